@@ -1,0 +1,32 @@
+#ifndef BRENOK_ANALYSIS_ANALYSIS_RESULT_H_
+#define BRENOK_ANALYSIS_ANALYSIS_RESULT_H_
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "analysis/line_store.h"
+
+namespace brenok {
+
+// Everything the analysis of one source file leaves for the report writers.
+struct AnalysisResult {
+  // One decorated report line per source line, in source order: entry k is
+  // the report line of source line k + 1, in plain or HTML form. Holds
+  // ReportLineCount + 2 entries; the last two are always empty.
+  LineStore ReportLines;
+  // The number of report lines, equal to the number of source lines.
+  size_t ReportLineCount = 0;
+  // The function index in order of discovery; entry k (numbered from 1) is
+  // FunctionList[k - 1]: a return type (possibly empty, possibly several
+  // words), one blank, and a name holding no blank.
+  std::vector<std::string> FunctionList;
+  // The deepest brace nesting of the first pass, at least 2.
+  int MaxDepth = 2;
+  // "C" or "J" (Java).
+  std::string Language = "C";
+};
+
+}  // namespace brenok
+
+#endif  // BRENOK_ANALYSIS_ANALYSIS_RESULT_H_

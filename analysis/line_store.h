@@ -1,0 +1,60 @@
+#ifndef BRENOK_ANALYSIS_LINE_STORE_H_
+#define BRENOK_ANALYSIS_LINE_STORE_H_
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace brenok {
+
+// An indexed list of text lines kept in a few large blocks of memory
+// instead of one allocation per line: the source lines and the report lines
+// of a file of hundreds of thousands of lines.
+//
+// Views returned by operator[] stay valid until the store is cleared or
+// destroyed. A replacement no longer than the line is written over it in
+// place (old views of the line then see the new bytes); a longer one gets
+// new storage, and old views keep the old text.
+class LineStore {
+ public:
+  LineStore() = default;
+  LineStore(const LineStore&) = delete;
+  LineStore& operator=(const LineStore&) = delete;
+  LineStore(LineStore&&) = default;
+  LineStore& operator=(LineStore&&) = default;
+
+  size_t size() const { return lines_.size(); }
+  bool empty() const { return lines_.empty(); }
+  std::string_view operator[](size_t i) const { return {lines_[i].data, lines_[i].size}; }
+
+  void Append(std::string_view text);
+  // Appends `count` empty lines.
+  void AppendEmpty(size_t count);
+  // Makes `text` the text of line i. REQUIRES: i < size().
+  void Replace(size_t i, std::string_view text);
+  // Appends `text` to the end of line i. REQUIRES: i < size().
+  void AppendTo(size_t i, std::string_view text);
+  void Clear();
+
+  // Bytes held in blocks, for memory accounting.
+  size_t BytesReserved() const { return reserved_; }
+
+ private:
+  struct Line {
+    const char* data;
+    size_t size;
+  };
+  // Room for `n` bytes at the block cursor.
+  char* Allocate(size_t n);
+
+  std::vector<Line> lines_;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  char* cursor_ = nullptr;
+  size_t room_ = 0;
+  size_t reserved_ = 0;
+};
+
+}  // namespace brenok
+
+#endif  // BRENOK_ANALYSIS_LINE_STORE_H_

@@ -1,0 +1,55 @@
+#ifndef BRENOK_ANALYSIS_OPTIONS_H_
+#define BRENOK_ANALYSIS_OPTIONS_H_
+
+#include <string>
+#include <vector>
+
+namespace brenok {
+
+// Where a report goes. Stored in the settings file under the same keywords.
+enum class OutputTarget {
+  TEXT,  // a text file, opened in the viewer for text files
+  WWW,   // an HTML page with every level shown
+  WWWX,  // an HTML page whose levels open and close when clicked
+  CLIP,  // the clipboard
+};
+
+// The current settings, one record for the whole run. The fields are named
+// after their keys in the settings file; the defaults are those a missing
+// file gives. Loading and saving the record belong to the settings unit.
+struct Options {
+  // File endings accepted and analysed as C/C++ and as Java: upper-case
+  // entries compared with the end of the upper-cased path. An empty entry
+  // matches every path.
+  std::vector<std::string> C{"C", "CPP"};
+  std::vector<std::string> JAVA{"JAVA"};
+  // Browser that opens a page set; empty: the desktop's handler for pages.
+  std::string IEPath;
+  // Folder for temporary report files; empty: the system's temporary folder.
+  std::string OutputPath;
+  // The one conditional-compilation symbol taken as defined. Empty: "WIN32".
+  std::string Ifdef = "WIN32";
+  OutputTarget Out = OutputTarget::TEXT;
+  // Blanks that replace each tab of the source (literally, no tab stops).
+  int Tab = 2;
+  // Line-end mode, stored and shown only: 0 "CRLF/CR", 1 "LF", 2 automatic.
+  int CRLF = 0;
+  bool Comment = false;  // colour comments in HTML reports
+  bool Frame = false;    // HTML reports as a frameset with the index on the left
+  bool LSort = false;    // sort the function index by name
+  // The drop window's top-left corner, in twips.
+  float Left = 0;
+  float Top = 0;
+  // Code page of sources, reports and the settings file ("CP932", "UTF-8",
+  // ...); empty: the system's.
+  std::string CodePage;
+};
+
+// 1 for the plain-text targets (TEXT, CLIP), 0 for the HTML ones.
+inline int PlainFor(OutputTarget out) {
+  return out == OutputTarget::TEXT || out == OutputTarget::CLIP ? 1 : 0;
+}
+
+}  // namespace brenok
+
+#endif  // BRENOK_ANALYSIS_OPTIONS_H_

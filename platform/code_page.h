@@ -1,0 +1,67 @@
+#ifndef BRENOK_PLATFORM_CODE_PAGE_H_
+#define BRENOK_PLATFORM_CODE_PAGE_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace brenok {
+
+// Conversion between the bytes of one code page and the UTF-8 text used
+// inside the program. Bytes are decoded once when they are read (a source
+// line, a setting) and encoded once when they are written (a report, a
+// setting).
+//
+// Not thread-safe: a converter keeps conversion state between calls.
+class CodePage {
+ public:
+  ~CodePage();
+  CodePage(const CodePage&) = delete;
+  CodePage& operator=(const CodePage&) = delete;
+
+  // Opens the code page `name` ("CP932", "SHIFT_JIS", "UTF-8", "932", ...).
+  // An empty name means the system's code page (SystemCodePageName()).
+  // Returns null when the system knows no such code page.
+  static std::unique_ptr<CodePage> Open(std::string_view name);
+
+  // Opens `name`, falling back to the system's code page and then to UTF-8
+  // when it is unknown, so that the result is never null.
+  static std::unique_ptr<CodePage> OpenOrDefault(std::string_view name);
+
+  // The name the converter was opened with (after resolving the default).
+  const std::string& name() const { return name_; }
+
+  // Appends the UTF-8 form of `bytes` to `out`. Bytes that do not decode, a
+  // double-byte character cut at the end included, become U+FFFD.
+  void Decode(std::string_view bytes, std::string& out);
+  // Appends the code-page form of the UTF-8 `text` to `out`. Characters the
+  // code page cannot represent, and invalid UTF-8, become "?".
+  void Encode(std::string_view text, std::string& out);
+
+  std::string Decoded(std::string_view bytes) {
+    std::string out;
+    Decode(bytes, out);
+    return out;
+  }
+  std::string Encoded(std::string_view text) {
+    std::string out;
+    Encode(text, out);
+    return out;
+  }
+
+ private:
+  struct Impl;
+  CodePage(std::string name, std::unique_ptr<Impl> impl);
+
+  std::string name_;
+  std::unique_ptr<Impl> impl_;
+};
+
+// The system's code page: on Windows the ANSI code page ("CP932" on a
+// Japanese system); on POSIX the character set of the user's locale
+// (LC_ALL, LC_CTYPE, LANG), and "UTF-8" for the plain C/POSIX locale.
+std::string SystemCodePageName();
+
+}  // namespace brenok
+
+#endif  // BRENOK_PLATFORM_CODE_PAGE_H_

@@ -1,0 +1,167 @@
+// The code-page layer over the C library's iconv.
+
+#include <errno.h>
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/code_page.h"
+
+namespace brenok {
+namespace {
+
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
+
+bool IsAscii(std::string_view s) {
+  for (unsigned char c : s) {
+    if (c >= 0x80) return false;
+  }
+  return true;
+}
+
+// Length of the UTF-8 sequence that starts with `lead`, 1 for a byte that
+// starts none.
+size_t Utf8SequenceLength(unsigned char lead) {
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
+  if (lead >= 0xC2) return 2;
+  return 1;
+}
+
+// Windows names code pages by number; iconv knows them as "CP" + number.
+std::string IconvName(std::string_view name) {
+  bool digits = !name.empty();
+  for (char c : name) digits = digits && std::isdigit(static_cast<unsigned char>(c));
+  if (digits) return "CP" + std::string(name);
+  return std::string(name);
+}
+
+// Runs `cd` over `in`, appending to `out`. On a sequence that does not
+// convert, `on_error` appends a stand-in and says how many bytes to skip.
+template <typename OnError>
+void Convert(iconv_t cd, std::string_view in, std::string& out, OnError on_error) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  char* src = const_cast<char*>(in.data());
+  size_t src_left = in.size();
+  char buffer[4096];
+  while (src_left > 0) {
+    char* dst = buffer;
+    size_t dst_left = sizeof buffer;
+    size_t rc = iconv(cd, &src, &src_left, &dst, &dst_left);
+    int error = rc == static_cast<size_t>(-1) ? errno : 0;
+    out.append(buffer, static_cast<size_t>(dst - buffer));
+    if (error == 0 || error == E2BIG) continue;
+    // EILSEQ: an invalid sequence; EINVAL: a sequence cut by the end.
+    size_t skip = on_error(static_cast<unsigned char>(*src), error == EINVAL);
+    if (skip > src_left) skip = src_left;
+    src += skip;
+    src_left -= skip;
+  }
+  // Flush a stateful encoding back to its initial shift state.
+  char* dst = buffer;
+  size_t dst_left = sizeof buffer;
+  if (iconv(cd, nullptr, nullptr, &dst, &dst_left) != static_cast<size_t>(-1)) {
+    out.append(buffer, static_cast<size_t>(dst - buffer));
+  }
+}
+
+// The character set of the locale named by the environment, without
+// changing the process's own locale.
+std::string LocaleCharset() {
+  const char* value = nullptr;
+  for (const char* var : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (v != nullptr && *v != '\0') {
+      value = v;
+      break;
+    }
+  }
+  if (value == nullptr || std::strcmp(value, "C") == 0 || std::strcmp(value, "POSIX") == 0) {
+    return "UTF-8";
+  }
+  if (locale_t loc = newlocale(LC_CTYPE_MASK, value, static_cast<locale_t>(0))) {
+    std::string charset = nl_langinfo_l(CODESET, loc);
+    freelocale(loc);
+    if (!charset.empty() && charset != "ANSI_X3.4-1968") return charset;
+    return "UTF-8";
+  }
+  // The locale is not installed: take the character set from its name,
+  // "ja_JP.SJIS@modifier" -> "SJIS".
+  std::string_view name = value;
+  size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return "UTF-8";
+  std::string_view charset = name.substr(dot + 1);
+  charset = charset.substr(0, charset.find('@'));
+  return charset.empty() ? "UTF-8" : std::string(charset);
+}
+
+}  // namespace
+
+struct CodePage::Impl {
+  iconv_t decoder = reinterpret_cast<iconv_t>(-1);
+  iconv_t encoder = reinterpret_cast<iconv_t>(-1);
+  // True when every 7-bit byte stands for the same ASCII character on its
+  // own, so that all-ASCII text needs no conversion.
+  bool ascii_transparent = false;
+
+  ~Impl() {
+    if (decoder != reinterpret_cast<iconv_t>(-1)) iconv_close(decoder);
+    if (encoder != reinterpret_cast<iconv_t>(-1)) iconv_close(encoder);
+  }
+};
+
+CodePage::CodePage(std::string name, std::unique_ptr<Impl> impl)
+    : name_(std::move(name)), impl_(std::move(impl)) {}
+
+CodePage::~CodePage() = default;
+
+std::unique_ptr<CodePage> CodePage::Open(std::string_view name) {
+  std::string resolved = name.empty() ? SystemCodePageName() : IconvName(name);
+  auto impl = std::make_unique<Impl>();
+  impl->decoder = iconv_open("UTF-8", resolved.c_str());
+  impl->encoder = iconv_open(resolved.c_str(), "UTF-8");
+  if (impl->decoder == reinterpret_cast<iconv_t>(-1) ||
+      impl->encoder == reinterpret_cast<iconv_t>(-1)) {
+    return nullptr;
+  }
+  std::unique_ptr<CodePage> page(new CodePage(resolved, std::move(impl)));
+  bool transparent = true;
+  for (int c = 1; c < 0x80 && transparent; ++c) {
+    std::string one(1, static_cast<char>(c));
+    std::string decoded;
+    Convert(page->impl_->decoder, one, decoded, [](unsigned char, bool) { return size_t{1}; });
+    transparent = decoded == one;
+  }
+  page->impl_->ascii_transparent = transparent;
+  return page;
+}
+
+void CodePage::Decode(std::string_view bytes, std::string& out) {
+  if (impl_->ascii_transparent && IsAscii(bytes)) {
+    out.append(bytes);
+    return;
+  }
+  Convert(impl_->decoder, bytes, out, [&out](unsigned char, bool) {
+    out.append(kReplacementCharacter);
+    return size_t{1};
+  });
+}
+
+void CodePage::Encode(std::string_view text, std::string& out) {
+  if (impl_->ascii_transparent && IsAscii(text)) {
+    out.append(text);
+    return;
+  }
+  Convert(impl_->encoder, text, out, [&out](unsigned char lead, bool cut) {
+    out.push_back('?');
+    return cut ? static_cast<size_t>(-1) : Utf8SequenceLength(lead);
+  });
+}
+
+std::string SystemCodePageName() { return LocaleCharset(); }
+
+}  // namespace brenok

@@ -1,0 +1,94 @@
+#include "platform/code_page.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+namespace brenok {
+namespace {
+
+TEST(CodePage, DecodesAndEncodesShiftJis) {
+  auto sjis = CodePage::Open("CP932");
+  ASSERT_NE(sjis, nullptr);
+  // "あい" and the ASCII around it; 0x5C stays a backslash in code page 932.
+  const std::string bytes = "a\x82\xA0\x82\xA2\\b";
+  EXPECT_EQ(sjis->Decoded(bytes), "a\xE3\x81\x82\xE3\x81\x84\\b");
+  EXPECT_EQ(sjis->Encoded("a\xE3\x81\x82\xE3\x81\x84\\b"), bytes);
+}
+
+TEST(CodePage, WindowsNumberNamesTheSameCodePage) {
+  auto by_number = CodePage::Open("932");
+  ASSERT_NE(by_number, nullptr);
+  EXPECT_EQ(by_number->Decoded("\x93\xFA"), "\xE6\x97\xA5");  // 日
+}
+
+TEST(CodePage, UndecodableBytesBecomeReplacementCharacters) {
+  auto sjis = CodePage::Open("CP932");
+  ASSERT_NE(sjis, nullptr);
+  const std::string fffd = "\xEF\xBF\xBD";
+  struct Case {
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"x\x82", "x" + fffd},                  // lead byte cut by the end of the line
+      {"\x82\xA0\x82", "\xE3\x81\x82" + fffd},  // a whole character, then a cut one
+      {"\xA0z", fffd + "z"},                  // a byte that is no character
+  };
+  for (const Case& c : cases) EXPECT_EQ(sjis->Decoded(c.bytes), c.text);
+
+  auto utf8 = CodePage::Open("UTF-8");
+  ASSERT_NE(utf8, nullptr);
+  EXPECT_EQ(utf8->Decoded("ok\xFFok"), "ok" + fffd + "ok");
+  EXPECT_EQ(utf8->Decoded("\xC3\xA9"), "\xC3\xA9");
+}
+
+TEST(CodePage, UnencodableCharactersBecomeQuestionMarks) {
+  auto sjis = CodePage::Open("CP932");
+  ASSERT_NE(sjis, nullptr);
+  // U+1F600 has no Shift_JIS form; invalid UTF-8 is one "?" per bad byte.
+  EXPECT_EQ(sjis->Encoded("a\xF0\x9F\x98\x80" "b"), "a?b");
+  EXPECT_EQ(sjis->Encoded("a\xFF" "b"), "a?b");
+  EXPECT_EQ(sjis->Encoded("\xE3\x81\x82\xE3"), "\x82\xA0?");
+}
+
+TEST(CodePage, UnknownNameGivesNullAndDefaultFallsBack) {
+  EXPECT_EQ(CodePage::Open("NO-SUCH-CODE-PAGE"), nullptr);
+  auto fallback = CodePage::OpenOrDefault("NO-SUCH-CODE-PAGE");
+  ASSERT_NE(fallback, nullptr);
+  EXPECT_EQ(fallback->Decoded("abc"), "abc");
+}
+
+// The system's code page comes from the locale variables, LC_ALL first.
+TEST(CodePage, SystemCodePageFollowsTheLocale) {
+  struct Saved {
+    std::string name;
+    bool set;
+    std::string value;
+  };
+  Saved saved[3] = {{"LC_ALL", false, ""}, {"LC_CTYPE", false, ""}, {"LANG", false, ""}};
+  for (Saved& s : saved) {
+    if (const char* v = getenv(s.name.c_str())) {
+      s.set = true;
+      s.value = v;
+    }
+    unsetenv(s.name.c_str());
+  }
+  EXPECT_EQ(SystemCodePageName(), "UTF-8");
+  setenv("LANG", "C", 1);
+  EXPECT_EQ(SystemCodePageName(), "UTF-8");
+  setenv("LANG", "ja_JP.SJIS", 1);  // installed or not, the name tells
+  EXPECT_EQ(SystemCodePageName(), "SJIS");
+  setenv("LC_ALL", "C.UTF-8", 1);
+  EXPECT_EQ(SystemCodePageName(), "UTF-8");
+  for (const Saved& s : saved) {
+    if (s.set) {
+      setenv(s.name.c_str(), s.value.c_str(), 1);
+    } else {
+      unsetenv(s.name.c_str());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace brenok
