@@ -1,0 +1,38 @@
+#include "report/report_page.h"
+
+namespace brenok {
+namespace {
+constexpr size_t kFlushSize = size_t{1} << 16;
+}
+
+PageWriter::PageWriter(ByteSink& sink, CodePage& code_page) : sink_(sink), code_page_(code_page) {
+  buffer_.reserve(kFlushSize + 4096);
+}
+
+PageWriter::~PageWriter() { Finish(); }
+
+void PageWriter::Text(std::string_view text) {
+  if (!ok_ || finished_) return;
+  code_page_.Encode(text, buffer_);
+  if (buffer_.size() >= kFlushSize) Flush();
+}
+
+void PageWriter::Line(std::string_view text) {
+  Text(text);
+  Text("\r\n");
+}
+
+void PageWriter::Flush() {
+  if (ok_ && !buffer_.empty()) ok_ = sink_.Write(buffer_);
+  buffer_.clear();
+}
+
+bool PageWriter::Finish() {
+  if (finished_) return ok_;
+  Flush();
+  finished_ = true;
+  if (!sink_.Close()) ok_ = false;
+  return ok_;
+}
+
+}  // namespace brenok
