@@ -61,6 +61,33 @@ class PageWriter {
   bool finished_ = false;
 };
 
+// The part a page plays in its report, so that a place can name it.
+enum class PageRole {
+  kReport,    // the one page of a single-page or text report
+  kFrameset,  // the frameset page of a page set
+  kIndex,     // the function-index page of a page set
+  kSource,    // the source page of a page set
+};
+
+// Where the pages of one report are made and how the finished report is
+// shown: temporary files opened in the desktop's viewer, or files named for
+// the command line, or standard output.
+class ReportPlace {
+ public:
+  struct Page {
+    std::string path;                // empty when no page could be created
+    std::unique_ptr<ByteSink> sink;  // null when no page could be created
+  };
+  virtual ~ReportPlace() = default;
+  // A new, empty page ending in `extension` (".htm" or ".txt").
+  virtual Page CreatePage(std::string_view extension, PageRole role) = 0;
+  // The bare file name of a page path, for links between pages of one report.
+  virtual std::string FileNameOf(const std::string& path) const = 0;
+  // Shows the finished report whose main page is `path`.
+  // `use_configured_browser` is 1 for the frameset page of a page set.
+  virtual void OpenReport(const std::string& path, int use_configured_browser) = 0;
+};
+
 }  // namespace brenok
 
 #endif  // BRENOK_REPORT_REPORT_PAGE_H_

@@ -1,0 +1,32 @@
+#ifndef BRENOK_ANALYSIS_TEXT_RULES_H_
+#define BRENOK_ANALYSIS_TEXT_RULES_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brenok {
+
+// Small text rules shared by the analysis and the intake.
+
+// Upper case, character by character, never changing the number or the
+// positions of the characters: ASCII, Latin-1 and full-width Latin letters.
+std::string UpperCase(std::string_view s);
+
+// `s` without leading and trailing blanks (the space character only).
+std::string_view TrimBlanks(std::string_view s);
+
+// Splits `s` at every comma; an empty text gives an empty list, two commas
+// in a row give an empty entry.
+std::vector<std::string> SplitAtCommas(std::string_view s);
+// The entries joined with commas.
+std::string JoinWithCommas(const std::vector<std::string>& entries);
+
+// True when some entry of `list`, compared exactly as stored, equals the end
+// of the upper-cased `path`, as many characters as the entry is long. A
+// plain suffix test: no dot is needed, an empty entry matches every path.
+bool HasRegisteredExtension(std::string_view path, const std::vector<std::string>& list);
+
+}  // namespace brenok
+
+#endif  // BRENOK_ANALYSIS_TEXT_RULES_H_
