@@ -1,0 +1,127 @@
+#include "analysis/line_format.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "analysis/html_escape.h"
+
+namespace brenok {
+namespace {
+
+void AppendPadded(unsigned long long value, size_t width, std::string& out) {
+  char digits[24];
+  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+  const size_t length = static_cast<size_t>(end - digits);
+  if (length < width) out.append(width - length, '0');
+  out.append(digits, length);
+}
+
+constexpr std::string_view kGreen = "<font color=GREEN>";
+constexpr std::string_view kFontEnd = "</font>";
+
+// The characters of `text` from 1-based position `from` to before `to`,
+// escaped except for the part that lies in the leading markup.
+void AppendRange(std::string_view text, size_t markup, size_t from, size_t to, std::string& out) {
+  const size_t begin = std::min(from - 1, text.size());
+  const size_t end = std::min(to - 1, text.size());
+  if (end <= begin) return;
+  const size_t kept = markup > begin ? std::min(markup, end) - begin : 0;
+  AppendEscapedSource(text.substr(begin, end - begin), kept, out);
+}
+
+}  // namespace
+
+void AppendNumberField(size_t number, std::string& out) {
+  out.push_back(' ');
+  AppendPadded(number, 5, out);
+}
+
+void AppendDepthField(int depth, std::string& out) {
+  if (depth < 0) out.push_back('-');
+  AppendPadded(depth < 0 ? 0ull - static_cast<unsigned long long>(depth)
+                         : static_cast<unsigned long long>(depth),
+               2, out);
+}
+
+void AppendEscapedSource(std::string_view text, size_t markup, std::string& out) {
+  markup = std::min(markup, text.size());
+  out.append(text.substr(0, markup));
+  AppendHtmlText(text.substr(markup), out);
+}
+
+void FormatReportLine(const ReportLineParts& parts, bool plain, bool colour_comments,
+                      std::string& out) {
+  if (plain) {
+    AppendNumberField(parts.number, out);
+    out.push_back(':');
+    AppendDepthField(parts.shown_depth, out);
+    out.append(parts.prefix);
+    out.append(parts.text);
+    return;
+  }
+  out.append("<font color=BLUE>");
+  AppendNumberField(parts.number, out);
+  out.append(":</font><font color=GREEN>");
+  AppendDepthField(parts.shown_depth, out);
+  out.append(kFontEnd);
+  // The prefix is the program's own markup throughout.
+  out.append(parts.prefix);
+
+  const std::string_view text = parts.text;
+  const size_t markup = parts.text_markup;
+  const size_t npos_end = text.size() + 1;
+  auto split_at = [&](size_t k) {
+    AppendRange(text, markup, 1, k, out);
+    out.append(kGreen);
+    AppendRange(text, markup, k, npos_end, out);
+    out.append(kFontEnd);
+  };
+  auto all_green = [&] {
+    out.append(kGreen);
+    AppendEscapedSource(text, markup, out);
+    out.append(kFontEnd);
+  };
+  if (!colour_comments) {
+    AppendEscapedSource(text, markup, out);
+    return;
+  }
+  const bool block_open = parts.comment.BlockOpen;
+  const bool lead = parts.comment.CommentLead;
+  if (!block_open && !lead) {
+    if (size_t k = FindUnquoted(text, "//"); k > 0) {
+      split_at(k);
+      return;
+    }
+    const size_t open = FindUnquoted(text, "/*");
+    if (open > 0 && FindUnquoted(text, "*/") > 0) {
+      // head, the comment up to and including its first "*/", and the tail.
+      const std::string_view part = text.substr(open - 1);
+      // The tail starts two characters after the comment's "*/" (after the
+      // first character when a "*/" stood only before the "/*").
+      const size_t tail_from = open - 1 + FindUnquoted(part, "*/") + 2;
+      AppendRange(text, markup, 1, open, out);
+      out.append(kGreen);
+      AppendRange(text, markup, open, tail_from, out);
+      out.append(kFontEnd);
+      AppendRange(text, markup, tail_from, npos_end, out);
+      return;
+    }
+    AppendEscapedSource(text, markup, out);
+  } else if (!block_open && lead) {
+    if (size_t k = FindUnquoted(text, "//"); k > 0) {
+      split_at(k);
+    } else {
+      all_green();
+    }
+  } else if (block_open && !lead) {
+    if (size_t k = FindUnquoted(text, "/*"); k > 0) {
+      split_at(k);
+    } else {
+      all_green();
+    }
+  } else {
+    all_green();
+  }
+}
+
+}  // namespace brenok

@@ -1,0 +1,77 @@
+#include "analysis/nesting.h"
+
+#include <string>
+
+#include "analysis/scanning.h"
+#include "analysis/text_rules.h"
+
+namespace brenok {
+
+void UpdateConditional(std::string_view code, std::string_view symbol, ConditionalState& state) {
+  if (FindUnquoted(code, "#ifdef") > 0 && !state.InConditional) {
+    state.InConditional = true;
+    if (FindUnquoted(code, symbol) > 0) {
+      state.BranchTaken = true;
+      state.BranchSkipped = false;
+    }
+  }
+  if (FindUnquoted(code, "#ifndef") > 0 && !state.InConditional) {
+    state.InConditional = true;
+    if (FindUnquoted(code, symbol) > 0) {
+      state.BranchTaken = false;
+      state.BranchSkipped = true;
+    }
+  }
+  if (FindUnquoted(code, "#endif") > 0 && state.InConditional) {
+    state = ConditionalState{};
+  }
+  if (FindUnquoted(code, "#else") > 0 && state.InConditional) {
+    state.BranchSkipped = state.BranchTaken;
+    state.BranchTaken = !state.BranchTaken;
+  }
+}
+
+LineKind ClassifyLine(std::string_view code, const ConditionalState& state, int& depth) {
+  if (state.BranchSkipped) return LineKind::Plain;
+  LineKind kind = LineKind::Plain;
+  if (FindUnquoted(code, "{") > 0 || FindUnquoted(code, "}") > 0) {
+    switch (BraceBalance(code)) {
+      case kBalancedCloseFirst:
+        kind = LineKind::Middle;
+        break;
+      case kMoreOpen:
+        ++depth;
+        kind = LineKind::Open;
+        break;
+      case kMoreClose:
+        --depth;
+        kind = LineKind::Close;
+        break;
+      case kNoBrace:
+      case kBalanced:
+        break;
+    }
+  }
+  const std::string upper = UpperCase(code);
+  const size_t colon = FindUnquoted(upper, ":");
+  if (colon == 0) return kind;
+  for (std::string_view word : {std::string_view("CASE"), std::string_view("DEFAULT")}) {
+    const size_t x = FindUnquoted(upper, word);
+    if (x == 0 || x >= colon) continue;
+    // A label is not taken when it stands inside a block comment that a
+    // line comment follows (a missing text counts as position 0).
+    const bool in_comment = FindUnquoted(upper, "//") > x && FindUnquoted(upper, "/*") < x &&
+                            FindUnquoted(upper, "*/") > x;
+    if (!in_comment) kind = LineKind::Middle;
+  }
+  return kind;
+}
+
+bool IsDirectiveLine(std::string_view code) {
+  for (std::string_view word : {"#ifdef", "#ifndef", "#else", "#endif"}) {
+    if (FindUnquoted(code, word) > 0) return true;
+  }
+  return false;
+}
+
+}  // namespace brenok

@@ -1,0 +1,137 @@
+#include "analysis/source_reading.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "analysis/scanning.h"
+
+namespace brenok {
+
+size_t MemoryByteSource::Read(char* buffer, size_t n) {
+  const size_t count = std::min(n, bytes_.size() - at_);
+  std::memcpy(buffer, bytes_.data() + at_, count);
+  at_ += count;
+  return count;
+}
+
+FileByteSource::FileByteSource(std::FILE* file) : file_(file) {
+  if (std::fseek(file_, 0, SEEK_END) == 0) {
+    long end = std::ftell(file_);
+    if (end > 0) length_ = static_cast<uint64_t>(end);
+  }
+  std::rewind(file_);
+}
+
+size_t FileByteSource::Read(char* buffer, size_t n) {
+  if (failed_) return 0;
+  const size_t count = std::fread(buffer, 1, n, file_);
+  if (count == 0 && std::ferror(file_)) failed_ = true;
+  return count;
+}
+
+namespace {
+
+// Turns the stored bytes of each line into a source line.
+class LineMaker {
+ public:
+  LineMaker(int tab, uint64_t length, CodePage& code_page, Feedback& feedback, SourceText& text)
+      : tab_(static_cast<size_t>(std::clamp(tab, 0, kMaxTab))),
+        length_(length),
+        code_page_(code_page),
+        feedback_(feedback),
+        text_(text) {}
+
+  void Finish(std::string& raw) {
+    if (size_t nul = raw.find('\0'); nul != std::string::npos) raw.resize(nul);
+    consumed_ += raw.size() - static_cast<size_t>(std::count_if(raw.begin(), raw.end(), [](char c) {
+                   return c == '\r' || c == '\n';
+                 }));
+    decoded_.clear();
+    code_page_.Decode(raw, decoded_);
+    std::erase_if(decoded_, [](char c) { return c == '\r' || c == '\n'; });
+    if (length_ > 0) {
+      feedback_.ProgressBand(kBandRed, std::min(1.0, static_cast<double>(consumed_) /
+                                                         static_cast<double>(length_)));
+    }
+    feedback_.LetEventsRun();
+
+    std::string_view line = decoded_;
+    if (decoded_.find('\t') != std::string::npos) {
+      expanded_.clear();
+      for (char c : decoded_) {
+        if (c == '\t') {
+          expanded_.append(tab_, ' ');
+        } else {
+          expanded_.push_back(c);
+        }
+      }
+      line = expanded_;
+    }
+    text_.lines.Append(line);
+
+    if (FindUnquoted(line, "{") > 0) ++count_;
+    if (FindUnquoted(line, "}") > 0) --count_;
+    max_ = std::max(max_, count_);
+  }
+
+  int max() const { return max_; }
+
+ private:
+  // A tab wider than this is taken as this wide: a hand-edited tab size
+  // must not turn a line of tabs into gigabytes.
+  static constexpr int kMaxTab = 64;
+
+  size_t tab_;
+  uint64_t length_;
+  CodePage& code_page_;
+  Feedback& feedback_;
+  SourceText& text_;
+  uint64_t consumed_ = 0;
+  int count_ = 0;
+  int max_ = 0;
+  std::string decoded_;
+  std::string expanded_;
+};
+
+}  // namespace
+
+bool ReadSourceLines(ByteSource& source, int tab, CodePage& code_page, Feedback& feedback,
+                     SourceText& text) {
+  LineMaker maker(tab, source.Length(), code_page, feedback, text);
+  constexpr size_t kChunk = size_t{1} << 16;
+  auto buffer = std::make_unique<char[]>(kChunk);
+  std::string raw;
+  raw.reserve(kLineBufferSize);
+  bool in_line = false;
+  size_t at = 0;
+  size_t available = 0;
+  while (true) {
+    if (at == available) {
+      available = source.Read(buffer.get(), kChunk);
+      at = 0;
+      if (available == 0) break;
+    }
+    in_line = true;
+    const char* start = buffer.get() + at;
+    const void* lf = std::memchr(start, '\n', available - at);
+    const size_t end = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - buffer.get()) + 1
+                                     : available;
+    if (raw.size() < kLineBufferSize) {
+      raw.append(start, std::min(end - at, kLineBufferSize - raw.size()));
+    }
+    at = end;
+    if (lf != nullptr) {
+      maker.Finish(raw);
+      raw.clear();
+      in_line = false;
+    }
+  }
+  if (in_line) maker.Finish(raw);
+  feedback.ProgressBand(kBandRed, 1.0);
+  text.MaxDepth = std::max(maker.max(), 2);
+  return !source.failed();
+}
+
+}  // namespace brenok
