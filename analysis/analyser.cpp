@@ -99,7 +99,8 @@ void DecorateLines(LineStore& lines, bool plain, const Options& options, Feedbac
       result.ReportLines.Append(report_line);
     });
     // Every source line has its report entry, empty when its steps failed.
-    if (result.ReportLines.size() < n) result.ReportLines.AppendEmpty(n - result.ReportLines.size());
+    if (result.ReportLines.size() < n)
+      result.ReportLines.AppendEmpty(n - result.ReportLines.size());
     result.ReportLineCount = n;
     feedback.LetEventsRun();
   }

@@ -14,7 +14,8 @@ void FunctionDetector::NoteLine(size_t n) {
     // The whole parameter list on one line; a header unless a comment
     // starts before its parenthesis.
     const size_t block = FindUnquoted(line, "/*");
-    if ((comment == 0 && block == 0) || open < comment || open < block) form = HeaderForm::kWholeList;
+    if ((comment == 0 && block == 0) || open < comment || open < block)
+      form = HeaderForm::kWholeList;
   } else if (FindPlain(line, ")") == 0) {
     // A parameter list that goes on below.
     const size_t plain_comment = FindPlain(line, "//");
@@ -81,15 +82,15 @@ bool FunctionDetector::Detect(size_t n, LineKind kind, int depth, bool java,
   std::string_view s = TrimBlanks(sig);
   if (size_t tag = s.rfind("</font>"); tag != std::string_view::npos) s = s.substr(tag + 7);
   const size_t blank = s.rfind(' ');
-  const std::string_view type = blank == std::string_view::npos ? std::string_view() : s.substr(0, blank);
+  const std::string_view type =
+      blank == std::string_view::npos ? std::string_view() : s.substr(0, blank);
   const std::string_view name =
       TrimBlanks(blank == std::string_view::npos ? s : s.substr(blank + 1));
 
   found.entry.assign(type).append(" ").append(name);
   found.name.assign(name);
-  const int64_t anchor = last_header_.form == HeaderForm::kWholeList
-                             ? static_cast<int64_t>(n) - 2
-                             : static_cast<int64_t>(i) - 1;
+  const int64_t anchor = last_header_.form == HeaderForm::kWholeList ? static_cast<int64_t>(n) - 2
+                                                                     : static_cast<int64_t>(i) - 1;
   found.anchor_line = anchor < 0 ? -1 : anchor;
   return true;
 }

@@ -24,7 +24,7 @@ class FunctionDetector {
  public:
   // What an opening line gave.
   struct Found {
-    std::string entry;   // type, one blank, name
+    std::string entry;  // type, one blank, name
     std::string name;
     // The 0-based report line that takes the function's anchor, or -1 when
     // it lies before the first line.

@@ -8,15 +8,24 @@ void Append(std::string_view s, bool attribute, std::string& out) {
   for (size_t i = 0; i < s.size(); ++i) {
     const char* entity;
     switch (s[i]) {
-      case '&': entity = "&amp;"; break;
-      case '<': entity = "&lt;"; break;
-      case '>': entity = "&gt;"; break;
-      case '"': entity = "&quot;"; break;
+      case '&':
+        entity = "&amp;";
+        break;
+      case '<':
+        entity = "&lt;";
+        break;
+      case '>':
+        entity = "&gt;";
+        break;
+      case '"':
+        entity = "&quot;";
+        break;
       case '\'':
         if (!attribute) continue;
         entity = "&#39;";
         break;
-      default: continue;
+      default:
+        continue;
     }
     out.append(s, start, i - start);
     out.append(entity);

@@ -11,12 +11,12 @@ namespace brenok {
 
 // One source line on its way into the report.
 struct ReportLineParts {
-  size_t number = 0;           // the source line number, from 1
-  int shown_depth = 0;         // Depth plus the prefix's offset
-  std::string_view prefix;     // the tree prefix, in the report's form
-  std::string_view text;       // the line's current text (after re-indentation)
-  size_t text_markup = 0;      // leading bytes of `text` that are the program's own markup
-  CommentState comment;        // BlockOpen after the line, CommentLead of the line
+  size_t number = 0;        // the source line number, from 1
+  int shown_depth = 0;      // Depth plus the prefix's offset
+  std::string_view prefix;  // the tree prefix, in the report's form
+  std::string_view text;    // the line's current text (after re-indentation)
+  size_t text_markup = 0;   // leading bytes of `text` that are the program's own markup
+  CommentState comment;     // BlockOpen after the line, CommentLead of the line
 };
 
 // Appends the report line to `out`. Plain form: " 00012:03" + prefix +

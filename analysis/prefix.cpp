@@ -5,10 +5,10 @@
 namespace brenok {
 namespace {
 
-constexpr std::string_view kBar = "\xE2\x94\x82";          // │
-constexpr std::string_view kOpenCorner = "\xE2\x94\x8C";   // ┌
-constexpr std::string_view kCloseCorner = "\xE2\x94\x94";  // └
-constexpr std::string_view kMiddleCorner = "\xE2\x94\x9C"; // ├
+constexpr std::string_view kBar = "\xE2\x94\x82";           // │
+constexpr std::string_view kOpenCorner = "\xE2\x94\x8C";    // ┌
+constexpr std::string_view kCloseCorner = "\xE2\x94\x94";   // └
+constexpr std::string_view kMiddleCorner = "\xE2\x94\x9C";  // ├
 
 // A corner run of length n: the corner and dashes, at most `cap` characters
 // in all (the length of the run's fixed text).

@@ -33,7 +33,9 @@ std::string StripComments(std::string_view s, CommentState& state) {
   state.CommentLead = state.BlockOpen;
   const std::string_view trimmed = TrimBlanks(s);
   auto before = [&](size_t k) { return std::string(s.substr(0, k - 1)); };
-  auto from = [&](size_t k) { return k - 1 < s.size() ? std::string(s.substr(k - 1)) : std::string(); };
+  auto from = [&](size_t k) {
+    return k - 1 < s.size() ? std::string(s.substr(k - 1)) : std::string();
+  };
 
   if (!state.BlockOpen) {
     const size_t line = FindUnquoted(s, "//");

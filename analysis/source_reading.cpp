@@ -52,8 +52,8 @@ class LineMaker {
     code_page_.Decode(raw, decoded_);
     std::erase_if(decoded_, [](char c) { return c == '\r' || c == '\n'; });
     if (length_ > 0) {
-      feedback_.ProgressBand(kBandRed, std::min(1.0, static_cast<double>(consumed_) /
-                                                         static_cast<double>(length_)));
+      feedback_.ProgressBand(
+          kBandRed, std::min(1.0, static_cast<double>(consumed_) / static_cast<double>(length_)));
     }
     feedback_.LetEventsRun();
 
@@ -116,8 +116,9 @@ bool ReadSourceLines(ByteSource& source, int tab, CodePage& code_page, Feedback&
     in_line = true;
     const char* start = buffer.get() + at;
     const void* lf = std::memchr(start, '\n', available - at);
-    const size_t end = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - buffer.get()) + 1
-                                     : available;
+    const size_t end = lf != nullptr
+                           ? static_cast<size_t>(static_cast<const char*>(lf) - buffer.get()) + 1
+                           : available;
     if (raw.size() < kLineBufferSize) {
       raw.append(start, std::min(end - at, kLineBufferSize - raw.size()));
     }

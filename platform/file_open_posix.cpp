@@ -2,6 +2,8 @@
 
 namespace brenok {
 
-FilePtr OpenFileForReading(const std::string& path) { return FilePtr(std::fopen(path.c_str(), "rb")); }
+FilePtr OpenFileForReading(const std::string& path) {
+  return FilePtr(std::fopen(path.c_str(), "rb"));
+}
 
 }  // namespace brenok

@@ -31,9 +31,9 @@ TEST(CodePage, UndecodableBytesBecomeReplacementCharacters) {
     std::string bytes;
     std::string text;
   } cases[] = {
-      {"x\x82", "x" + fffd},                  // lead byte cut by the end of the line
+      {"x\x82", "x" + fffd},                    // lead byte cut by the end of the line
       {"\x82\xA0\x82", "\xE3\x81\x82" + fffd},  // a whole character, then a cut one
-      {"\xA0z", fffd + "z"},                  // a byte that is no character
+      {"\xA0z", fffd + "z"},                    // a byte that is no character
   };
   for (const Case& c : cases) EXPECT_EQ(sjis->Decoded(c.bytes), c.text);
 
@@ -47,8 +47,12 @@ TEST(CodePage, UnencodableCharactersBecomeQuestionMarks) {
   auto sjis = CodePage::Open("CP932");
   ASSERT_NE(sjis, nullptr);
   // U+1F600 has no Shift_JIS form; invalid UTF-8 is one "?" per bad byte.
-  EXPECT_EQ(sjis->Encoded("a\xF0\x9F\x98\x80" "b"), "a?b");
-  EXPECT_EQ(sjis->Encoded("a\xFF" "b"), "a?b");
+  EXPECT_EQ(sjis->Encoded("a\xF0\x9F\x98\x80"
+                          "b"),
+            "a?b");
+  EXPECT_EQ(sjis->Encoded("a\xFF"
+                          "b"),
+            "a?b");
   EXPECT_EQ(sjis->Encoded("\xE3\x81\x82\xE3"), "\x82\xA0?");
 }
 

@@ -36,14 +36,15 @@ TEST(TextRules, RegisteredExtensionIsAnUpperCasedSuffix) {
     std::vector<std::string> list;
     bool accepted;
   } cases[] = {
-      {"/src/x.cpp", c_list, true},       // the path is upper-cased
-      {"/docs/letter.doc", c_list, true}, // DOC ends in C
+      {"/src/x.cpp", c_list, true},        // the path is upper-cased
+      {"/docs/letter.doc", c_list, true},  // DOC ends in C
       {"/src/x.h", c_list, false},
-      {"/src/x.cpp", {"cpp"}, false},     // a lower-case entry never matches
+      {"/src/x.cpp", {"cpp"}, false},        // a lower-case entry never matches
       {"/src/x.h", {"C", "", "CPP"}, true},  // an empty entry matches every path
-      {"C", {"CPP"}, false},               // an entry longer than the path
+      {"C", {"CPP"}, false},                 // an entry longer than the path
   };
-  for (const Case& c : cases) EXPECT_EQ(HasRegisteredExtension(c.path, c.list), c.accepted) << c.path;
+  for (const Case& c : cases)
+    EXPECT_EQ(HasRegisteredExtension(c.path, c.list), c.accepted) << c.path;
 }
 
 }  // namespace

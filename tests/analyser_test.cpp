@@ -1,0 +1,313 @@
+#include "analysis/analyser.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/analysis_helpers.h"
+
+namespace brenok {
+namespace {
+
+using testing::AnalyseText;
+using testing::ReportLinesOf;
+using Lines = std::vector<std::string>;
+
+const char kSmallFunction[] =
+    "int main(void)\n"
+    "{\n"
+    "    if (x) {\n"
+    "        y = 1;\n"
+    "    }\n"
+    "}\n";
+
+TEST(AnalyseSource, WorkedExamplePlain) {
+  AnalysisResult r = AnalyseText(kSmallFunction, 1);
+  EXPECT_EQ(ReportLinesOf(r), (Lines{
+                                  " 00001:00    int main(void)",
+                                  " 00002:01┌--{",
+                                  " 00003:02│┌-----if (x) {",
+                                  " 00004:02││          y = 1;",
+                                  " 00005:02│└-----}",
+                                  " 00006:01└--}",
+                              }));
+  EXPECT_EQ(r.ReportLineCount, 6u);
+  ASSERT_EQ(r.ReportLines.size(), 8u);
+  EXPECT_EQ(r.ReportLines[6], "");
+  EXPECT_EQ(r.ReportLines[7], "");
+  EXPECT_EQ(r.FunctionList, (Lines{"int main"}));
+  EXPECT_EQ(r.MaxDepth, 2);
+  EXPECT_EQ(r.Language, "C");
+}
+
+TEST(AnalyseSource, WorkedExampleHtml) {
+  AnalysisResult r = AnalyseText(kSmallFunction, 0);
+  const std::string b = "<font color=BLUE> ";
+  const std::string g = ":</font><font color=GREEN>";
+  const std::string o = "<font color=#CC8844>";
+  const std::string e = "<font color=#4488CC>";
+  EXPECT_EQ(
+      ReportLinesOf(r),
+      (Lines{
+          b + "00001" + g + "00</font>    int main(void)<a name='1main'></a>",
+          b + "00002" + g + "01</font>" + o + "┌--</font>{",
+          b + "00003" + g + "02</font>" + o + "│</font>" + e + "┌-</font>" + e +
+              "----</font>if (x) {",
+          b + "00004" + g + "02</font>" + o + "│</font>" + e + "│</font>          y = 1;",
+          b + "00005" + g + "02</font>" + o + "│</font>" + e + "└-</font>" + e + "----</font>}",
+          b + "00006" + g + "01</font>" + o + "└--</font>}",
+      }));
+}
+
+TEST(AnalyseSource, LanguageFromTheExtensionLists) {
+  Options both;
+  both.C = {"C", "JAV"};
+  both.JAVA = {"JAV"};
+  struct Case {
+    const char* path;
+    Options options;
+    const char* language;
+  } cases[] = {
+      {"/src/Main.java", {}, "J"}, {"/src/MAIN.JAVA", {}, "J"}, {"/src/x.c", {}, "C"},
+      {"/src/x.cpp", {}, "C"},     {"/src/notes.txt", {}, "C"},  // matched by no list
+      {"/src/x.jav", both, "J"},                                 // in both lists: Java
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(AnalyseText("x\n", 1, c.options, c.path).Language, c.language) << c.path;
+  }
+}
+
+TEST(AnalyseSource, ExcludedBranchKeepsItsLinesButNotItsBraces) {
+  AnalysisResult r =
+      AnalyseText("#ifndef WIN32\nint f(void) {\n#else\nint g(void) {\n#endif\n  x;\n}\n", 1);
+  EXPECT_EQ(ReportLinesOf(r), (Lines{
+                                  "#ifndef WIN32",
+                                  " 00002:00    int f(void) {",
+                                  "#else",
+                                  " 00004:01┌--int g(void) {",
+                                  "#endif",
+                                  " 00006:01│     x;",
+                                  " 00007:01└--}",
+                              }));
+  EXPECT_EQ(r.FunctionList, (Lines{"int g"}));  // f's block is Plain: no entry
+}
+
+// Each row: the source, then the function entries, then (HTML form) the
+// 0-based report lines that carry each anchor.
+struct FunctionCase {
+  const char* what;
+  std::string source;
+  Lines entries;
+  std::vector<int> anchor_lines;
+  std::string path = "/src/x.c";
+};
+
+std::vector<int> AnchorLines(const AnalysisResult& r) {
+  std::vector<int> lines;
+  for (size_t i = 0; i < r.ReportLineCount; ++i) {
+    std::string_view line = r.ReportLines[i];
+    for (size_t at = line.find("<a name='"); at != std::string_view::npos;
+         at = line.find("<a name='", at + 1)) {
+      lines.push_back(static_cast<int>(i));
+    }
+  }
+  return lines;
+}
+
+TEST(AnalyseSource, FindsFunctionsAndPlacesTheirAnchors) {
+  const FunctionCase cases[] = {
+      {"brace on the next line", "int main(void)\n{\n}\n", {"int main"}, {0}},
+      {"brace on the header",
+       "\nstatic unsigned long hash(const char *s) {\n}\n",
+       {"static unsigned long hash"},
+       {0}},
+      {"pointer return", "x;\nchar *dup(const char *s)\n{\n}\n", {"char *dup"}, {1}},
+      {"no return type", "\nmain()\n{\n}\n", {" main"}, {1}},
+      {"list over three lines",
+       "\nint f(int a,\n      int b,\n      int c)\n{\n}\n",
+       {"int f"},
+       {1}},
+      {"list on the next line", "\nstatic int\nf\n(int a)\n{\n}\n", {" f"}, {3}},
+      {"macro", "#define BLOCK {\n}\n", {}, {}},
+      {"struct after a function",
+       "\nvoid g(void)\n{\n  h(1);\n}\nstruct point {\n};\n",
+       {"void g", " h"},
+       {1, 4}},
+      {"struct at the top", "struct point {\n  int x;\n};\n", {}, {}},
+      {"paren after a line comment", "\nint f(void)\n// see g()\n{\n}\n", {"int f"}, {2}},
+      {"opening on line 1", "int f(void) {\n}\n", {"int f"}, {}},
+      {"second form on the opening line", "\nint f(int a, {\n}\n", {"int f"}, {1}},
+      {"templated type",
+       "\nstd::vector<int> values(void)\n{\n}\n",
+       {"std::vector<int> values"},
+       {1}},
+  };
+  for (const FunctionCase& c : cases) {
+    EXPECT_EQ(AnalyseText(c.source, 1, {}, c.path).FunctionList, c.entries) << c.what;
+    AnalysisResult html = AnalyseText(c.source, 0, {}, c.path);
+    EXPECT_EQ(html.FunctionList, c.entries) << c.what;
+    EXPECT_EQ(AnchorLines(html), c.anchor_lines) << c.what;
+  }
+}
+
+TEST(AnalyseSource, JavaMethodsAtLevelTwo) {
+  const std::string source =
+      "public class Point {\n"
+      "    public int size() {\n"
+      "        return 0;\n"
+      "    }\n"
+      "    Point(int x) {\n"
+      "    }\n"
+      "    class Inner {\n"
+      "        void deep() {\n"
+      "        }\n"
+      "    }\n"
+      "}\n";
+  EXPECT_EQ(AnalyseText(source, 1, {}, "/src/Point.java").FunctionList,
+            (Lines{"----public int size", " ----Point", " ----Point"}));
+  AnalysisResult html = AnalyseText(source, 0, {}, "/src/Point.java");
+  // In HTML form the colour tag of the re-indentation is cut off. The class
+  // at level 1 and the inner class's method at level 3 give no entry; the
+  // inner class itself opens at level 2 and takes the nearest header above
+  // it, as a struct does in C.
+  EXPECT_EQ(html.FunctionList, (Lines{"public int size", " Point", " Point"}));
+}
+
+TEST(AnalyseSource, AnchorsEscapeNamesForTheirAttribute) {
+  AnalysisResult r = AnalyseText("\nbool operator<'x'(int a)\n{\n}\n", 0);
+  ASSERT_EQ(r.FunctionList, (Lines{"bool operator<'x'"}));
+  EXPECT_NE(std::string(r.ReportLines[1]).find("<a name='1operator&lt;&#39;x&#39;'></a>"),
+            std::string::npos)
+      << r.ReportLines[1];
+}
+
+TEST(AnalyseSource, DirectiveLinesAreEscapedInHtml) {
+  AnalysisResult r = AnalyseText("#ifdef A_<B>\n#endif\n", 0);
+  EXPECT_EQ(ReportLinesOf(r), (Lines{"#ifdef A_&lt;B&gt;", "#endif"}));
+}
+
+TEST(AnalyseSource, CommentColouringFollowsTheState) {
+  Options options;
+  options.Comment = true;
+  AnalysisResult r = AnalyseText("/* a\n b */ x;\ny; // z\n", 0, options);
+  const Lines lines = ReportLinesOf(r);
+  EXPECT_NE(lines[0].find("<font color=GREEN>/* a</font>"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("<font color=GREEN> b */ x;</font>"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find("y; <font color=GREEN>// z</font>"), std::string::npos) << lines[2];
+}
+
+TEST(AnalyseSource, EveryFileStartsOutsideAComment) {
+  auto page = CodePage::Open("UTF-8");
+  NullFeedback feedback;
+  AnalysisResult r;
+  Options options;
+  AnalyseSourceBytes("/* never closed\n", "/a.c", 1, options, *page, feedback, r);
+  AnalyseSourceBytes("int f(void) {\n}\n", "/b.c", 1, options, *page, feedback, r);
+  EXPECT_EQ(r.FunctionList, (Lines{"int f"}));
+  EXPECT_EQ(ReportLinesOf(r)[0], " 00001:01┌--int f(void) {");
+}
+
+TEST(AnalyseSource, EmptyFileStillGivesAResult) {
+  AnalysisResult r = AnalyseText("", 0);
+  EXPECT_EQ(r.ReportLineCount, 0u);
+  EXPECT_EQ(r.ReportLines.size(), 2u);
+  EXPECT_TRUE(r.FunctionList.empty());
+  EXPECT_EQ(r.MaxDepth, 2);
+}
+
+TEST(AnalyseSource, UnreadableFileLeavesAnEmptyResultAndSaysSo) {
+  auto page = CodePage::Open("UTF-8");
+  NullFeedback feedback;
+  AnalysisResult r = AnalyseText(kSmallFunction, 1);
+  Options options;
+  EXPECT_FALSE(AnalyseSourceFile("/no/such/file.c", 1, options, *page, feedback, r));
+  EXPECT_EQ(r.ReportLineCount, 0u);
+  EXPECT_EQ(r.ReportLines.size(), 2u);
+  EXPECT_TRUE(r.FunctionList.empty());
+  // A folder opens but cannot be read.
+  EXPECT_FALSE(AnalyseSourceFile(BRENOK_TEST_DATA_DIR, 1, options, *page, feedback, r));
+  EXPECT_EQ(r.ReportLineCount, 0u);
+}
+
+TEST(AnalyseSource, ReadsARealFileInItsCodePage) {
+  const std::string path = ::testing::TempDir() + "brenok_sjis.c";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "/* \x93\xFA\x96\x7B\x8C\xEA */\r\nint f(void)\r\n{\r\n}\r\n";  // 日本語
+  }
+  auto page = CodePage::Open("CP932");
+  NullFeedback feedback;
+  AnalysisResult r;
+  Options options;
+  ASSERT_TRUE(AnalyseSourceFile(path, 1, options, *page, feedback, r));
+  EXPECT_EQ(ReportLinesOf(r)[0], " 00001:00    /* 日本語 */");
+  EXPECT_EQ(r.FunctionList, (Lines{"int f"}));
+  std::remove(path.c_str());
+}
+
+TEST(AnalyseSource, ProgressGoesRedThenYellow) {
+  auto page = CodePage::Open("UTF-8");
+  testing::RecordingFeedback feedback;
+  AnalysisResult r;
+  Options options;
+  AnalyseSourceBytes("a\nb\n", "/x.c", 1, options, *page, feedback, r);
+  std::vector<std::pair<bool, double>> seen;  // (yellow, fraction)
+  for (const auto& band : feedback.bands)
+    seen.push_back({band.colour == kBandYellow, band.fraction});
+  EXPECT_EQ(seen, (std::vector<std::pair<bool, double>>{
+                      {false, 0.25}, {false, 0.5}, {false, 1.0}, {true, 0.5}, {true, 1.0}}));
+  // Events run at the start, after reading each line, before the second
+  // pass, and twice per line.
+  EXPECT_EQ(feedback.events, 1 + 2 + 1 + 2 * 2);
+}
+
+TEST(AnalyseSource, BadInputNeverBreaksTheAnalysis) {
+  std::string binary;
+  for (int i = 0; i < 20000; ++i) binary.push_back(static_cast<char>((i * 7919) % 256));
+  struct Case {
+    const char* what;
+    std::string bytes;
+    size_t lines;
+  } cases[] = {
+      {"binary", binary, 0},
+      {"NUL bytes", std::string("{\0}\n\0\0\n}", 8), 3},
+      {"long line", std::string(3'000'000, '(') + "\n{\n", 2},
+      {"invalid Shift_JIS", "\x81\n\xFF\xFE{\n\x82", 3},
+      {"unbalanced", "}\n}\n}\n{\n", 4},
+  };
+  for (const Case& c : cases) {
+    for (int plain : {0, 1}) {
+      auto page = CodePage::Open("CP932");
+      NullFeedback feedback;
+      AnalysisResult r;
+      Options options;
+      options.Comment = true;
+      AnalyseSourceBytes(c.bytes, "/x.c", plain, options, *page, feedback, r);
+      if (c.lines > 0) {
+        EXPECT_EQ(r.ReportLineCount, c.lines) << c.what;
+      }
+      EXPECT_EQ(r.ReportLines.size(), r.ReportLineCount + 2) << c.what;
+    }
+  }
+}
+
+TEST(AnalyseSource, DeepNestingCostsOnlyItsReportSize) {
+  std::string source;
+  for (int i = 0; i < 2000; ++i) source += "{\n";
+  AnalysisResult r = AnalyseText(source, 0);
+  EXPECT_EQ(r.MaxDepth, 2000);
+  EXPECT_EQ(r.ReportLineCount, 2000u);
+  // The last line carries 1999 bars and its corner.
+  std::string_view last = r.ReportLines[1999];
+  size_t bars = 0;
+  for (size_t at = last.find("│"); at != std::string_view::npos; at = last.find("│", at + 1))
+    ++bars;
+  EXPECT_EQ(bars, 1999u);
+  EXPECT_NE(last.find("┌-</font>{"), std::string_view::npos);  // W - d = 2
+}
+
+}  // namespace
+}  // namespace brenok

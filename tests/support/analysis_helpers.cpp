@@ -1,0 +1,20 @@
+#include "support/analysis_helpers.h"
+
+namespace brenok::testing {
+
+AnalysisResult AnalyseText(const std::string& source, int plain, const Options& options,
+                           const std::string& path) {
+  auto code_page = CodePage::Open("UTF-8");
+  NullFeedback feedback;
+  AnalysisResult result;
+  AnalyseSourceBytes(source, path, plain, options, *code_page, feedback, result);
+  return result;
+}
+
+std::vector<std::string> ReportLinesOf(const AnalysisResult& result) {
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < result.ReportLineCount; ++i) lines.emplace_back(result.ReportLines[i]);
+  return lines;
+}
+
+}  // namespace brenok::testing
