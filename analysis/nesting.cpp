@@ -8,6 +8,7 @@
 namespace brenok {
 
 void UpdateConditional(std::string_view code, std::string_view symbol, ConditionalState& state) {
+  if (code.find('#') == std::string_view::npos) return;  // no directive at all
   if (FindUnquoted(code, "#ifdef") > 0 && !state.InConditional) {
     state.InConditional = true;
     if (FindUnquoted(code, symbol) > 0) {
@@ -52,9 +53,11 @@ LineKind ClassifyLine(std::string_view code, const ConditionalState& state, int&
         break;
     }
   }
-  const std::string upper = UpperCase(code);
-  const size_t colon = FindUnquoted(upper, ":");
+  // Upper-casing changes no colon, quote or backslash: look for the colon
+  // first and upper-case only lines that have one.
+  const size_t colon = FindUnquoted(code, ":");
   if (colon == 0) return kind;
+  const std::string upper = UpperCase(code);
   for (std::string_view word : {std::string_view("CASE"), std::string_view("DEFAULT")}) {
     const size_t x = FindUnquoted(upper, word);
     if (x == 0 || x >= colon) continue;
@@ -68,6 +71,7 @@ LineKind ClassifyLine(std::string_view code, const ConditionalState& state, int&
 }
 
 bool IsDirectiveLine(std::string_view code) {
+  if (code.find('#') == std::string_view::npos) return false;
   for (std::string_view word : {"#ifdef", "#ifndef", "#else", "#endif"}) {
     if (FindUnquoted(code, word) > 0) return true;
   }

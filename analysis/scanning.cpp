@@ -10,7 +10,13 @@ size_t FindPlain(std::string_view s, std::string_view p) {
 }
 
 size_t FindUnquoted(std::string_view s, std::string_view p) {
-  if (s.find(p) == std::string_view::npos) return 0;
+  const size_t first = s.find(p);
+  if (first == std::string_view::npos) return 0;
+  // With no quote before the first occurrence, that occurrence stands
+  // outside every literal (most lines take this way).
+  if (p.empty() || (p[0] != '"' && s.substr(0, first).find('"') == std::string_view::npos)) {
+    return first + 1;
+  }
   const size_t n = s.size();
   bool inside = false;
   for (size_t i = 0; i < n; ++i) {
@@ -24,7 +30,7 @@ size_t FindUnquoted(std::string_view s, std::string_view p) {
       ++i;  // the character after a backslash is skipped
       continue;
     }
-    if (!inside && s.compare(i, p.size(), p) == 0) return i + 1;
+    if (!inside && s[i] == p[0] && s.compare(i, p.size(), p) == 0) return i + 1;
   }
   return 0;
 }
@@ -38,6 +44,7 @@ std::string StripComments(std::string_view s, CommentState& state) {
   };
 
   if (!state.BlockOpen) {
+    if (s.find('/') == std::string_view::npos) return std::string(s);  // no comment can start
     const size_t line = FindUnquoted(s, "//");
     const size_t block = FindUnquoted(s, "/*");
     if (line > 0 && !(block > 0 && block < line)) {

@@ -45,12 +45,16 @@ class LineMaker {
 
   void Finish(std::string& raw) {
     if (size_t nul = raw.find('\0'); nul != std::string::npos) raw.resize(nul);
-    consumed_ += raw.size() - static_cast<size_t>(std::count_if(raw.begin(), raw.end(), [](char c) {
-                   return c == '\r' || c == '\n';
-                 }));
+    // Line ends do not count as text read; most lines end in LF or CR LF only.
+    std::string_view text = raw;
+    if (text.ends_with('\n')) text.remove_suffix(1);
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    consumed_ += text.size() - static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
     decoded_.clear();
     code_page_.Decode(raw, decoded_);
-    std::erase_if(decoded_, [](char c) { return c == '\r' || c == '\n'; });
+    if (decoded_.find('\r') != std::string::npos || decoded_.find('\n') != std::string::npos) {
+      std::erase_if(decoded_, [](char c) { return c == '\r' || c == '\n'; });
+    }
     if (length_ > 0) {
       feedback_.ProgressBand(
           kBandRed, std::min(1.0, static_cast<double>(consumed_) / static_cast<double>(length_)));
