@@ -1,0 +1,94 @@
+#include "app/intake.h"
+
+#include <algorithm>
+
+#include "analysis/guarded.h"
+#include "analysis/text_rules.h"
+
+namespace brenok {
+
+std::optional<FileList> SplitCommandLine(std::string_view text) {
+  if (TrimBlanks(text).empty()) return std::nullopt;
+  FileList tokens;
+  bool in_token = false;
+  bool in_quotes = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool has_next = i + 1 < text.size();
+    if (c == ' ' && !in_quotes) {
+      in_token = false;
+      continue;
+    }
+    if (c == '"' && !in_quotes) {
+      // A quotation mark inside a word is an ordinary character.
+      if (!in_token) in_quotes = true;
+    } else if (c == '"') {
+      if (has_next && text[i + 1] == '"') {
+        ++i;  // a doubled mark stands for one
+      } else if ((has_next && text[i + 1] == ' ') || !has_next) {
+        in_quotes = false;
+      } else {
+        return std::nullopt;  // a closing mark followed directly by a character
+      }
+    }
+    if (!in_token) {
+      tokens.emplace_back();
+      in_token = true;
+    }
+    tokens.back().push_back(c);
+  }
+  for (std::string& token : tokens) {
+    if (token.size() >= 2 && token.front() == '"' && token.back() == '"') {
+      token = token.substr(1, token.size() - 2);
+    }
+  }
+  return tokens;
+}
+
+FileList CommandLineFiles(std::string_view text) {
+  std::optional<FileList> files = SplitCommandLine(text);
+  return files ? std::move(*files) : FileList{};
+}
+
+BatchOutcome ProcessFileList(const FileList& files, FileOrigin origin, const Options& options,
+                             FileJob& job, Feedback& feedback, ShellServices& shell) {
+  if (options.Out == OutputTarget::CLIP && files.size() > 1) {
+    shell.ShowMessage(kClipboardOneFileMessage);
+    return BatchOutcome::kClipboardRefused;
+  }
+  bool refused = false;
+  FileList unreadable;
+  for (const std::string& path : files) {
+    // The lists and the target are read afresh: the menu may change them
+    // while an earlier file is processed.
+    if (HasRegisteredExtension(path, options.C) || HasRegisteredExtension(path, options.JAVA)) {
+      const int plain = PlainFor(options.Out);
+      bool read = true;
+      // A job that fails in any other way has made what it could; the batch
+      // goes on either way.
+      Guarded([&] { read = job.Run(path, plain); });
+      if (!read && std::find(unreadable.begin(), unreadable.end(), path) == unreadable.end()) {
+        unreadable.push_back(path);
+      }
+    } else {
+      refused = true;
+    }
+    if (origin == FileOrigin::kCommandLine) {
+      feedback.ProgressBand(kBandBlue, 1.0);
+      feedback.LetEventsRun();
+    }
+  }
+  if (origin == FileOrigin::kDrop) {
+    feedback.ProgressBand(kBandBlue, 1.0);
+    feedback.LetEventsRun();
+  }
+  if (refused) shell.ShowMessage(kRejectionMessage);
+  if (!unreadable.empty()) {
+    std::string message = kUnreadableFilesMessage;
+    for (const std::string& path : unreadable) message += "\n" + path;
+    shell.ShowMessage(message);
+  }
+  return BatchOutcome::kProcessed;
+}
+
+}  // namespace brenok

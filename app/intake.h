@@ -1,0 +1,69 @@
+#ifndef BRENOK_APP_INTAKE_H_
+#define BRENOK_APP_INTAKE_H_
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/options.h"
+#include "app/shell_services.h"
+#include "platform/feedback.h"
+
+namespace brenok {
+
+// The messages of the intake.
+inline constexpr char kRejectionMessage[] = "登録されていない拡張子のファイルは処理できません。";
+inline constexpr char kClipboardOneFileMessage[] =
+    "クリップボード出力時にはファイルは１つしか指定できません。";
+inline constexpr char kUnreadableFilesMessage[] = "読み込めないファイルがありました。";
+
+using FileList = std::vector<std::string>;
+
+// Splits a command-line text into file paths: blanks separate, '"' quotes a
+// path that holds blanks, a doubled '"' inside quotes stands for one, a '"'
+// inside a word is an ordinary character. Gives nothing for a text of blanks
+// only and for a closing quotation mark followed directly by another
+// character.
+// A lone '"' token (a text ending in a blank and '"') stays as it is, like
+// the opening mark of any unterminated quoted path.
+std::optional<FileList> SplitCommandLine(std::string_view text);
+
+// The files a command-line text names: SplitCommandLine's list, and no file
+// at all when it gives nothing, so that a rejected command line starts the
+// program as an empty one does (the drop window opens and waits).
+FileList CommandLineFiles(std::string_view text);
+
+// Where a batch of files comes from.
+enum class FileOrigin { kCommandLine, kDrop };
+
+// The work done for one accepted file: analysis, then the report on the
+// current target.
+class FileJob {
+ public:
+  virtual ~FileJob() = default;
+  // Analyses `path` (plain report lines when `plain` is 1) and produces its
+  // report. Returns false when the file could not be opened or read; no
+  // report is made then.
+  virtual bool Run(const std::string& path, int plain) = 0;
+};
+
+enum class BatchOutcome {
+  kProcessed,        // every path was tried (some may have been refused)
+  kClipboardRefused  // clipboard target with more than one file: nothing done
+};
+
+// Processes `files` in order. With the clipboard target and more than one
+// file, shows only the clipboard message and does nothing else. Otherwise a
+// path is accepted when its upper-cased end matches an entry of options.C or
+// options.JAVA (read afresh for every path), and handed to `job` with
+// `plain` computed from options.Out just before. After each path of a
+// command-line batch, and once after a drop batch, the band is drawn full
+// blue. Then one message if any path was refused, and one message listing
+// the paths that could not be read.
+BatchOutcome ProcessFileList(const FileList& files, FileOrigin origin, const Options& options,
+                             FileJob& job, Feedback& feedback, ShellServices& shell);
+
+}  // namespace brenok
+
+#endif  // BRENOK_APP_INTAKE_H_

@@ -1,0 +1,57 @@
+#ifndef BRENOK_PLATFORM_FILE_SYSTEM_H_
+#define BRENOK_PLATFORM_FILE_SYSTEM_H_
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brenok {
+
+// A file open for writing, closed by Close() or at destruction.
+class WritableFile {
+ public:
+  virtual ~WritableFile() = default;
+  // Returns false when the bytes could not be written.
+  virtual bool Write(std::string_view bytes) = 0;
+  // Returns false when closing failed (data lost). Idempotent.
+  virtual bool Close() = 0;
+};
+
+// The file operations behind the temporary report files. Paths are UTF-8.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // The native path separator ('/' on POSIX, '\\' on Windows).
+  virtual char Separator() const = 0;
+  // True when `path` names a folder that can be entered. Changes nothing
+  // (in particular not the working directory).
+  virtual bool IsFolder(const std::string& path) = 0;
+  // The system's temporary folder, ending in the separator: $TMPDIR when it
+  // is a folder, else /tmp/ on POSIX; GetTempPath on Windows.
+  virtual std::string SystemTempFolder() = 0;
+
+  enum class CreateStatus { kCreated, kExists, kFailed };
+  struct Created {
+    CreateStatus status = CreateStatus::kFailed;
+    std::unique_ptr<WritableFile> file;  // the handle that created the file
+  };
+  // Creates the file `path` if no file of that name exists, readable and
+  // writable by its owner only. Never opens or replaces an existing file.
+  virtual Created CreateNewFile(const std::string& path) = 0;
+  // The names of the entries of `folder` (without the folder); empty when it
+  // cannot be read.
+  virtual std::vector<std::string> ListFolder(const std::string& folder) = 0;
+  // Deletes the file `path`. Returns false when that failed.
+  virtual bool DeleteFile(const std::string& path) = 0;
+  // True when `path` names an existing file or folder.
+  virtual bool Exists(const std::string& path) = 0;
+};
+
+// This system's files.
+std::unique_ptr<FileSystem> MakeSystemFileSystem();
+
+}  // namespace brenok
+
+#endif  // BRENOK_PLATFORM_FILE_SYSTEM_H_

@@ -1,0 +1,45 @@
+#ifndef BRENOK_PLATFORM_LAUNCHER_H_
+#define BRENOK_PLATFORM_LAUNCHER_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace brenok {
+
+// Result codes of a handler look-up: above 32 is success, the others name
+// the failure (the message table of the report opener turns them into
+// texts).
+inline constexpr int kHandlerFound = 33;
+inline constexpr int kHandlerLookupFailed = 1;   // the desktop gave no answer
+inline constexpr int kHandlerFileNotFound = 2;   // no file at the path
+inline constexpr int kHandlerPathNotFound = 3;   // the path's folder is missing
+inline constexpr int kHandlerNoAssociation = 31;  // no program for the file's type
+
+struct HandlerLookup {
+  int code = kHandlerLookupFailed;
+  // On success: the program and its leading arguments; the file's path is
+  // appended to them to open it.
+  std::vector<std::string> command;
+};
+
+// Finding the program that shows a file, and starting programs.
+class Launcher {
+ public:
+  virtual ~Launcher() = default;
+  // The desktop's handler for the file at `path` (by its type).
+  virtual HandlerLookup FindHandler(const std::string& path) = 0;
+  // Starts `argv[0]` (searched on PATH when it holds no separator) with the
+  // arguments `argv`, as they are: no shell, no splitting. Returns at once,
+  // without waiting for the program; false when it could not be started.
+  virtual bool Start(const std::vector<std::string>& argv) = 0;
+};
+
+// This system's launcher. On Linux the handler is the desktop's default
+// application for the file's type (xdg-mime), opened through xdg-open or,
+// without it, gio.
+std::unique_ptr<Launcher> MakeDesktopLauncher();
+
+}  // namespace brenok
+
+#endif  // BRENOK_PLATFORM_LAUNCHER_H_

@@ -1,0 +1,109 @@
+// The desktop's handler on POSIX: the default application that xdg-mime
+// names for the file's type, opened through xdg-open (or gio).
+//
+// How the look-up's failures map to the codes:
+//   empty path, or no file at the path          -> kHandlerFileNotFound (2)
+//   the folder of the path does not exist        -> kHandlerPathNotFound (3)
+//   no default application for the file's type  -> kHandlerNoAssociation (31)
+//   xdg-mime missing or failing, no xdg-open/gio -> kHandlerLookupFailed (1)
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+
+#include "platform/launcher.h"
+#include "platform/spawn_posix.h"
+
+namespace brenok {
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const char* blanks = " \t\r\n";
+  size_t begin = text.find_first_not_of(blanks);
+  if (begin == std::string::npos) return "";
+  size_t end = text.find_last_not_of(blanks);
+  return text.substr(begin, end - begin + 1);
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+class DesktopLauncher final : public Launcher {
+ public:
+  ~DesktopLauncher() override { Reap(); }
+
+  HandlerLookup FindHandler(const std::string& path) override {
+    Reap();
+    HandlerLookup lookup;
+    if (path.empty()) {
+      lookup.code = kHandlerFileNotFound;
+      return lookup;
+    }
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !IsDirectory(path.substr(0, slash))) {
+      lookup.code = kHandlerPathNotFound;
+      return lookup;
+    }
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+      lookup.code = kHandlerFileNotFound;
+      return lookup;
+    }
+    RunResult type = RunProgram({"xdg-mime", "query", "filetype", path}, std::nullopt, true);
+    const std::string mime = Trimmed(type.output);
+    if (!type.started || type.exit_code != 0 || mime.empty()) {
+      lookup.code = kHandlerLookupFailed;
+      return lookup;
+    }
+    RunResult handler = RunProgram({"xdg-mime", "query", "default", mime}, std::nullopt, true);
+    if (!handler.started) {
+      lookup.code = kHandlerLookupFailed;
+      return lookup;
+    }
+    if (Trimmed(handler.output).empty()) {
+      lookup.code = kHandlerNoAssociation;
+      return lookup;
+    }
+    if (!FindProgram("xdg-open").empty()) {
+      lookup.command = {"xdg-open"};
+    } else if (!FindProgram("gio").empty()) {
+      lookup.command = {"gio", "open"};
+    } else {
+      lookup.code = kHandlerLookupFailed;
+      return lookup;
+    }
+    lookup.code = kHandlerFound;
+    return lookup;
+  }
+
+  bool Start(const std::vector<std::string>& argv) override {
+    Reap();
+    SpawnOptions options;
+    options.quiet_errors = false;
+    options.new_session = true;
+    pid_t pid = SpawnProgram(argv, options);
+    if (pid < 0) return false;
+    children_.push_back(pid);
+    return true;
+  }
+
+ private:
+  // Collects the programs started earlier that have ended; never waits.
+  void Reap() {
+    std::erase_if(children_, [](pid_t pid) {
+      int status = 0;
+      return ::waitpid(pid, &status, WNOHANG) != 0;
+    });
+  }
+
+  std::vector<pid_t> children_;
+};
+
+}  // namespace
+
+std::unique_ptr<Launcher> MakeDesktopLauncher() { return std::make_unique<DesktopLauncher>(); }
+
+}  // namespace brenok

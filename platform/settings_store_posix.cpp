@@ -1,0 +1,104 @@
+// The settings file on POSIX: the profile format in a file under the user's
+// configuration folder.
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/profile_format.h"
+#include "platform/settings_store.h"
+
+namespace brenok {
+namespace {
+
+// The whole file, or "" when it cannot be read.
+std::string ReadWholeFile(const std::string& path) {
+  std::string content;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return content;
+  char buffer[8192];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    content.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return content;
+}
+
+// Creates `folder` and its missing parents, private to the user.
+void MakeFolders(const std::string& folder) {
+  if (folder.empty()) return;
+  struct stat st;
+  if (::stat(folder.c_str(), &st) == 0) return;
+  size_t slash = folder.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) MakeFolders(folder.substr(0, slash));
+  ::mkdir(folder.c_str(), 0700);
+}
+
+bool WriteWholeFile(const std::string& path, const std::string& content) {
+  size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) MakeFolders(path.substr(0, slash));
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  size_t done = 0;
+  bool ok = true;
+  while (done < content.size()) {
+    ssize_t n = ::write(fd, content.data() + done, content.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = false;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return ::close(fd) == 0 && ok;
+}
+
+}  // namespace
+
+ProfileSettingsStore::ProfileSettingsStore(std::string path) : path_(std::move(path)) {}
+
+std::string ProfileSettingsStore::Read(const std::string& section, const std::string& key) {
+  auto encoded = [this](const std::string& s) {
+    return code_page_ != nullptr ? code_page_->Encoded(s) : s;
+  };
+  std::string value = ProfileValue(ReadWholeFile(path_), encoded(section), encoded(key));
+  if (value.size() > kMaxSettingBytes) value.resize(kMaxSettingBytes);
+  return code_page_ != nullptr ? code_page_->Decoded(value) : value;
+}
+
+void ProfileSettingsStore::Write(const std::string& section, const std::string& key,
+                                 const std::string& value) {
+  auto encoded = [this](const std::string& s) {
+    return code_page_ != nullptr ? code_page_->Encoded(s) : s;
+  };
+  // A value holding a line end would break the file into lines of its own.
+  std::string stored = encoded(value);
+  for (char& c : stored) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  WriteWholeFile(path_, WithProfileValue(ReadWholeFile(path_), encoded(section), encoded(key),
+                                         stored));
+}
+
+std::string SettingsFilePath() {
+  std::string folder;
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  // A relative XDG_CONFIG_HOME is invalid and ignored.
+  if (config != nullptr && config[0] == '/') {
+    folder = config;
+  } else {
+    const char* home = std::getenv("HOME");
+    folder = std::string(home != nullptr ? home : "") + "/.config";
+  }
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder + "/brenok/BRENOKIE.ini";
+}
+
+}  // namespace brenok

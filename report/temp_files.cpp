@@ -1,0 +1,151 @@
+#include "report/temp_files.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "analysis/text_rules.h"
+
+namespace brenok {
+namespace {
+
+constexpr uint32_t kPauseAfterCreate = 300;
+constexpr uint32_t kPauseSlice = 10;
+// Names use 16-bit numbers, 1 to FFFF, as many as there are to try.
+constexpr uint32_t kNameNumbers = 0xFFFF;
+
+// The page sink over the file's own handle.
+class FileSink final : public ByteSink {
+ public:
+  explicit FileSink(std::unique_ptr<WritableFile> file) : file_(std::move(file)) {}
+  bool Write(std::string_view bytes) override { return file_->Write(bytes); }
+  bool Close() override { return file_->Close(); }
+
+ private:
+  std::unique_ptr<WritableFile> file_;
+};
+
+std::string JoinPath(const std::string& folder, std::string_view name, char separator) {
+  std::string path = folder;
+  if (!path.empty() && path.back() != separator) path.push_back(separator);
+  path.append(name);
+  return path;
+}
+
+std::string HexName(uint32_t number, std::string_view extension) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%X", static_cast<unsigned>(number));
+  return "~ks" + std::string(digits) + std::string(extension);
+}
+
+bool IsTempReportName(std::string_view name) {
+  return name.starts_with("~ks") && name.size() >= 7 &&
+         (name.ends_with(".htm") || name.ends_with(".txt"));
+}
+
+}  // namespace
+
+std::string ResolveTempFolder(const Options& options, FileSystem& files) {
+  if (!options.OutputPath.empty() && files.IsFolder(options.OutputPath)) return options.OutputPath;
+  return std::string(TrimBlanks(files.SystemTempFolder()));
+}
+
+void PauseWithEvents(uint32_t milliseconds, Clock& clock, Feedback& feedback) {
+  const uint32_t start = clock.TickCount();
+  while (static_cast<uint32_t>(clock.TickCount() - start) < milliseconds) {
+    feedback.LetEventsRun();
+    clock.SleepFor(kPauseSlice);
+  }
+}
+
+ReportPlace::Page CreateTempReportFile(std::string_view extension, const Options& options,
+                                       FileSystem& files, Clock& clock, Feedback& feedback) {
+  ReportPlace::Page page;
+  const std::string folder = ResolveTempFolder(options, files);
+  // Start where the clock points, so that runs seldom meet the same names.
+  uint32_t number = clock.TickCount() % kNameNumbers + 1;
+  for (uint32_t tries = 0; tries < kNameNumbers; ++tries) {
+    std::string path = JoinPath(folder, HexName(number, extension), files.Separator());
+    FileSystem::Created created = files.CreateNewFile(path);
+    if (created.status == FileSystem::CreateStatus::kCreated && created.file) {
+      page.path = std::move(path);
+      page.sink = std::make_unique<FileSink>(std::move(created.file));
+      break;
+    }
+    if (created.status != FileSystem::CreateStatus::kExists) break;  // the folder refuses files
+    number = number % kNameNumbers + 1;
+  }
+  feedback.LetEventsRun();
+  PauseWithEvents(kPauseAfterCreate, clock, feedback);
+  return page;
+}
+
+std::string FileNameOf(const std::string& path, char separator) {
+  size_t last = path.find_last_of(separator);
+  return last == std::string::npos ? path : path.substr(last + 1);
+}
+
+void DeleteTempReports(const Options& options, FileSystem& files) {
+  const std::string folder = ResolveTempFolder(options, files);
+  for (const std::string& name : files.ListFolder(folder)) {
+    if (IsTempReportName(name)) files.DeleteFile(JoinPath(folder, name, files.Separator()));
+  }
+}
+
+std::string HandlerFailureMessage(int code) {
+  switch (code) {
+    case 0:
+      return "メモリまたはリソースが足りません。";
+    case 2:
+      return "ファイルが見つかりません。";
+    case 3:
+      return "パスが見つかりません。";
+    case 11:
+      return "不正な形式の実行ファイルです。";
+    case 31:
+      return "関連付けが指定されていません。";
+    default:
+      return "関連付けを取得できません。";
+  }
+}
+
+std::string OpenReport(const std::string& path, int use_configured_browser,
+                       const Options& options, Launcher& launcher) {
+  if (use_configured_browser == 1 && !options.IEPath.empty() &&
+      options.IEPath != "(通常使うブラウザ)") {
+    launcher.Start({options.IEPath, path});
+    return "";
+  }
+  HandlerLookup handler = launcher.FindHandler(path);
+  if (handler.code <= 32 || handler.command.empty()) {
+    return HandlerFailureMessage(handler.code <= 32 ? handler.code : kHandlerLookupFailed);
+  }
+  std::vector<std::string> argv = std::move(handler.command);
+  argv.push_back(path);
+  launcher.Start(argv);
+  return "";
+}
+
+TempReportPlace::TempReportPlace(const Options& options, FileSystem& files, Clock& clock,
+                                 Feedback& feedback, Launcher& launcher,
+                                 ShowMessageFn show_message)
+    : options_(options),
+      files_(files),
+      clock_(clock),
+      feedback_(feedback),
+      launcher_(launcher),
+      show_message_(std::move(show_message)) {}
+
+ReportPlace::Page TempReportPlace::CreatePage(std::string_view extension, PageRole) {
+  return CreateTempReportFile(extension, options_, files_, clock_, feedback_);
+}
+
+std::string TempReportPlace::FileNameOf(const std::string& path) const {
+  return brenok::FileNameOf(path, files_.Separator());
+}
+
+void TempReportPlace::OpenReport(const std::string& path, int use_configured_browser) {
+  std::string message = brenok::OpenReport(path, use_configured_browser, options_, launcher_);
+  if (!message.empty() && show_message_) show_message_(message);
+}
+
+}  // namespace brenok

@@ -1,0 +1,77 @@
+#ifndef BRENOK_REPORT_TEMP_FILES_H_
+#define BRENOK_REPORT_TEMP_FILES_H_
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "analysis/options.h"
+#include "platform/clock.h"
+#include "platform/feedback.h"
+#include "platform/file_system.h"
+#include "platform/launcher.h"
+#include "report/report_page.h"
+
+namespace brenok {
+
+// The temporary report folder: options.OutputPath as stored when it names a
+// folder, otherwise the system's temporary folder (ending in the
+// separator). Never changes the working directory.
+std::string ResolveTempFolder(const Options& options, FileSystem& files);
+
+// Returns when `milliseconds` have passed on `clock`, letting events run
+// meanwhile; 0 returns at once. Correct across the counter's wrap-around.
+void PauseWithEvents(uint32_t milliseconds, Clock& clock, Feedback& feedback);
+
+// A new, empty, private report file "~ks" + hexadecimal number + extension
+// in the temporary report folder, never replacing a file (a taken name gives
+// the next number). Then lets events run and pauses 300 ms. The page's sink
+// writes through the handle that created the file; path and sink are empty
+// when no file could be created.
+ReportPlace::Page CreateTempReportFile(std::string_view extension, const Options& options,
+                                       FileSystem& files, Clock& clock, Feedback& feedback);
+
+// The part of `path` after its last `separator`; all of it with none.
+std::string FileNameOf(const std::string& path, char separator);
+
+// Deletes every file "~ks*.htm" and "~ks*.txt" of the temporary report
+// folder, ignoring failures; other files stay.
+void DeleteTempReports(const Options& options, FileSystem& files);
+
+// The message shown when no program could be found for a report, by the
+// look-up's code.
+std::string HandlerFailureMessage(int code);
+
+// Starts the program that shows the finished report `path`: the configured
+// browser (options.IEPath) when `use_configured_browser` is 1 and one is
+// set, otherwise the desktop's handler for the file's type. Returns the
+// message to show when no handler was found, "" otherwise (a program that
+// cannot be started is not reported).
+std::string OpenReport(const std::string& path, int use_configured_browser,
+                       const Options& options, Launcher& launcher);
+
+// Report pages as temporary files, opened on the desktop.
+class TempReportPlace final : public ReportPlace {
+ public:
+  using ShowMessageFn = std::function<void(const std::string&)>;
+  // Reads `options` at every call. None of the references is owned.
+  TempReportPlace(const Options& options, FileSystem& files, Clock& clock, Feedback& feedback,
+                  Launcher& launcher, ShowMessageFn show_message);
+
+  Page CreatePage(std::string_view extension, PageRole role) override;
+  std::string FileNameOf(const std::string& path) const override;
+  void OpenReport(const std::string& path, int use_configured_browser) override;
+
+ private:
+  const Options& options_;
+  FileSystem& files_;
+  Clock& clock_;
+  Feedback& feedback_;
+  Launcher& launcher_;
+  ShowMessageFn show_message_;
+};
+
+}  // namespace brenok
+
+#endif  // BRENOK_REPORT_TEMP_FILES_H_
