@@ -1,0 +1,38 @@
+#ifndef BRENOK_APP_DIALOGS_LAYOUT_H_
+#define BRENOK_APP_DIALOGS_LAYOUT_H_
+
+#include <cmath>
+#include <string_view>
+
+namespace brenok {
+
+// Dialog layouts are kept in twips (1/1440 inch); a logical pixel is 15
+// twips, whatever the screen reports: the toolkit scales logical pixels.
+inline constexpr int kTwipsPerPixel = 15;
+
+inline int TwipsToPixels(double twips) {
+  return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+}
+
+enum class ControlKind { kLabel, kOptionButton, kListBox, kTextBox, kButton, kPicture, kLine };
+
+// One control of a dialog: name, kind, caption, place and size in twips.
+struct DialogControl {
+  std::string_view name;
+  int index;  // position within a control array, else -1
+  ControlKind kind;
+  std::string_view caption;
+  int left;
+  int top;
+  int width;
+  int height;
+};
+
+struct TwipsSize {
+  int width;
+  int height;
+};
+
+}  // namespace brenok
+
+#endif  // BRENOK_APP_DIALOGS_LAYOUT_H_

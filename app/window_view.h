@@ -1,0 +1,40 @@
+#ifndef BRENOK_APP_WINDOW_VIEW_H_
+#define BRENOK_APP_WINDOW_VIEW_H_
+
+#include <array>
+
+#include "app/window_shape.h"
+
+namespace brenok {
+
+struct PixelPoint {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
+};
+
+// What the drop window model asks of the toolkit's window. Positions are in
+// logical pixels on the desktop.
+class DropWindowView {
+ public:
+  virtual ~DropWindowView() = default;
+  // Places the window's top-left corner.
+  virtual void MoveTo(PixelPoint top_left) = 0;
+  // The window's top-left corner now.
+  virtual PixelPoint Position() const = 0;
+  // True when the desktop point lies on one of the screens.
+  virtual bool IsOnScreen(PixelPoint point) const = 0;
+  // Sizes the window to its 32 x 32 picture and cuts it to the rectangles
+  // (clipped to the window). False when the toolkit refused the shape.
+  virtual bool ApplyShape(const std::array<ShapeRect, kShapeRectCount>& rects) = 0;
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  // Into the band of windows that stay on top of the others, and shown.
+  virtual void RaiseTopmost() = 0;
+  // Out of that band, below the other windows, so that a message box shows.
+  virtual void LowerToBottom() = 0;
+};
+
+}  // namespace brenok
+
+#endif  // BRENOK_APP_WINDOW_VIEW_H_
