@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "analysis/guarded.h"
 #include "platform/code_page.h"
 
 namespace brenok {
@@ -87,6 +88,21 @@ class ReportPlace {
   // `use_configured_browser` is 1 for the frameset page of a page set.
   virtual void OpenReport(const std::string& path, int use_configured_browser) = 0;
 };
+
+// Writes the lines of `page` through `write(PageWriter&)` when the page
+// exists, as one guarded step. Returns false when the page is missing, any
+// of its writes failed or `write` gave up.
+template <typename Write>
+bool WritePage(ReportPlace::Page& page, CodePage& code_page, Write&& write) {
+  if (!page.sink) return false;
+  bool written = false;
+  Guarded([&] {
+    PageWriter out(*page.sink, code_page);
+    write(out);
+    written = out.Finish();
+  });
+  return written;
+}
 
 }  // namespace brenok
 

@@ -1,0 +1,52 @@
+#include "report/html_parts.h"
+
+#include "analysis/html_escape.h"
+
+namespace brenok {
+
+std::string IndexLine(const IndexRow& row, std::string_view link_file, std::string_view tail) {
+  std::string line = "<a href='";
+  AppendHtmlAttribute(link_file, line);
+  line.push_back('#');
+  line.append(std::to_string(row.number));
+  AppendHtmlAttribute(row.name, line);
+  line.append(tail);
+  AppendHtmlText(row.aligned, line);
+  line.append("</a>");
+  return line;
+}
+
+void WriteIndexLines(const IndexTable& table, std::string_view link_file, std::string_view tail,
+                     PageWriter& page) {
+  for (const IndexRow& row : table.rows) page.Line(IndexLine(row, link_file, tail));
+}
+
+std::string PathLine(std::string_view source_path, std::string_view ending) {
+  std::string line = EscapeHtmlText(source_path);
+  line.append(ending);
+  return line;
+}
+
+void WriteFramesetPage(const std::string& index_page_path, const std::string& source_page_path,
+                       PageWriter& page) {
+  page.Line("<HTML><FRAMESET COLS=\"200,*\" FRAMEBORDER=yes BORDER=1 FRAMESPACING=1>");
+  page.Line("<FRAME SRC=\"" + EscapeHtmlAttribute(index_page_path) +
+            "\" NAME=\"menu\" MERGINHIGHT=0 MERGINWIDTH=0>");
+  page.Line("<FRAME SRC=\"" + EscapeHtmlAttribute(source_page_path) + "\" NAME=\"main\">");
+  page.Line("</FRAMESET><HTML>");
+}
+
+void WriteIndexPage(std::string_view source_path, const IndexTable& table,
+                    std::string_view link_file, PageWriter& page) {
+  page.Line("<html>");
+  page.Line("<body><pre>");
+  page.Line("【ファイル名】");
+  page.Line(PathLine(source_path));
+  page.Line("【関数一覧】");
+  WriteIndexLines(table, link_file, kPageSetLinkTail, page);
+  page.Line("<br>");
+  page.Line("</pre></body>");
+  page.Line("</html>");
+}
+
+}  // namespace brenok

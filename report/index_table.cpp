@@ -1,0 +1,59 @@
+#include "report/index_table.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+
+#include "analysis/text_rules.h"
+#include "report/exchange_sort.h"
+#include "report/utf16_text.h"
+
+namespace brenok {
+
+IndexTable BuildIndexTable(const std::vector<std::string>& function_list, bool sort) {
+  IndexTable table;
+  table.rows.reserve(function_list.size());
+  std::vector<std::u16string> keys;
+  if (sort) keys.reserve(function_list.size());
+  std::vector<std::string_view> heads;
+  heads.reserve(function_list.size());
+
+  int number = 0;
+  for (const std::string& entry : function_list) {
+    const std::string_view text(entry);
+    // An entry always holds a blank before its name; one without is all name.
+    const size_t blank = text.rfind(' ');
+    const std::string_view before = blank == text.npos ? std::string_view() : text.substr(0, blank);
+    const std::string_view after = blank == text.npos ? text : text.substr(blank + 1);
+    table.head_width = std::max(table.head_width, static_cast<int>(Utf16Length(before)));
+    heads.push_back(TrimBlanks(before));
+
+    IndexRow row;
+    row.entry = entry;
+    row.number = ++number;
+    row.name = std::string(TrimBlanks(after));
+    table.rows.push_back(std::move(row));
+    if (sort) keys.push_back(ToUtf16(after));
+  }
+
+  // Every head is padded with blanks to the same width, two more than the
+  // longest text before a name, so that the names form one column.
+  const size_t column = static_cast<size_t>(table.head_width) + 2;
+  for (size_t i = 0; i < table.rows.size(); ++i) {
+    IndexRow& row = table.rows[i];
+    row.aligned.reserve(column + row.name.size() + heads[i].size());
+    row.aligned.append(heads[i]);
+    row.aligned.append(column - Utf16Length(heads[i]), ' ');
+    row.aligned.append(row.name);
+  }
+
+  if (sort) {
+    std::vector<IndexRow> sorted;
+    sorted.reserve(table.rows.size());
+    for (size_t position : ExchangeSortOrder(keys)) sorted.push_back(std::move(table.rows[position]));
+    table.rows = std::move(sorted);
+  }
+  return table;
+}
+
+}  // namespace brenok

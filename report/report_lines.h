@@ -1,0 +1,28 @@
+#ifndef BRENOK_REPORT_REPORT_LINES_H_
+#define BRENOK_REPORT_REPORT_LINES_H_
+
+#include <cstddef>
+#include <string>
+
+#include "analysis/analysis_result.h"
+#include "platform/feedback.h"
+#include "report/report_page.h"
+
+namespace brenok {
+
+// The source section of the text and all-open reports: report lines
+// 0 .. N-1 and the empty entry N, one line each, N = ReportLineCount.
+// Before each line the band shows the blue fraction i / N (not at all when
+// N is 0); after it pending events may run.
+void WriteReportLines(const AnalysisResult& result, Feedback& feedback, PageWriter& page);
+
+// The same lines appended to `text`, each followed by CR LF.
+void AppendReportLines(const AnalysisResult& result, Feedback& feedback, std::string& text);
+
+// Draws the blue fraction for report line `i` of `count`; nothing when
+// `count` is 0.
+void ShowWritingProgress(Feedback& feedback, size_t i, size_t count);
+
+}  // namespace brenok
+
+#endif  // BRENOK_REPORT_REPORT_LINES_H_
