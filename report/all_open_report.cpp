@@ -23,13 +23,7 @@ bool WriteAllOpenReport(const AnalysisResult& result, const std::string& source_
     ReportPlace::Page page = place.CreatePage(".htm", PageRole::kReport);
     const std::string link_file = place.FileNameOf(page.path);
     const bool written = WritePage(page, code_page, [&](PageWriter& out) {
-      out.Line("<html>");
-      out.Line("<body><pre>");
-      out.Line("【ファイル名】");
-      out.Line(PathLine(source_path));
-      out.Line("【関数一覧】");
-      WriteIndexLines(table, link_file, kSinglePageLinkTail, out);
-      out.Line("<br>");
+      WriteHeadAndIndex(source_path, table, link_file, kSinglePageLinkTail, out);
       out.Line("【ソース】");
       WriteReportLines(result, feedback, out);
       out.Line("</pre></body>");

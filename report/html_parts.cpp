@@ -36,15 +36,20 @@ void WriteFramesetPage(const std::string& index_page_path, const std::string& so
   page.Line("</FRAMESET><HTML>");
 }
 
-void WriteIndexPage(std::string_view source_path, const IndexTable& table,
-                    std::string_view link_file, PageWriter& page) {
+void WriteHeadAndIndex(std::string_view source_path, const IndexTable& table,
+                       std::string_view link_file, std::string_view tail, PageWriter& page) {
   page.Line("<html>");
   page.Line("<body><pre>");
   page.Line("【ファイル名】");
   page.Line(PathLine(source_path));
   page.Line("【関数一覧】");
-  WriteIndexLines(table, link_file, kPageSetLinkTail, page);
+  WriteIndexLines(table, link_file, tail, page);
   page.Line("<br>");
+}
+
+void WriteIndexPage(std::string_view source_path, const IndexTable& table,
+                    std::string_view link_file, PageWriter& page) {
+  WriteHeadAndIndex(source_path, table, link_file, kPageSetLinkTail, page);
   page.Line("</pre></body>");
   page.Line("</html>");
 }

@@ -37,6 +37,12 @@ std::string PathLine(std::string_view source_path, std::string_view ending = "<b
 void WriteFramesetPage(const std::string& index_page_path, const std::string& source_page_path,
                        PageWriter& page);
 
+// The start of an all-open single page and of an index page: "<html>",
+// "<body><pre>", "【ファイル名】", the path line, "【関数一覧】", the index
+// lines and "<br>".
+void WriteHeadAndIndex(std::string_view source_path, const IndexTable& table,
+                       std::string_view link_file, std::string_view tail, PageWriter& page);
+
 // The index page of a page set: file name, function index linked into the
 // source page named `link_file`, no source lines.
 void WriteIndexPage(std::string_view source_path, const IndexTable& table,

@@ -50,7 +50,8 @@ IndexTable BuildIndexTable(const std::vector<std::string>& function_list, bool s
   if (sort) {
     std::vector<IndexRow> sorted;
     sorted.reserve(table.rows.size());
-    for (size_t position : ExchangeSortOrder(keys)) sorted.push_back(std::move(table.rows[position]));
+    for (size_t position : ExchangeSortOrder(keys))
+      sorted.push_back(std::move(table.rows[position]));
     table.rows = std::move(sorted);
   }
   return table;

@@ -13,17 +13,17 @@ bool WriteTextReport(const AnalysisResult& result, const std::string& source_pat
   ReportPlace::Page page = place.CreatePage(".txt", PageRole::kReport);
   const bool written = WritePage(page, code_page, [&](PageWriter& out) {
     out.Line("【ファイル名】");
-      out.Line(source_path);
-      out.Line("");
-      out.Line("");
-      out.Line("");
-      out.Line("【関数一覧】");
-      for (const IndexRow& row : BuildIndexTable(result.FunctionList, options.LSort).rows) {
-        out.Line(row.aligned);
-      }
-      out.Line("");
-      out.Line("【ソース】");
-      WriteReportLines(result, feedback, out);
+    out.Line(source_path);
+    out.Line("");
+    out.Line("");
+    out.Line("");
+    out.Line("【関数一覧】");
+    for (const IndexRow& row : BuildIndexTable(result.FunctionList, options.LSort).rows) {
+      out.Line(row.aligned);
+    }
+    out.Line("");
+    out.Line("【ソース】");
+    WriteReportLines(result, feedback, out);
   });
   place.OpenReport(page.path, 0);
   return written;

@@ -46,7 +46,8 @@ TEST(ExchangeSort, MatchesTheProcedureOnRandomTablesWithManyEqualKeys) {
   }
   // A larger table, runs of equal names between smaller ones.
   std::vector<std::u16string> keys;
-  for (size_t i = 0; i < 3000; ++i) keys.push_back(std::u16string(1 + random() % 2, u'a' + random() % 20));
+  for (size_t i = 0; i < 3000; ++i)
+    keys.push_back(std::u16string(1 + random() % 2, u'a' + random() % 20));
   EXPECT_EQ(ExchangeSortOrder(keys), ExchangeByComparisons(keys));
 }
 

@@ -74,8 +74,8 @@ TEST(IndexTable, SortsByNameInUtf16OrderCarryingTheNumbers) {
   }
   // The aligned text travels with its row.
   const IndexTable sorted = BuildIndexTable({"static void zeta", "int alpha"}, true);
-  EXPECT_EQ(AlignedTexts(sorted), (std::vector<std::string>{"int          alpha",
-                                                            "static void  zeta"}));
+  EXPECT_EQ(AlignedTexts(sorted),
+            (std::vector<std::string>{"int          alpha", "static void  zeta"}));
 }
 
 }  // namespace

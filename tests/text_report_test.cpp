@@ -1,0 +1,63 @@
+#include "report/text_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/analysis_helpers.h"
+#include "support/memory_report_place.h"
+
+namespace brenok {
+namespace {
+
+using testing::AnalyseText;
+using testing::MemoryReportPlace;
+using testing::RecordingFeedback;
+
+TEST(TextReport, WritesTheCodePageAndKeepsThePathUnescaped) {
+  auto cp932 = CodePage::Open("CP932");
+  ASSERT_NE(cp932, nullptr);
+  const AnalysisResult result = AnalyseText("int f() {\n}\n", 1);
+  MemoryReportPlace place;
+  NullFeedback feedback;
+  ASSERT_TRUE(WriteTextReport(result, "/src/R&D <1>.c", {}, place, *cp932, feedback));
+  const std::string& bytes = place.pages[0]->bytes;
+  // "【ファイル名】" in Shift_JIS, then the path as it is.
+  EXPECT_EQ(bytes.substr(0, 32),
+            "\x81\x79\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC\x81\x7A\r\n/src/R&D <1>.c\r\n");
+  EXPECT_EQ(bytes.substr(bytes.size() - 5), "}\r\n\r\n");
+  EXPECT_EQ(place.pages[0]->role, PageRole::kReport);
+  ASSERT_EQ(place.opened.size(), 1u);
+  EXPECT_EQ(place.opened[0].path, "/reports/~ks1.txt");
+  EXPECT_EQ(place.opened[0].use_configured_browser, 0);
+
+  const std::string start = "【ファイル名】/src/R&D <1>.c\r\n\r\n\r\n【関数一覧】\r\n";
+  EXPECT_EQ(ClipboardReportText(result, "/src/R&D <1>.c", {}, feedback).substr(0, start.size()),
+            start);
+}
+
+TEST(TextReport, DrawsProgressAndReportsAFailedPage) {
+  auto code_page = CodePage::Open("UTF-8");
+  const AnalysisResult result = AnalyseText("a\nb\n", 1);
+  RecordingFeedback feedback;
+  const std::string text = ClipboardReportText(result, "x.c", {}, feedback);
+  ASSERT_EQ(feedback.bands.size(), 3u);
+  EXPECT_EQ(feedback.bands[2].colour, kBandBlue);
+  EXPECT_DOUBLE_EQ(feedback.bands[1].fraction, 0.5);
+  EXPECT_EQ(text.substr(text.size() - 5), "b\r\n\r\n");
+
+  MemoryReportPlace no_page;
+  no_page.fail_creation = 1;
+  NullFeedback quiet;
+  EXPECT_FALSE(WriteTextReport(result, "x.c", {}, no_page, *code_page, quiet));
+  ASSERT_EQ(no_page.opened.size(), 1u);  // still asked to open, with no path
+  EXPECT_EQ(no_page.opened[0].path, "");
+
+  MemoryReportPlace failing;
+  failing.fail_writes = 1;
+  EXPECT_FALSE(WriteTextReport(result, "x.c", {}, failing, *code_page, quiet));
+  EXPECT_TRUE(failing.pages[0]->closed);
+}
+
+}  // namespace
+}  // namespace brenok
