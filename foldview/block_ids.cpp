@@ -1,0 +1,64 @@
+#include "foldview/block_ids.h"
+
+namespace brenok {
+namespace {
+
+constexpr std::string_view kDepthMark = "=GREEN>";
+constexpr std::string_view kOpenCorner = "┌";
+constexpr std::string_view kCloseCorner = "└";
+
+void AppendHexGroup(int32_t value, std::string& out) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  // Only the last four digits of a counter above FFFF are written.
+  const auto low = static_cast<uint32_t>(value) & 0xFFFFu;
+  for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kDigits[(low >> shift) & 0xFu]);
+}
+
+}  // namespace
+
+int ReadBlockDepth(std::string_view report_line) {
+  const size_t mark = report_line.find(kDepthMark);
+  if (mark == std::string_view::npos) return 0;
+  const std::string_view field = report_line.substr(mark + kDepthMark.size(), 2);
+  size_t i = 0;
+  const bool negative = !field.empty() && field[0] == '-';
+  if (negative) ++i;
+  int value = 0;
+  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
+    value = value * 10 + (field[i] - '0');
+  }
+  return negative ? -value : value;
+}
+
+void BlockNumbering::Bump(int k) {
+  if (k >= 1 && k <= kMaxLevel) ++counters_[k];
+}
+
+void BlockNumbering::Clear(int k) {
+  if (k >= 1 && k <= kMaxLevel) counters_[k] = 0;
+}
+
+int BlockNumbering::Next(std::string_view report_line, std::string& id) {
+  id.clear();
+  const int depth = ReadBlockDepth(report_line);
+  if (depth <= 0) return 0;
+
+  if (report_line.find(kOpenCorner) != std::string_view::npos) {
+    Bump(depth);
+  } else if (report_line.find(kCloseCorner) != std::string_view::npos) {
+    Bump(depth);
+    Clear(depth + 1);
+  } else {
+    Bump(depth + 1);
+  }
+
+  int level = 0;
+  while (level < kMaxLevel && counters_[level + 1] != 0) {
+    id.append(level == 0 ? "mn" : "_");
+    AppendHexGroup(counters_[level + 1], id);
+    ++level;
+  }
+  return level;
+}
+
+}  // namespace brenok

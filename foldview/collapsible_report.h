@@ -1,0 +1,32 @@
+#ifndef BRENOK_FOLDVIEW_COLLAPSIBLE_REPORT_H_
+#define BRENOK_FOLDVIEW_COLLAPSIBLE_REPORT_H_
+
+#include <string>
+
+#include "analysis/analysis_result.h"
+#include "analysis/options.h"
+#include "platform/code_page.h"
+#include "platform/feedback.h"
+#include "report/report_page.h"
+
+namespace brenok {
+
+// Writes the HTML report whose nesting levels open and close in the
+// browser: the file name, the function index with links into the source,
+// and every source line as a block element whose id and class place it in
+// the block tree (see BlockNumbering), with the folding script at the top.
+// With Options.Frame off the report is one page; with it on, a frameset
+// page, an index page and a source page, made in this order. Index entries
+// are sorted by name when Options.LSort is on.
+//
+// REQUIRES: `result` holds report lines in HTML form. The source blocks
+// form one physical line of the page and go straight into the page, line by
+// line. Draws the blue progress on `feedback`, then asks `place` to show the
+// report. Returns true when every page was created and written.
+bool WriteCollapsibleReport(const AnalysisResult& result, const std::string& source_path,
+                            const Options& options, ReportPlace& place, CodePage& code_page,
+                            Feedback& feedback);
+
+}  // namespace brenok
+
+#endif  // BRENOK_FOLDVIEW_COLLAPSIBLE_REPORT_H_
