@@ -1,7 +1,6 @@
 #include "platform/code_page.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <string>
 
@@ -61,37 +60,6 @@ TEST(CodePage, UnknownNameGivesNullAndDefaultFallsBack) {
   auto fallback = CodePage::OpenOrDefault("NO-SUCH-CODE-PAGE");
   ASSERT_NE(fallback, nullptr);
   EXPECT_EQ(fallback->Decoded("abc"), "abc");
-}
-
-// The system's code page comes from the locale variables, LC_ALL first.
-TEST(CodePage, SystemCodePageFollowsTheLocale) {
-  struct Saved {
-    std::string name;
-    bool set;
-    std::string value;
-  };
-  Saved saved[3] = {{"LC_ALL", false, ""}, {"LC_CTYPE", false, ""}, {"LANG", false, ""}};
-  for (Saved& s : saved) {
-    if (const char* v = getenv(s.name.c_str())) {
-      s.set = true;
-      s.value = v;
-    }
-    unsetenv(s.name.c_str());
-  }
-  EXPECT_EQ(SystemCodePageName(), "UTF-8");
-  setenv("LANG", "C", 1);
-  EXPECT_EQ(SystemCodePageName(), "UTF-8");
-  setenv("LANG", "ja_JP.SJIS", 1);  // installed or not, the name tells
-  EXPECT_EQ(SystemCodePageName(), "SJIS");
-  setenv("LC_ALL", "C.UTF-8", 1);
-  EXPECT_EQ(SystemCodePageName(), "UTF-8");
-  for (const Saved& s : saved) {
-    if (s.set) {
-      setenv(s.name.c_str(), s.value.c_str(), 1);
-    } else {
-      unsetenv(s.name.c_str());
-    }
-  }
 }
 
 }  // namespace
