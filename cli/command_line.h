@@ -1,0 +1,45 @@
+#ifndef BRENOK_CLI_COMMAND_LINE_H_
+#define BRENOK_CLI_COMMAND_LINE_H_
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/options.h"
+
+namespace brenok {
+
+// What one run of brenok-report is asked to do.
+struct ReportRequest {
+  enum class Action { kReport, kHelp, kVersion };
+  Action action = Action::kReport;
+  // Out, Frame, Comment, LSort, Ifdef, Tab, C and JAVA as the options set
+  // them; the rest keeps the defaults.
+  Options options;
+  std::string encoding;    // code page of sources and reports; empty: the system's
+  std::string output_dir;  // empty: standard output
+  std::vector<std::string> files;
+};
+
+// The outcome of reading the arguments: a request, or the reason why the
+// usage is wrong.
+struct ParsedCommandLine {
+  std::optional<ReportRequest> request;
+  std::string error;
+};
+
+// Reads the arguments after the program name. Options may come before,
+// between and after the files; "--name value" and "--name=value" both
+// work; "--" ends the options. A page set (--frame with an HTML target)
+// needs --output. Extension lists are upper-cased entry by entry, as the
+// extension dialog of the desktop program stores them.
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The text of --help.
+std::string HelpText();
+// The text of --version: "brenok-report 1.4.2".
+std::string VersionText();
+
+}  // namespace brenok
+
+#endif  // BRENOK_CLI_COMMAND_LINE_H_

@@ -1,0 +1,136 @@
+#include "cli/output_places.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace brenok {
+namespace {
+
+// Writes into a C stream; closes it at the end unless it is standard output.
+class StreamSink final : public ByteSink {
+ public:
+  StreamSink(std::FILE* stream, bool owned) : stream_(stream), owned_(owned) {}
+  ~StreamSink() override { Close(); }
+  bool Write(std::string_view bytes) override {
+    return stream_ != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), stream_) == bytes.size();
+  }
+  bool Close() override {
+    if (stream_ == nullptr) return ok_;
+    ok_ = owned_ ? std::fclose(stream_) == 0 : std::fflush(stream_) == 0 && !std::ferror(stream_);
+    stream_ = nullptr;
+    return ok_;
+  }
+
+ private:
+  std::FILE* stream_;
+  bool owned_;
+  bool ok_ = true;
+};
+
+std::string_view RoleSuffix(PageRole role) {
+  switch (role) {
+    case PageRole::kIndex:
+      return ".index";
+    case PageRole::kSource:
+      return ".source";
+    default:
+      return "";
+  }
+}
+
+bool IsSeparator(char c) {
+#ifdef _WIN32
+  return c == '/' || c == '\\';
+#else
+  return c == '/';
+#endif
+}
+
+}  // namespace
+
+std::string ReportStem(std::string_view source_path) {
+  size_t start = source_path.size();
+  while (start > 0 && !IsSeparator(source_path[start - 1])) --start;
+  std::string stem(source_path.substr(start));
+  for (char& c : stem) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F || c == '#' || c == '?' || c == '%' || c == ':' || c == '\\') {
+      c = '_';
+    }
+  }
+  if (stem.empty() || stem == "." || stem == "..") stem = "report";
+  return stem;
+}
+
+ReportPlace::Page StandardOutputPlace::CreatePage(std::string_view, PageRole role) {
+  if (role != PageRole::kReport) return {};
+  return {"-", std::make_unique<StreamSink>(out_, false)};
+}
+
+std::string StandardOutputPlace::FileNameOf(const std::string&) const { return {}; }
+
+FolderPlace::FolderPlace(const std::string& folder, std::FILE* announce) : announce_(announce) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(folder, error);
+  if (error) absolute = folder;
+  folder_ = absolute.lexically_normal().string();
+  if (folder_.empty() || !IsSeparator(folder_.back())) {
+    folder_.push_back(static_cast<char>(std::filesystem::path::preferred_separator));
+  }
+}
+
+void FolderPlace::BeginReport(const std::string& source_path) {
+  stem_ = ReportStem(source_path);
+  number_ = 1;
+}
+
+std::string FolderPlace::PagePath(std::string_view extension, PageRole role, int number) const {
+  std::string path = folder_ + stem_;
+  if (number > 1) path += "-" + std::to_string(number);
+  path.append(RoleSuffix(role));
+  path.append(extension);
+  return path;
+}
+
+bool FolderPlace::IsFree(const std::string& path) const {
+  std::error_code error;
+  return std::filesystem::symlink_status(path, error).type() ==
+         std::filesystem::file_type::not_found;
+}
+
+ReportPlace::Page FolderPlace::CreatePage(std::string_view extension, PageRole role) {
+  // The first page of a report chooses the number that leaves every page
+  // of the report free; later pages keep it while they can.
+  const bool first = role == PageRole::kReport || role == PageRole::kFrameset;
+  const auto all_free = [&](int number) {
+    if (role != PageRole::kFrameset) return IsFree(PagePath(extension, role, number));
+    for (PageRole each : {PageRole::kFrameset, PageRole::kIndex, PageRole::kSource}) {
+      if (!IsFree(PagePath(extension, each, number))) return false;
+    }
+    return true;
+  };
+  if (first) {
+    while (!all_free(number_)) ++number_;
+  }
+  // A name taken meanwhile by someone else moves on to the next number.
+  for (int attempt = 0; attempt < 1000; ++attempt, ++number_) {
+    const std::string path = PagePath(extension, role, number_);
+    std::FILE* file = std::fopen(path.c_str(), "wbx");
+    if (file != nullptr) return {path, std::make_unique<StreamSink>(file, true)};
+    if (IsFree(path)) return {};  // not a collision: the folder cannot take the file
+  }
+  return {};
+}
+
+std::string FolderPlace::FileNameOf(const std::string& path) const {
+  size_t start = path.size();
+  while (start > 0 && !IsSeparator(path[start - 1])) --start;
+  return path.substr(start);
+}
+
+void FolderPlace::OpenReport(const std::string& path, int) {
+  if (!path.empty()) std::fprintf(announce_, "%s\n", path.c_str());
+}
+
+}  // namespace brenok

@@ -1,0 +1,68 @@
+#ifndef BRENOK_CLI_OUTPUT_PLACES_H_
+#define BRENOK_CLI_OUTPUT_PLACES_H_
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "report/report_page.h"
+
+namespace brenok {
+
+// Where brenok-report puts the pages of a report.
+
+// Standard output: one page per report (a page set is refused before any
+// analysis). The page's path is "-"; links of a single page then point into
+// the page itself ("#1main"), whatever the file is later called.
+class StandardOutputPlace final : public ReportPlace {
+ public:
+  explicit StandardOutputPlace(std::FILE* out) : out_(out) {}
+  Page CreatePage(std::string_view extension, PageRole role) override;
+  std::string FileNameOf(const std::string& path) const override;
+  void OpenReport(const std::string&, int) override {}
+
+ private:
+  std::FILE* out_;
+};
+
+// A folder named with --output. The pages of the report of source file
+// "dir/x.c" are "x.c" + extension, or for a page set "x.c.htm" (the
+// frameset), "x.c.index.htm" and "x.c.source.htm". When any of these names
+// is taken (an earlier report of the run, or any other file), the report
+// takes the first free "x.c-2", "x.c-3", ... for all its pages: no file is
+// ever replaced. Characters that would change the meaning of a link to the
+// page ('#', '?', '%', ':', '\', control characters) become '_' in the names.
+//
+// Page paths are full paths, so that the frame sources of a page set are
+// right wherever the frameset page is opened from. OpenReport prints the
+// main page's path, one line, on `announce`.
+class FolderPlace final : public ReportPlace {
+ public:
+  // `folder` must exist; it is made absolute here.
+  FolderPlace(const std::string& folder, std::FILE* announce);
+
+  // Starts the pages of the report of `source_path`.
+  void BeginReport(const std::string& source_path);
+
+  Page CreatePage(std::string_view extension, PageRole role) override;
+  std::string FileNameOf(const std::string& path) const override;
+  void OpenReport(const std::string& path, int use_configured_browser) override;
+
+ private:
+  // The path of the page of `role` with report number `number` (1: none).
+  std::string PagePath(std::string_view extension, PageRole role, int number) const;
+  bool IsFree(const std::string& path) const;
+
+  std::string folder_;  // absolute, ending in the separator
+  std::FILE* announce_;
+  std::string stem_;    // from the source file's name
+  int number_ = 1;      // of the current report's names
+};
+
+// The name part of a report's pages for `source_path`: its file name with
+// the characters above replaced; "report" when it has none.
+std::string ReportStem(std::string_view source_path);
+
+}  // namespace brenok
+
+#endif  // BRENOK_CLI_OUTPUT_PLACES_H_

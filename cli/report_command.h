@@ -1,0 +1,36 @@
+#ifndef BRENOK_CLI_REPORT_COMMAND_H_
+#define BRENOK_CLI_REPORT_COMMAND_H_
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/terminal_progress.h"
+
+namespace brenok {
+
+// The streams and facts of the environment that brenok-report runs in.
+struct CommandEnvironment {
+  std::FILE* out = stdout;
+  std::FILE* err = stderr;
+  bool err_is_terminal = false;
+  TerminalProgress::Clock clock = [] { return std::chrono::steady_clock::now(); };
+};
+
+// Exit statuses.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitSomeFilesFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// Runs brenok-report with the arguments after the program name: for each
+// file in order, the extension test, the analysis and the report of the
+// chosen form, into the --output folder or onto `out`. After the batch,
+// one message on `err` for refused files and one for unreadable files,
+// each followed by their paths one per line, as the desktop program shows
+// them; files whose report could not be written are listed the same way.
+// Returns kExitSuccess, kExitSomeFilesFailed or kExitUsage.
+int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& environment);
+
+}  // namespace brenok
+
+#endif  // BRENOK_CLI_REPORT_COMMAND_H_

@@ -1,0 +1,54 @@
+#ifndef BRENOK_CLI_TERMINAL_PROGRESS_H_
+#define BRENOK_CLI_TERMINAL_PROGRESS_H_
+
+#include <chrono>
+#include <cstddef>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "platform/feedback.h"
+
+namespace brenok {
+
+// The progress of a brenok-report batch as one line on a terminal: files
+// done, lines done, and the phase of the current file. Shown only when the
+// stream is a terminal and the batch has run for more than half a second,
+// redrawn at most ten times a second, and erased before anything else is
+// written to the stream and at the end.
+class TerminalProgress final : public Feedback {
+ public:
+  using Clock = std::function<std::chrono::steady_clock::time_point()>;
+
+  TerminalProgress(std::FILE* terminal, bool is_terminal, size_t file_count, Clock clock);
+
+  // The file numbered `index` (from 0) starts.
+  void StartFile(size_t index);
+  // The current file is done; `lines` of it were reported.
+  void FinishFile(size_t lines);
+  // Erases the line if it is shown.
+  void Erase();
+
+  void ProgressBand(Rgb colour, double fraction) override;
+  void LetEventsRun() override;
+
+ private:
+  void MaybeDraw();
+
+  std::FILE* terminal_;
+  bool enabled_;
+  size_t file_count_;
+  Clock clock_;
+  std::chrono::steady_clock::time_point start_;
+  std::chrono::steady_clock::time_point last_draw_;
+  size_t files_done_ = 0;
+  size_t lines_done_ = 0;
+  Rgb phase_ = kBandRed;
+  double fraction_ = 0;
+  unsigned calls_ = 0;
+  bool shown_ = false;
+};
+
+}  // namespace brenok
+
+#endif  // BRENOK_CLI_TERMINAL_PROGRESS_H_
