@@ -4,6 +4,8 @@
 #include <memory>
 #include <system_error>
 
+#include "cli/new_file.h"
+
 namespace brenok {
 namespace {
 
@@ -13,7 +15,8 @@ class StreamSink final : public ByteSink {
   StreamSink(std::FILE* stream, bool owned) : stream_(stream), owned_(owned) {}
   ~StreamSink() override { Close(); }
   bool Write(std::string_view bytes) override {
-    return stream_ != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), stream_) == bytes.size();
+    return stream_ != nullptr &&
+           std::fwrite(bytes.data(), 1, bytes.size(), stream_) == bytes.size();
   }
   bool Close() override {
     if (stream_ == nullptr) return ok_;
@@ -72,9 +75,9 @@ std::string StandardOutputPlace::FileNameOf(const std::string&) const { return {
 
 FolderPlace::FolderPlace(const std::string& folder, std::FILE* announce) : announce_(announce) {
   std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(folder, error);
-  if (error) absolute = folder;
-  folder_ = absolute.lexically_normal().string();
+  std::filesystem::path absolute = std::filesystem::absolute(NativePath(folder), error);
+  if (error) absolute = NativePath(folder);
+  folder_ = Utf8Path(absolute.lexically_normal());
   if (folder_.empty() || !IsSeparator(folder_.back())) {
     folder_.push_back(static_cast<char>(std::filesystem::path::preferred_separator));
   }
@@ -87,7 +90,10 @@ void FolderPlace::BeginReport(const std::string& source_path) {
 
 std::string FolderPlace::PagePath(std::string_view extension, PageRole role, int number) const {
   std::string path = folder_ + stem_;
-  if (number > 1) path += "-" + std::to_string(number);
+  if (number > 1) {
+    path.push_back('-');
+    path.append(std::to_string(number));
+  }
   path.append(RoleSuffix(role));
   path.append(extension);
   return path;
@@ -95,7 +101,7 @@ std::string FolderPlace::PagePath(std::string_view extension, PageRole role, int
 
 bool FolderPlace::IsFree(const std::string& path) const {
   std::error_code error;
-  return std::filesystem::symlink_status(path, error).type() ==
+  return std::filesystem::symlink_status(NativePath(path), error).type() ==
          std::filesystem::file_type::not_found;
 }
 
@@ -116,7 +122,7 @@ ReportPlace::Page FolderPlace::CreatePage(std::string_view extension, PageRole r
   // A name taken meanwhile by someone else moves on to the next number.
   for (int attempt = 0; attempt < 1000; ++attempt, ++number_) {
     const std::string path = PagePath(extension, role, number_);
-    std::FILE* file = std::fopen(path.c_str(), "wbx");
+    std::FILE* file = CreateNewOutputFile(path);
     if (file != nullptr) return {path, std::make_unique<StreamSink>(file, true)};
     if (IsFree(path)) return {};  // not a collision: the folder cannot take the file
   }

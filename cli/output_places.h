@@ -55,8 +55,8 @@ class FolderPlace final : public ReportPlace {
 
   std::string folder_;  // absolute, ending in the separator
   std::FILE* announce_;
-  std::string stem_;    // from the source file's name
-  int number_ = 1;      // of the current report's names
+  std::string stem_;  // from the source file's name
+  int number_ = 1;    // of the current report's names
 };
 
 // The name part of a report's pages for `source_path`: its file name with

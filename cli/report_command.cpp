@@ -9,14 +9,11 @@
 #include "analysis/text_rules.h"
 #include "app/intake.h"
 #include "cli/command_line.h"
+#include "cli/new_file.h"
 #include "cli/output_places.h"
+#include "foldview/collapsible_report.h"
 #include "report/all_open_report.h"
 #include "report/text_report.h"
-
-#if __has_include("foldview/collapsible_report.h")
-#include "foldview/collapsible_report.h"
-#define BRENOK_HAS_COLLAPSIBLE_REPORT 1
-#endif
 
 namespace brenok {
 namespace {
@@ -67,11 +64,7 @@ bool WriteReport(const AnalysisResult& result, const std::string& path, const Op
     case OutputTarget::WWW:
       return WriteAllOpenReport(result, path, options, place, code_page, feedback);
     case OutputTarget::WWWX:
-#ifdef BRENOK_HAS_COLLAPSIBLE_REPORT
       return WriteCollapsibleReport(result, path, options, place, code_page, feedback);
-#else
-      return false;
-#endif
   }
   return false;
 }
@@ -89,14 +82,8 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
     std::fputs(text.c_str(), environment.out);
     return kExitSuccess;
   }
-#ifndef BRENOK_HAS_COLLAPSIBLE_REPORT
-  if (request.options.Out == OutputTarget::WWWX) {
-    return UsageError(messages, "the collapsible report (--target wwwx) is not built in yet");
-  }
-#endif
-  std::unique_ptr<CodePage> code_page = request.encoding.empty()
-                                            ? CodePage::OpenOrDefault("")
-                                            : CodePage::Open(request.encoding);
+  std::unique_ptr<CodePage> code_page =
+      request.encoding.empty() ? CodePage::OpenOrDefault("") : CodePage::Open(request.encoding);
   if (!code_page) return UsageError(messages, "unknown encoding '" + request.encoding + "'");
 
   std::unique_ptr<FolderPlace> folder;
@@ -104,8 +91,9 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
   ReportPlace* place = nullptr;
   if (!request.output_dir.empty()) {
     std::error_code error;
-    std::filesystem::create_directories(request.output_dir, error);
-    if (!std::filesystem::is_directory(request.output_dir, error)) {
+    const std::filesystem::path output_dir = NativePath(request.output_dir);
+    std::filesystem::create_directories(output_dir, error);
+    if (!std::filesystem::is_directory(output_dir, error)) {
       messages.Line(std::string(kProgram) + ": cannot make the folder " + request.output_dir);
       return kExitSomeFilesFailed;
     }

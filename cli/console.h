@@ -1,0 +1,24 @@
+#ifndef BRENOK_CLI_CONSOLE_H_
+#define BRENOK_CLI_CONSOLE_H_
+
+#include <string>
+#include <vector>
+
+namespace brenok {
+
+// What brenok-report needs of the console it runs in.
+
+// The arguments after the program name, as UTF-8 (on Windows taken from
+// the wide command line, so that any file name survives).
+std::vector<std::string> ProgramArguments(int argc, char** argv);
+
+// True when standard error is a terminal (a console window).
+bool StandardErrorIsTerminal();
+
+// Makes standard output take report bytes unchanged (no line-end
+// translation on Windows).
+void UseBinaryStandardOutput();
+
+}  // namespace brenok
+
+#endif  // BRENOK_CLI_CONSOLE_H_

@@ -1,0 +1,94 @@
+#include "cli/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace brenok {
+namespace {
+
+using Args = std::vector<std::string>;
+
+ReportRequest Parsed(const Args& args) {
+  ParsedCommandLine parsed = ParseCommandLine(args);
+  EXPECT_TRUE(parsed.request.has_value()) << parsed.error;
+  return parsed.request.value_or(ReportRequest{});
+}
+
+TEST(CommandLine, DefaultsAreTheDesktopProgramsDefaults) {
+  const ReportRequest request = Parsed({"a.c", "b.java"});
+  EXPECT_EQ(request.action, ReportRequest::Action::kReport);
+  EXPECT_EQ(request.files, (Args{"a.c", "b.java"}));
+  EXPECT_EQ(request.options.Out, OutputTarget::TEXT);
+  EXPECT_EQ(request.options.Tab, 2);
+  EXPECT_EQ(request.options.Ifdef, "WIN32");
+  EXPECT_EQ(request.options.C, (Args{"C", "CPP"}));
+  EXPECT_EQ(request.options.JAVA, (Args{"JAVA"}));
+  EXPECT_FALSE(request.options.Frame || request.options.Comment || request.options.LSort);
+  EXPECT_EQ(request.encoding, "");
+  EXPECT_EQ(request.output_dir, "");
+}
+
+TEST(CommandLine, ReadsEveryOptionInBothForms) {
+  const ReportRequest request =
+      Parsed({"--target", "wwwx", "a.c", "--frame", "--comment", "--sort", "--ifdef", "DEBUG",
+              "--tab=4", "--encoding", "CP932", "--c-ext=c,h,", "--java-ext", "jav", "--output",
+              "out dir", "--", "--sort"});
+  EXPECT_EQ(request.options.Out, OutputTarget::WWWX);
+  EXPECT_TRUE(request.options.Frame && request.options.Comment && request.options.LSort);
+  EXPECT_EQ(request.options.Ifdef, "DEBUG");
+  EXPECT_EQ(request.options.Tab, 4);
+  EXPECT_EQ(request.encoding, "CP932");
+  // Upper-cased as the extension dialog stores them; the empty entry stays.
+  EXPECT_EQ(request.options.C, (Args{"C", "H", ""}));
+  EXPECT_EQ(request.options.JAVA, (Args{"JAV"}));
+  EXPECT_EQ(request.output_dir, "out dir");
+  EXPECT_EQ(request.files, (Args{"a.c", "--sort"}));
+
+  for (const auto& [name, target] :
+       std::vector<std::pair<std::string, OutputTarget>>{{"text", OutputTarget::TEXT},
+                                                         {"clip", OutputTarget::CLIP},
+                                                         {"www", OutputTarget::WWW}}) {
+    EXPECT_EQ(Parsed({"--target=" + name, "a.c"}).options.Out, target);
+  }
+  EXPECT_EQ(Parsed({"--tab", "0", "a.c"}).options.Tab, 0);
+  EXPECT_EQ(Parsed({"--ifdef=", "a.c"}).options.Ifdef, "");
+  EXPECT_EQ(Parsed({"-", "a.c"}).files, (Args{"-", "a.c"}));
+  // A page set of a text report is no page set: the frame plays no part.
+  EXPECT_TRUE(Parsed({"--frame", "a.c"}).options.Frame);
+}
+
+TEST(CommandLine, HelpAndVersionNeedNoFile) {
+  EXPECT_EQ(Parsed({"--help"}).action, ReportRequest::Action::kHelp);
+  EXPECT_EQ(Parsed({"a.c", "--version"}).action, ReportRequest::Action::kVersion);
+  EXPECT_EQ(VersionText(), "brenok-report 1.4.2");
+  EXPECT_NE(HelpText().find("--target text|clip|www|wwwx"), std::string::npos);
+}
+
+TEST(CommandLine, RefusesWrongUsage) {
+  const std::vector<std::pair<Args, std::string>> cases = {
+      {{}, "no source file given"},
+      {{"--sort"}, "no source file given"},
+      {{"--target", "pdf", "a.c"}, "unknown target 'pdf'"},
+      {{"--tab", "-1", "a.c"}, "--tab takes a number from 0 to 99"},
+      {{"--tab=100", "a.c"}, "--tab takes a number from 0 to 99"},
+      {{"--tab", "2x", "a.c"}, "--tab takes a number"},
+      {{"a.c", "--output"}, "--output needs a value"},
+      {{"--output=", "a.c"}, "--output needs a folder"},
+      {{"--encoding=", "a.c"}, "--encoding needs a name"},
+      {{"--bogus", "a.c"}, "unknown option '--bogus'"},
+      {{"-h", "a.c"}, "unknown option '-h'"},
+      {{"--sort=yes", "a.c"}, "--sort takes no value"},
+      {{"--frame", "--target", "www", "a.c"}, "name a folder with --output"},
+      {{"--frame", "--target", "wwwx", "a.c"}, "name a folder with --output"},
+  };
+  for (const auto& [args, error] : cases) {
+    const ParsedCommandLine parsed = ParseCommandLine(args);
+    EXPECT_FALSE(parsed.request.has_value());
+    EXPECT_NE(parsed.error.find(error), std::string::npos) << parsed.error;
+  }
+}
+
+}  // namespace
+}  // namespace brenok

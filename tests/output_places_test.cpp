@@ -1,0 +1,103 @@
+#include "cli/output_places.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "support/temp_folder.h"
+
+namespace brenok {
+namespace {
+
+using testing::FileBytes;
+using testing::PutFile;
+using testing::TempFolder;
+
+TEST(OutputPlaces, StemIsTheSourceNameWithLinkCharactersReplaced) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"src/x.c", "x.c"},     {"x.c", "x.c"},           {"/a b/R&D <1>.cpp", "R&D <1>.cpp"},
+      {"dir/C#?.c", "C__.c"}, {"a:b%20.c", "a_b_20.c"}, {"tab\there.c", "tab_here.c"},
+      {"dir/", "report"},     {"", "report"},           {"..", "report"},
+  };
+  for (const auto& [path, stem] : cases) EXPECT_EQ(ReportStem(path), stem) << path;
+#ifdef _WIN32
+  EXPECT_EQ(ReportStem("dir\\x.c"), "x.c");
+#else
+  EXPECT_EQ(ReportStem("dir\\x.c"), "dir_x.c");
+#endif
+}
+
+// Creates the pages of one report the way a writer does and closes them.
+std::vector<std::string> MakeReport(FolderPlace& place, const std::string& source,
+                                    std::string_view extension, bool page_set) {
+  place.BeginReport(source);
+  std::vector<std::string> paths;
+  const std::vector<PageRole> roles =
+      page_set ? std::vector<PageRole>{PageRole::kFrameset, PageRole::kIndex, PageRole::kSource}
+               : std::vector<PageRole>{PageRole::kReport};
+  for (PageRole role : roles) {
+    ReportPlace::Page page = place.CreatePage(extension, role);
+    EXPECT_NE(page.sink, nullptr);
+    if (!page.sink) continue;
+    page.sink->Write(place.FileNameOf(page.path));
+    page.sink->Close();
+    paths.push_back(place.FileNameOf(page.path));
+  }
+  return paths;
+}
+
+TEST(OutputPlaces, NamesFollowTheSourceAndNeverReplaceAFile) {
+  TempFolder folder;
+  PutFile(folder.path() / "b.c.index.htm", "keep");
+  PutFile(folder.path() / "c.c.txt", "keep too");
+  std::FILE* announce = std::tmpfile();
+  ASSERT_NE(announce, nullptr);
+  FolderPlace place(folder.path().string(), announce);
+
+  EXPECT_EQ(MakeReport(place, "src/a.c", ".txt", false), (std::vector<std::string>{"a.c.txt"}));
+  EXPECT_EQ(MakeReport(place, "other/a.c", ".txt", false), (std::vector<std::string>{"a.c-2.txt"}));
+  EXPECT_EQ(MakeReport(place, "a.c", ".htm", true),
+            (std::vector<std::string>{"a.c.htm", "a.c.index.htm", "a.c.source.htm"}));
+  // One taken name moves all three pages of a page set to the next number.
+  EXPECT_EQ(MakeReport(place, "b.c", ".htm", true),
+            (std::vector<std::string>{"b.c-2.htm", "b.c-2.index.htm", "b.c-2.source.htm"}));
+  EXPECT_EQ(MakeReport(place, "c.c", ".txt", false), (std::vector<std::string>{"c.c-2.txt"}));
+  EXPECT_EQ(FileBytes(folder.path() / "b.c.index.htm"), "keep");
+  EXPECT_EQ(FileBytes(folder.path() / "c.c.txt"), "keep too");
+  EXPECT_EQ(FileBytes(folder.path() / "a.c-2.txt"), "a.c-2.txt");
+
+  // Pages are named by full paths; opening a report prints its path.
+  place.BeginReport("d.c");
+  ReportPlace::Page page = place.CreatePage(".htm", PageRole::kReport);
+  EXPECT_TRUE(std::filesystem::path(page.path).is_absolute());
+  EXPECT_EQ(std::filesystem::path(page.path), folder.path() / "d.c.htm");
+  page.sink->Close();
+  place.OpenReport(page.path, 0);
+  std::rewind(announce);
+  char line[4096] = {};
+  ASSERT_NE(std::fgets(line, sizeof line, announce), nullptr);
+  EXPECT_EQ(std::string(line), page.path + "\n");
+  std::fclose(announce);
+}
+
+TEST(OutputPlaces, AFolderThatCannotTakeFilesGivesNoPage) {
+  TempFolder folder;
+  FolderPlace place((folder.path() / "missing").string(), stdout);
+  place.BeginReport("a.c");
+  const ReportPlace::Page page = place.CreatePage(".txt", PageRole::kReport);
+  EXPECT_EQ(page.sink, nullptr);
+  EXPECT_EQ(page.path, "");
+}
+
+TEST(OutputPlaces, StandardOutputTakesOnePageWithLinksIntoItself) {
+  StandardOutputPlace place(stdout);
+  const ReportPlace::Page page = place.CreatePage(".htm", PageRole::kReport);
+  EXPECT_NE(page.sink, nullptr);
+  EXPECT_EQ(place.FileNameOf(page.path), "");
+  EXPECT_EQ(place.CreatePage(".htm", PageRole::kFrameset).sink, nullptr);
+}
+
+}  // namespace
+}  // namespace brenok

@@ -1,0 +1,166 @@
+#include "cli/report_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/temp_folder.h"
+
+namespace brenok {
+namespace {
+
+using testing::FileBytes;
+using testing::PutFile;
+using testing::TempFolder;
+
+const std::string kFixture = BRENOK_TEST_DATA_DIR "/reports/nesting.c";
+
+std::string StreamText(std::FILE* stream) {
+  std::string text;
+  std::rewind(stream);
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) text.append(buffer, n);
+  return text;
+}
+
+std::string Start(const std::string& text, const std::string& expected) {
+  return text.substr(0, expected.size());
+}
+
+// One run of the command with its output and messages caught.
+struct CommandRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+CommandRun RunCommand(const std::vector<std::string>& args, bool terminal = false) {
+  CommandEnvironment environment;
+  environment.out = std::tmpfile();
+  environment.err = std::tmpfile();
+  environment.err_is_terminal = terminal;
+  // A clock that moves a second at every look, so that progress shows.
+  auto now = std::chrono::steady_clock::time_point();
+  environment.clock = [now]() mutable { return now += std::chrono::seconds(1); };
+  CommandRun run;
+  run.status = RunReportCommand(args, environment);
+  run.out = StreamText(environment.out);
+  run.err = StreamText(environment.err);
+  std::fclose(environment.out);
+  std::fclose(environment.err);
+  return run;
+}
+
+TEST(ReportCommand, WritesSinglePageFormsToStandardOutput) {
+  const CommandRun text = RunCommand({kFixture});
+  EXPECT_EQ(text.status, kExitSuccess);
+  EXPECT_EQ(text.err, "");
+  const std::string head = "【ファイル名】\r\n" + kFixture + "\r\n\r\n\r\n\r\n【関数一覧】\r\n";
+  EXPECT_EQ(Start(text.out, head), head);
+  EXPECT_NE(text.out.find("\r\n【ソース】\r\n 00001:00     #include <stdio.h>\r\n"),
+            std::string::npos);
+  EXPECT_EQ(text.out.substr(text.out.size() - 8), "---}\r\n\r\n");
+
+  // In Shift_JIS, "【ファイル名】" is 81 79 83 74 ... 81 7A.
+  const CommandRun sjis = RunCommand({"--encoding", "CP932", kFixture});
+  EXPECT_EQ(sjis.out.substr(0, 16), "\x81\x79\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC\x81\x7A\r\n");
+
+  const CommandRun clip = RunCommand({"--target", "clip", "--sort", kFixture});
+  const std::string clip_head =
+      "【ファイル名】" + kFixture + "\r\n\r\n\r\n【関数一覧】\r\nstatic int  count_down\r\n";
+  EXPECT_EQ(Start(clip.out, clip_head), clip_head);
+
+  // A page on standard output links into itself, whatever it is called.
+  const CommandRun www = RunCommand({"--target=www", kFixture});
+  EXPECT_EQ(www.status, kExitSuccess);
+  EXPECT_NE(www.out.find("<a href='#1count_down' >static int  count_down</a>\r\n"),
+            std::string::npos);
+  EXPECT_NE(RunCommand({"--target=wwwx", kFixture}).out.find("<a href='#2main' >"),
+            std::string::npos);
+}
+
+TEST(ReportCommand, ReportsTheGoodFilesAndNamesTheOthers) {
+  TempFolder folder;
+  PutFile(folder.path() / "a" / "x.c", FileBytes(kFixture));
+  PutFile(folder.path() / "b" / "x.c", "int f() {\n}\n");
+  const std::string out = folder / "out";
+  const CommandRun run = RunCommand(
+      {"--output", out, folder / "a/x.c", "notes.txt", folder / "gone.c", folder / "b/x.c", "y.h"});
+  EXPECT_EQ(run.status, kExitSomeFilesFailed);
+  EXPECT_EQ(run.err,
+            "brenok-report: 登録されていない拡張子のファイルは処理できません。\nnotes.txt\ny.h\n"
+            "brenok-report: 読み込めないファイルがありました。\n" +
+                (folder / "gone.c") + "\n");
+  // Both files named x.c are reported, neither over the other; the paths
+  // of the reports are printed.
+  const std::filesystem::path first = folder.path() / "out" / "x.c.txt";
+  const std::filesystem::path second = folder.path() / "out" / "x.c-2.txt";
+  EXPECT_NE(FileBytes(first).find("count_down"), std::string::npos);
+  EXPECT_NE(FileBytes(second).find("int  f\r\n"), std::string::npos);
+  EXPECT_EQ(run.out, first.string() + "\n" + second.string() + "\n");
+
+  // The folder is made when it does not exist; a folder that cannot be
+  // made ends the run.
+  PutFile(folder.path() / "file", "");
+  const CommandRun blocked = RunCommand({"--output", folder / "file/sub", kFixture});
+  EXPECT_EQ(blocked.status, kExitSomeFilesFailed);
+  EXPECT_NE(blocked.err.find("cannot make the folder"), std::string::npos);
+}
+
+TEST(ReportCommand, WritesAPageSetWhoseLinksAndFramesFitItsFolder) {
+  for (const char* target : {"www", "wwwx"}) {
+    SCOPED_TRACE(target);
+    TempFolder folder;
+    const CommandRun run =
+        RunCommand({"--frame", "--target", target, "--output", folder / "set", kFixture});
+    EXPECT_EQ(run.status, kExitSuccess) << run.err;
+    const std::filesystem::path set = folder.path() / "set";
+    const std::string frameset = FileBytes(set / "nesting.c.htm");
+    EXPECT_EQ(run.out, (set / "nesting.c.htm").string() + "\n");
+    EXPECT_NE(frameset.find("<FRAME SRC=\"" + (set / "nesting.c.index.htm").string() +
+                            "\" NAME=\"menu\""),
+              std::string::npos);
+    EXPECT_NE(frameset.find("<FRAME SRC=\"" + (set / "nesting.c.source.htm").string() +
+                            "\" NAME=\"main\">"),
+              std::string::npos);
+    EXPECT_NE(FileBytes(set / "nesting.c.index.htm")
+                  .find("<a href='nesting.c.source.htm#2main' target='main'>"),
+              std::string::npos);
+    EXPECT_NE(FileBytes(set / "nesting.c.source.htm").find("<a name='2main'></a>"),
+              std::string::npos);
+  }
+}
+
+TEST(ReportCommand, WrongUsageExitsWithTwoAndAHint) {
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{},
+                                             {"--target", "pdf", kFixture},
+                                             {"--encoding", "NO-SUCH-CODE-PAGE", kFixture},
+                                             {"--frame", "--target", "www", kFixture}}) {
+    const CommandRun run = RunCommand(args);
+    EXPECT_EQ(run.status, kExitUsage);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("\nTry 'brenok-report --help'.\n"), std::string::npos) << run.err;
+  }
+  const CommandRun version = RunCommand({"--version"});
+  EXPECT_EQ(version.status, kExitSuccess);
+  EXPECT_EQ(version.out, "brenok-report 1.4.2\n");
+  EXPECT_EQ(RunCommand({"--help"}).out.substr(0, 36), "Usage: brenok-report [options] FILE.");
+}
+
+TEST(ReportCommand, ShowsProgressOnlyOnATerminal) {
+  TempFolder folder;
+  const std::vector<std::string> args = {"--output", folder / "out", kFixture, kFixture};
+  const CommandRun terminal = RunCommand(args, true);
+  EXPECT_EQ(terminal.status, kExitSuccess);
+  EXPECT_NE(terminal.err.find("\r1/2 files, 25 lines; file 2: reading 0%\033[K"), std::string::npos)
+      << terminal.err;
+  EXPECT_EQ(terminal.err.substr(terminal.err.size() - 4), "\r\033[K");
+  EXPECT_EQ(RunCommand(args, false).err, "");
+}
+
+}  // namespace
+}  // namespace brenok
