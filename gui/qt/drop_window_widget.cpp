@@ -15,23 +15,11 @@
 #include <QWindow>
 
 #include "app/picture.h"
+#include "gui/qt/picture_image.h"
 #include "gui/qt/x11_window_state.h"
 
 namespace brenok {
 
-namespace {
-
-QColor ToQColor(Rgb c) { return QColor(c.r, c.g, c.b); }
-
-QImage PictureImage() {
-  QImage image(kPictureSize, kPictureSize, QImage::Format_RGB32);
-  for (int y = 0; y < kPictureSize; ++y) {
-    for (int x = 0; x < kPictureSize; ++x) image.setPixelColor(x, y, ToQColor(PicturePixel(x, y)));
-  }
-  return image;
-}
-
-}  // namespace
 
 DropWindowWidget::DropWindowWidget(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),

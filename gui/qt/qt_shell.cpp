@@ -1,0 +1,63 @@
+#include "gui/qt/qt_shell.h"
+
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QIcon>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "app/dialogs_version.h"
+#include "gui/qt/extension_dialog_view.h"
+#include "gui/qt/version_dialog_view.h"
+
+namespace brenok {
+
+namespace {
+
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
+
+// Line breaks of the program's texts are CR LF; a label wants LF.
+QString DisplayText(const std::string& text) {
+  QString shown = FromUtf8(text);
+  shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return shown;
+}
+
+}  // namespace
+
+void QtDialogs::ShowMessage(const std::string& text) { ShowPlainMessage(text); }
+
+void QtDialogs::ShowPlainMessage(const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, FromUtf8(kProgramName), DisplayText(text), QMessageBox::Ok);
+  // Some styles put an icon on the OK button; the box has no icon at all.
+  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
+  box.exec();
+}
+
+std::string QtDialogs::InputBox(const std::string& prompt, const std::string& initial) {
+  bool ok = false;
+  const QString entered = QInputDialog::getText(owner_, FromUtf8(kProgramName), DisplayText(prompt),
+                                                QLineEdit::Normal, FromUtf8(initial), &ok);
+  return ok ? entered.toStdString() : std::string();
+}
+
+std::string QtDialogs::ChooseFolder(const std::string& title) {
+  const QString folder = QFileDialog::getExistingDirectory(
+      owner_, FromUtf8(title), QString(), QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+  if (folder.isEmpty()) return std::string();
+  const QByteArray bytes = QFile::encodeName(folder);
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+void QtDialogs::RunExtensionDialog(ExtensionDialog& model) {
+  ExtensionDialogView view(model, [this](const std::string& text) { ShowPlainMessage(text); },
+                           owner_);
+  view.exec();
+}
+
+void QtDialogs::RunVersionDialog() {
+  VersionDialogView view;
+  view.exec();
+}
+
+}  // namespace brenok

@@ -1,0 +1,122 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <memory>
+
+#include "app/dialogs_extension.h"
+#include "gui/qt/extension_dialog_view.h"
+#include "gui/qt/version_dialog_view.h"
+#include "support/shell_fakes.h"
+
+namespace brenok {
+
+namespace {
+
+QStringList Entries(QListWidget* list) {
+  QStringList entries;
+  for (int i = 0; i < list->count(); ++i) entries << list->item(i)->text();
+  return entries;
+}
+
+}  // namespace
+
+class DialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void ExtensionDialogIsLaidOutInTwips() {
+    RecordingSettings settings;
+    Options options;
+    ExtensionDialog model(options, settings);
+    ExtensionDialogView view(model, nullptr);
+    QCOMPARE(view.size(), QSize(207, 172));
+    QCOMPARE(view.windowTitle(), QStringLiteral("ブレノク"));
+    QCOMPARE(view.findChild<QListWidget*>("List1")->geometry(), QRect(95, 16, 52, 100));
+    QCOMPARE(view.findChild<QPushButton*>("Command5")->geometry(), QRect(95, 118, 108, 19));
+    QCOMPARE(view.findChild<QPushButton*>("Command5")->text(), QStringLiteral("選択項目を削除"));
+    QCOMPARE(view.findChild<QRadioButton*>("Option1_1")->text(), QStringLiteral("JAVA"));
+  }
+
+  void ExtensionDialogForwardsEveryClickToItsModel() {
+    RecordingSettings settings;
+    Options options;
+    ExtensionDialog model(options, settings);
+    std::vector<std::string> messages;
+    ExtensionDialogView view(model, [&](const std::string& m) { messages.push_back(m); });
+    auto* list1 = view.findChild<QListWidget*>("List1");
+    auto* list2 = view.findChild<QListWidget*>("List2");
+    auto* text = view.findChild<QLineEdit*>("Text1");
+    QCOMPARE(Entries(list1), QStringList({"C", "CPP"}));
+    QCOMPARE(list1->currentRow(), 0);
+    QVERIFY(list1->isEnabled());
+    QVERIFY(!list2->isEnabled());
+
+    QTest::keyClicks(text, "hpp");
+    QTest::mouseClick(view.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    QCOMPARE(Entries(list1), QStringList({"C", "CPP", "HPP"}));
+    QCOMPARE(list1->currentRow(), 2);
+    QCOMPARE(text->text(), QString());
+
+    list1->setCurrentRow(1);
+    QTest::mouseClick(view.findChild<QPushButton*>("Command5"), Qt::LeftButton);
+    QCOMPARE(messages, std::vector<std::string>{"C,CPPは削除できません"});
+    QCOMPARE(Entries(list1).size(), 3);
+
+    QTest::mouseClick(view.findChild<QRadioButton*>("Option1_1"), Qt::LeftButton);
+    QVERIFY(list2->isEnabled());
+    QVERIFY(!list1->isEnabled());
+    QTest::keyClicks(text, "jav");
+    QTest::mouseClick(view.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    QCOMPARE(Entries(list2), QStringList({"JAVA", "JAV"}));
+
+    QTest::mouseClick(view.findChild<QPushButton*>("Command3"), Qt::LeftButton);
+    QCOMPARE(view.result(), int(QDialog::Accepted));
+    QCOMPARE(settings.writes, (std::vector<std::string>{"Extension/C=C,CPP,HPP",
+                                                        "Extension/JAVA=JAVA,JAV"}));
+  }
+
+  void ExtensionDialogCancelAndCloseBoxWriteNothing() {
+    RecordingSettings settings;
+    Options options;
+    for (bool close_box : {false, true}) {
+      ExtensionDialog model(options, settings);
+      ExtensionDialogView view(model, nullptr);
+      QTest::keyClicks(view.findChild<QLineEdit*>("Text1"), "h");
+      QTest::mouseClick(view.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+      if (close_box) {
+        view.reject();
+      } else {
+        QTest::mouseClick(view.findChild<QPushButton*>("Command4"), Qt::LeftButton);
+      }
+      QVERIFY(model.closed());
+    }
+    QVERIFY(settings.writes.empty());
+    QCOMPARE(options.C, (std::vector<std::string>{"C", "CPP"}));
+  }
+
+  void VersionDialogShowsNameVersionAndDefaultOk() {
+    VersionDialogView view;
+    QCOMPARE(view.windowTitle(), QStringLiteral("バージョン情報"));
+    QCOMPARE(view.size(), QSize(263, 75));
+    auto* name = view.findChild<QLabel*>("Label3");
+    QCOMPARE(name->text(), QStringLiteral("ブレノク"));
+    QVERIFY(name->font().bold());
+    QCOMPARE(view.findChild<QLabel*>("Label2_1")->text(), QStringLiteral("Version 1.4.2"));
+    QCOMPARE(view.findChild<QLabel*>("Image1")->geometry(), QRect(12, 14, 32, 32));
+    auto* ok = view.findChild<QPushButton*>("Command1");
+    QVERIFY(ok->isDefault());
+    QCOMPARE(ok->geometry(), QRect(205, 8, 53, 23));
+    const QImage icon = view.findChild<QLabel*>("Image1")->pixmap().toImage();
+    QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);      // key colour: transparent
+    QCOMPARE(icon.pixelColor(2, 5), QColor(0, 0, 255));  // the title band
+  }
+};
+
+std::unique_ptr<QObject> MakeDialogsTest() { return std::make_unique<DialogsTest>(); }
+
+}  // namespace brenok
+
+#include "dialogs_qt_test.moc"

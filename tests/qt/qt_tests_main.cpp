@@ -1,0 +1,22 @@
+// Runs every Qt test class in one QApplication.
+
+#include <QApplication>
+#include <QTest>
+#include <memory>
+
+namespace brenok {
+std::unique_ptr<QObject> MakeDropWindowWidgetTest();
+std::unique_ptr<QObject> MakeDesktopAppTest();
+std::unique_ptr<QObject> MakeDialogsTest();
+}  // namespace brenok
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  int failed = 0;
+  for (auto make : {brenok::MakeDropWindowWidgetTest, brenok::MakeDesktopAppTest,
+                    brenok::MakeDialogsTest}) {
+    std::unique_ptr<QObject> test = make();
+    failed += QTest::qExec(test.get(), argc, argv);
+  }
+  return failed == 0 ? 0 : 1;
+}
