@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/code_page.h"
 #include "support/temp_folder.h"
 
 namespace brenok {
@@ -55,7 +56,7 @@ CommandRun RunCommand(const std::vector<std::string>& args, bool terminal = fals
 }
 
 TEST(ReportCommand, WritesSinglePageFormsToStandardOutput) {
-  const CommandRun text = RunCommand({kFixture});
+  const CommandRun text = RunCommand({"--encoding=UTF-8", kFixture});
   EXPECT_EQ(text.status, kExitSuccess);
   EXPECT_EQ(text.err, "");
   const std::string head = "【ファイル名】\r\n" + kFixture + "\r\n\r\n\r\n\r\n【関数一覧】\r\n";
@@ -68,13 +69,13 @@ TEST(ReportCommand, WritesSinglePageFormsToStandardOutput) {
   const CommandRun sjis = RunCommand({"--encoding", "CP932", kFixture});
   EXPECT_EQ(sjis.out.substr(0, 16), "\x81\x79\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC\x81\x7A\r\n");
 
-  const CommandRun clip = RunCommand({"--target", "clip", "--sort", kFixture});
+  const CommandRun clip = RunCommand({"--target", "clip", "--sort", "--encoding=UTF-8", kFixture});
   const std::string clip_head =
       "【ファイル名】" + kFixture + "\r\n\r\n\r\n【関数一覧】\r\nstatic int  count_down\r\n";
   EXPECT_EQ(Start(clip.out, clip_head), clip_head);
 
   // A page on standard output links into itself, whatever it is called.
-  const CommandRun www = RunCommand({"--target=www", kFixture});
+  const CommandRun www = RunCommand({"--target=www", "--encoding=UTF-8", kFixture});
   EXPECT_EQ(www.status, kExitSuccess);
   EXPECT_NE(www.out.find("<a href='#1count_down' >static int  count_down</a>\r\n"),
             std::string::npos);
@@ -90,10 +91,12 @@ TEST(ReportCommand, ReportsTheGoodFilesAndNamesTheOthers) {
   const CommandRun run = RunCommand(
       {"--output", out, folder / "a/x.c", "notes.txt", folder / "gone.c", folder / "b/x.c", "y.h"});
   EXPECT_EQ(run.status, kExitSomeFilesFailed);
-  EXPECT_EQ(run.err,
-            "brenok-report: 登録されていない拡張子のファイルは処理できません。\nnotes.txt\ny.h\n"
-            "brenok-report: 読み込めないファイルがありました。\n" +
-                (folder / "gone.c") + "\n");
+  // Messages are in the system's code page.
+  EXPECT_EQ(run.err, CodePage::OpenOrDefault("")->Encoded(
+                         "brenok-report: 登録されていない拡張子のファイルは処理できません。\n"
+                         "notes.txt\ny.h\n"
+                         "brenok-report: 読み込めないファイルがありました。\n" +
+                         (folder / "gone.c") + "\n"));
   // Both files named x.c are reported, neither over the other; the paths
   // of the reports are printed.
   const std::filesystem::path first = folder.path() / "out" / "x.c.txt";
