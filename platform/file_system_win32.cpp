@@ -1,0 +1,116 @@
+// The files behind the temporary report files on Windows, through the
+// UTF-16 ("W") functions so that every path the program holds can be used.
+
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/file_system.h"
+#include "platform/wide_string_win32.h"
+
+namespace brenok {
+namespace {
+
+class WindowsFile final : public WritableFile {
+ public:
+  explicit WindowsFile(HANDLE handle) : handle_(handle) {}
+  ~WindowsFile() override { Close(); }
+
+  bool Write(std::string_view bytes) override {
+    if (handle_ == INVALID_HANDLE_VALUE) return false;
+    while (!bytes.empty()) {
+      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+      DWORD written = 0;
+      if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+      bytes.remove_prefix(written);
+    }
+    return true;
+  }
+  bool Close() override {
+    if (handle_ == INVALID_HANDLE_VALUE) return closed_ok_;
+    closed_ok_ = CloseHandle(handle_) != 0;
+    handle_ = INVALID_HANDLE_VALUE;
+    return closed_ok_;
+  }
+
+ private:
+  HANDLE handle_;
+  bool closed_ok_ = true;
+};
+
+DWORD Attributes(const std::string& path) {
+  return GetFileAttributesW(WideFromUtf8(path).c_str());
+}
+
+class WindowsFileSystem final : public FileSystem {
+ public:
+  char Separator() const override { return '\\'; }
+
+  bool IsFolder(const std::string& path) override {
+    const DWORD attributes = Attributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+  }
+
+  std::string SystemTempFolder() override {
+    wchar_t buffer[MAX_PATH + 1] = {};
+    DWORD n = GetTempPathW(MAX_PATH + 1, buffer);
+    if (n == 0 || n > MAX_PATH) return "";
+    return Utf8FromWide(std::wstring_view(buffer, n));
+  }
+
+  Created CreateNewFile(const std::string& path) override {
+    Created created;
+    // CREATE_NEW never opens or replaces a file that exists. The file lies
+    // in a folder of the user's own, whose access rules it takes.
+    HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      // A folder of that name answers "access denied": the name is taken
+      // all the same.
+      const bool taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
+                         (error == ERROR_ACCESS_DENIED && Exists(path));
+      created.status = taken ? CreateStatus::kExists : CreateStatus::kFailed;
+      return created;
+    }
+    created.status = CreateStatus::kCreated;
+    created.file = std::make_unique<WindowsFile>(handle);
+    return created;
+  }
+
+  std::vector<std::string> ListFolder(const std::string& folder) override {
+    std::vector<std::string> names;
+    std::wstring pattern = WideFromUtf8(folder);
+    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+    pattern += L'*';
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(pattern.c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return names;
+    do {
+      const std::wstring_view name = found.cFileName;
+      if (name != L"." && name != L"..") names.push_back(Utf8FromWide(name));
+    } while (FindNextFileW(find, &found));
+    FindClose(find);
+    return names;
+  }
+
+  bool DeleteFile(const std::string& path) override {
+    // Only files: a folder or link that happens to carry a report's name stays.
+    const DWORD attributes = Attributes(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+      return false;
+    }
+    return DeleteFileW(WideFromUtf8(path).c_str()) != 0;
+  }
+
+  bool Exists(const std::string& path) override {
+    return Attributes(path) != INVALID_FILE_ATTRIBUTES;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystem> MakeSystemFileSystem() { return std::make_unique<WindowsFileSystem>(); }
+
+}  // namespace brenok

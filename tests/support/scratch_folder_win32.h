@@ -1,0 +1,34 @@
+#ifndef BRENOK_TESTS_SUPPORT_SCRATCH_FOLDER_WIN32_H_
+#define BRENOK_TESTS_SUPPORT_SCRATCH_FOLDER_WIN32_H_
+
+#include <string>
+
+namespace brenok::testing {
+
+// A new, empty folder under the system's temporary folder, removed with
+// everything in it at destruction. Paths are UTF-8 with "\" separators.
+class ScratchFolder {
+ public:
+  // `name_part` goes into the folder's name (blanks and Japanese included).
+  explicit ScratchFolder(const std::string& name_part = "brenok");
+  ~ScratchFolder();
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+  // The folder, without a trailing "\".
+  const std::string& path() const { return path_; }
+  // `name` inside the folder.
+  std::string Child(const std::string& name) const { return path_ + "\\" + name; }
+
+ private:
+  std::string path_;
+};
+
+// The bytes of the file at `path`; "" when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
+// Writes `bytes` as the whole file at `path`; false on failure.
+bool WriteFileBytes(const std::string& path, const std::string& bytes);
+
+}  // namespace brenok::testing
+
+#endif  // BRENOK_TESTS_SUPPORT_SCRATCH_FOLDER_WIN32_H_
