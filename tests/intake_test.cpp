@@ -1,0 +1,202 @@
+#include "app/intake.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <stdexcept>
+
+#include "support/platform_fakes.h"
+
+namespace brenok {
+namespace {
+
+using ::testing::ElementsAre;
+using testing::RecordingFeedback;
+using testing::RecordingShell;
+
+struct SplitCase {
+  const char* text;
+  std::optional<FileList> expected;
+};
+
+TEST(SplitCommandLine, FollowsTheQuotingRules) {
+  const SplitCase cases[] = {
+      {"a.c  b.c", FileList{"a.c", "b.c"}},
+      {"\"C:\\My Files\\a.c\" b.c", FileList{"C:\\My Files\\a.c", "b.c"}},
+      {"\"say \"\"hi\"\".c\"", FileList{"say \"hi\".c"}},
+      {"ab\"c.c", FileList{"ab\"c.c"}},
+      {"\"a.c", FileList{"\"a.c"}},
+      {"\"a.c\"x", std::nullopt},
+      {"\"\"", FileList{""}},
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"  a.c  ", FileList{"a.c"}},
+      // A tab is an ordinary character, also after a closing mark.
+      {"a\tb.c", FileList{"a\tb.c"}},
+      {"\"a.c\"\tb", std::nullopt},
+      // A word with a mark inside stays unquoted: the blank after it ends it.
+      {"ab\"c d\"", FileList{"ab\"c", "d\""}},
+      // A lone mark at the end stays as it is.
+      {"a.c \"", FileList{"a.c", "\""}},
+      {"\"x y\" \"z w\"", FileList{"x y", "z w"}},
+      {"日本語 \"ファイル 名.c\"", FileList{"日本語", "ファイル 名.c"}},
+  };
+  for (const SplitCase& c : cases) {
+    EXPECT_EQ(SplitCommandLine(c.text), c.expected) << "text: [" << c.text << "]";
+  }
+}
+
+TEST(SplitCommandLine, RejectedTextNamesNoFiles) {
+  EXPECT_TRUE(CommandLineFiles("\"a.c\"x b.c").empty());
+  EXPECT_TRUE(CommandLineFiles("  ").empty());
+  EXPECT_THAT(CommandLineFiles("a.c b.java"), ElementsAre("a.c", "b.java"));
+}
+
+// Records the files handed over and says which could not be read.
+class FakeJob final : public FileJob {
+ public:
+  bool Run(const std::string& path, int plain) override {
+    runs.push_back({path, plain});
+    if (on_run) on_run(path);
+    if (throws.count(path)) throw std::runtime_error("boom");
+    return !unreadable.count(path);
+  }
+  struct Call {
+    std::string path;
+    int plain;
+    friend bool operator==(const Call&, const Call&) = default;
+  };
+  std::vector<Call> runs;
+  std::set<std::string> unreadable;
+  std::set<std::string> throws;
+  std::function<void(const std::string&)> on_run;
+};
+
+struct Batch {
+  Options options;
+  FakeJob job;
+  RecordingFeedback feedback;
+  RecordingShell shell;
+  BatchOutcome Run(const FileList& files, FileOrigin origin = FileOrigin::kCommandLine) {
+    return ProcessFileList(files, origin, options, job, feedback, shell);
+  }
+  std::vector<std::string> Paths() const {
+    std::vector<std::string> paths;
+    for (const auto& r : job.runs) paths.push_back(r.path);
+    return paths;
+  }
+};
+
+TEST(ProcessFileList, AcceptsByUpperCasedSuffixInOrder) {
+  struct Case {
+    FileList files;
+    std::vector<std::string> processed;
+    bool rejection;
+  } cases[] = {
+      {{"a.c", "B.java"}, {"a.c", "B.java"}, false},
+      {{"report.doc"}, {"report.doc"}, false},  // DOC ends in C
+      {{"x.h"}, {}, true},
+      {{"1.txt", "2.txt", "m.c"}, {"m.c"}, true},
+      {{"x.cpp"}, {"x.cpp"}, false},
+      {{"same.c", "same.c"}, {"same.c", "same.c"}, false},
+  };
+  for (const Case& c : cases) {
+    Batch batch;
+    EXPECT_EQ(batch.Run(c.files), BatchOutcome::kProcessed);
+    EXPECT_EQ(batch.Paths(), c.processed);
+    if (c.rejection) {
+      EXPECT_THAT(batch.shell.messages, ElementsAre(kRejectionMessage));
+    } else {
+      EXPECT_TRUE(batch.shell.messages.empty());
+    }
+  }
+}
+
+TEST(ProcessFileList, ListEntriesAsStored) {
+  Batch lower;
+  lower.options.C = {"cpp"};
+  lower.options.JAVA = {};
+  lower.Run({"a.cpp"});
+  EXPECT_TRUE(lower.job.runs.empty());
+
+  Batch empty_entry;
+  empty_entry.options.C = {"C", "", "CPP"};
+  empty_entry.Run({"notes.txt", "Makefile"});
+  EXPECT_THAT(empty_entry.Paths(), ElementsAre("notes.txt", "Makefile"));
+  EXPECT_TRUE(empty_entry.shell.messages.empty());
+}
+
+TEST(ProcessFileList, PlainFollowsTheTargetOfTheMoment) {
+  Batch batch;
+  batch.options.Out = OutputTarget::WWW;
+  // The menu switches the target while the first file is processed.
+  batch.job.on_run = [&](const std::string&) { batch.options.Out = OutputTarget::TEXT; };
+  batch.Run({"a.c", "b.c"});
+  EXPECT_THAT(batch.job.runs, ElementsAre(FakeJob::Call{"a.c", 0}, FakeJob::Call{"b.c", 1}));
+
+  for (auto [out, plain] : {std::pair{OutputTarget::TEXT, 1}, {OutputTarget::CLIP, 1},
+                            {OutputTarget::WWW, 0}, {OutputTarget::WWWX, 0}}) {
+    Batch one;
+    one.options.Out = out;
+    one.Run({"a.c"});
+    ASSERT_EQ(one.job.runs.size(), 1u);
+    EXPECT_EQ(one.job.runs[0].plain, plain);
+  }
+}
+
+TEST(ProcessFileList, ExtensionListsReadForEachFile) {
+  Batch batch;
+  batch.job.on_run = [&](const std::string&) { batch.options.C = {"H"}; };
+  batch.Run({"a.c", "b.h", "c.c"});
+  EXPECT_THAT(batch.Paths(), ElementsAre("a.c", "b.h"));
+  EXPECT_THAT(batch.shell.messages, ElementsAre(kRejectionMessage));
+}
+
+TEST(ProcessFileList, BlueBandAfterEachCommandLineFileAndOnceAfterADrop) {
+  Batch line;
+  line.Run({"a.c", "x.h", "b.c"});
+  ASSERT_EQ(line.feedback.bands.size(), 3u);
+  for (const auto& band : line.feedback.bands) {
+    EXPECT_EQ(band.colour, kBandBlue);
+    EXPECT_EQ(band.fraction, 1.0);
+  }
+
+  Batch drop;
+  drop.Run({"a.c", "x.h", "b.c"}, FileOrigin::kDrop);
+  ASSERT_EQ(drop.feedback.bands.size(), 1u);
+  EXPECT_EQ(drop.feedback.bands[0].colour, kBandBlue);
+  EXPECT_EQ(drop.feedback.bands[0].fraction, 1.0);
+}
+
+TEST(ProcessFileList, ClipboardTargetTakesOneFile) {
+  for (FileOrigin origin : {FileOrigin::kCommandLine, FileOrigin::kDrop}) {
+    Batch two;
+    two.options.Out = OutputTarget::CLIP;
+    EXPECT_EQ(two.Run({"a.c", "b.c"}, origin), BatchOutcome::kClipboardRefused);
+    EXPECT_TRUE(two.job.runs.empty());
+    EXPECT_TRUE(two.feedback.bands.empty());
+    EXPECT_THAT(two.shell.messages, ElementsAre(kClipboardOneFileMessage));
+  }
+  Batch one;
+  one.options.Out = OutputTarget::CLIP;
+  EXPECT_EQ(one.Run({"a.c"}), BatchOutcome::kProcessed);
+  EXPECT_THAT(one.Paths(), ElementsAre("a.c"));
+}
+
+TEST(ProcessFileList, UnreadableFilesListedOnceAfterTheBatch) {
+  Batch batch;
+  batch.job.unreadable = {"/gone/a.c", "/gone/b.java"};
+  batch.job.throws = {"boom.c"};
+  batch.Run({"/gone/a.c", "x.h", "boom.c", "ok.c", "/gone/b.java", "/gone/a.c"});
+  // Every accepted file was tried, whatever happened to the ones before.
+  EXPECT_THAT(batch.Paths(),
+              ElementsAre("/gone/a.c", "boom.c", "ok.c", "/gone/b.java", "/gone/a.c"));
+  EXPECT_THAT(batch.shell.messages,
+              ElementsAre(kRejectionMessage,
+                          std::string(kUnreadableFilesMessage) + "\n/gone/a.c\n/gone/b.java"));
+}
+
+}  // namespace
+}  // namespace brenok

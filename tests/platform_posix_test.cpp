@@ -1,0 +1,98 @@
+// The POSIX services against the real system.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <climits>
+
+#include "platform/file_system.h"
+#include "platform/launcher.h"
+#include "platform/spawn_posix.h"
+#include "support/temp_dir.h"
+
+namespace brenok {
+namespace {
+
+std::string WorkingDirectory() {
+  char buffer[PATH_MAX];
+  return getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
+}
+
+TEST(PosixFileSystem, CreatesPrivateFilesAndNeverReplacesOne) {
+  testing::TempDir dir;
+  auto files = MakeSystemFileSystem();
+  const std::string path = dir / "~ks1.htm";
+
+  FileSystem::Created created = files->CreateNewFile(path);
+  ASSERT_EQ(created.status, FileSystem::CreateStatus::kCreated);
+  struct stat st;
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // The bytes go through the handle that created the file.
+  EXPECT_TRUE(created.file->Write("abc"));
+  EXPECT_TRUE(created.file->Close());
+  EXPECT_EQ(testing::ReadFileBytes(path), "abc");
+
+  EXPECT_EQ(files->CreateNewFile(path).status, FileSystem::CreateStatus::kExists);
+  EXPECT_EQ(testing::ReadFileBytes(path), "abc");
+  // A link planted under the name is not followed.
+  ASSERT_EQ(symlink((dir / "target").c_str(), (dir / "~ks2.htm").c_str()), 0);
+  EXPECT_NE(files->CreateNewFile(dir / "~ks2.htm").status, FileSystem::CreateStatus::kCreated);
+  EXPECT_FALSE(files->Exists(dir / "target"));
+
+  EXPECT_EQ(files->CreateNewFile(dir / "missing/~ks1.htm").status,
+            FileSystem::CreateStatus::kFailed);
+}
+
+TEST(PosixFileSystem, FoldersAndListing) {
+  testing::TempDir dir;
+  auto files = MakeSystemFileSystem();
+  const std::string before = WorkingDirectory();
+  EXPECT_TRUE(files->IsFolder(dir.path()));
+  EXPECT_FALSE(files->IsFolder(dir / "none"));
+  testing::WriteFileBytes(dir / "plain", "");
+  EXPECT_FALSE(files->IsFolder(dir / "plain"));
+  EXPECT_EQ(WorkingDirectory(), before);  // testing a folder never enters it
+
+  ASSERT_EQ(mkdir((dir / "~ks9.htm").c_str(), 0700), 0);
+  EXPECT_THAT(files->ListFolder(dir.path()),
+              ::testing::UnorderedElementsAre("plain", "~ks9.htm"));
+  EXPECT_FALSE(files->DeleteFile(dir / "~ks9.htm"));  // a folder is no report file
+  EXPECT_TRUE(files->DeleteFile(dir / "plain"));
+  EXPECT_FALSE(files->Exists(dir / "plain"));
+  EXPECT_TRUE(files->ListFolder(dir / "none").empty());
+
+  const std::string temp = files->SystemTempFolder();
+  ASSERT_FALSE(temp.empty());
+  EXPECT_EQ(temp.back(), '/');
+}
+
+TEST(PosixSpawn, ArgumentsArriveAsGivenWithoutAShell) {
+  RunResult run = RunProgram({"printf", "[%s]", "a b", "$HOME", "*", "x;y"}, std::nullopt, true);
+  ASSERT_TRUE(run.started);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.output, "[a b][$HOME][*][x;y]");
+
+  RunResult cat = RunProgram({"cat"}, std::string(200000, 'z'), true);
+  EXPECT_EQ(cat.output.size(), 200000u);  // input and output pumped together
+
+  EXPECT_FALSE(RunProgram({"no-such-program-brenok"}, std::nullopt, false).started);
+  EXPECT_EQ(FindProgram("no-such-program-brenok"), "");
+  EXPECT_NE(FindProgram("sh"), "");
+}
+
+TEST(DesktopLauncher, FailuresBeforeAskingTheDesktop) {
+  testing::TempDir dir;
+  auto launcher = MakeDesktopLauncher();
+  EXPECT_EQ(launcher->FindHandler("").code, kHandlerFileNotFound);
+  EXPECT_EQ(launcher->FindHandler(dir / "none.htm").code, kHandlerFileNotFound);
+  EXPECT_EQ(launcher->FindHandler(dir / "gone/none.htm").code, kHandlerPathNotFound);
+  EXPECT_FALSE(launcher->Start({dir / "no-such-browser", dir / "page.htm"}));
+  EXPECT_TRUE(launcher->Start({"true"}));
+}
+
+}  // namespace
+}  // namespace brenok

@@ -1,0 +1,100 @@
+#include "support/platform_fakes.h"
+
+#include <algorithm>
+
+namespace brenok::testing {
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return "";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The page handle of a fake file: writes reach the file's bytes.
+class FakeHandle final : public WritableFile {
+ public:
+  explicit FakeHandle(FakeFileSystem::File& file) : file_(file) {}
+  ~FakeHandle() override { Close(); }
+  bool Write(std::string_view bytes) override {
+    if (!file_.open) return false;
+    file_.bytes.append(bytes);
+    ++file_.handle_writes;
+    return true;
+  }
+  bool Close() override {
+    file_.open = false;
+    return true;
+  }
+
+ private:
+  FakeFileSystem::File& file_;
+};
+
+}  // namespace
+
+std::string MemorySettingsStore::Read(const std::string& section, const std::string& key) {
+  auto it = values_.find(Lower(section) + "\n" + Lower(key));
+  if (it == values_.end()) return "";
+  return it->second.substr(0, kMaxSettingBytes);
+}
+
+void MemorySettingsStore::Write(const std::string& section, const std::string& key,
+                                const std::string& value) {
+  writes.push_back({section, key, value});
+  Set(section, key, value);
+}
+
+void MemorySettingsStore::Set(const std::string& section, const std::string& key,
+                              const std::string& value) {
+  values_[Lower(section) + "\n" + Lower(key)] = value;
+}
+
+bool FakeFileSystem::IsFolder(const std::string& path) {
+  std::string p = path;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  return folders.count(p) > 0;
+}
+
+FileSystem::Created FakeFileSystem::CreateNewFile(const std::string& path) {
+  Created created;
+  ++creations;
+  if (files.count(path)) {
+    created.status = CreateStatus::kExists;
+    return created;
+  }
+  std::string folder = FolderOf(path);
+  if (creations == fail_creation || !IsFolder(folder) || read_only_folders.count(folder)) {
+    created.status = CreateStatus::kFailed;
+    return created;
+  }
+  File& file = files[path];
+  file.open = true;
+  created.status = CreateStatus::kCreated;
+  created.file = std::make_unique<FakeHandle>(file);
+  return created;
+}
+
+std::vector<std::string> FakeFileSystem::ListFolder(const std::string& folder) {
+  std::string f = folder;
+  while (f.size() > 1 && f.back() == '/') f.pop_back();
+  std::vector<std::string> names;
+  for (const auto& [path, file] : files) {
+    if (FolderOf(path) == f) names.push_back(path.substr(f.size() == 1 ? 1 : f.size() + 1));
+  }
+  return names;
+}
+
+bool FakeFileSystem::DeleteFile(const std::string& path) {
+  deleted.push_back(path);
+  return files.erase(path) > 0;
+}
+
+}  // namespace brenok::testing

@@ -1,0 +1,154 @@
+#ifndef BRENOK_TESTS_SUPPORT_PLATFORM_FAKES_H_
+#define BRENOK_TESTS_SUPPORT_PLATFORM_FAKES_H_
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/shell_services.h"
+#include "platform/clipboard.h"
+#include "platform/clock.h"
+#include "platform/feedback.h"
+#include "platform/file_system.h"
+#include "platform/launcher.h"
+#include "platform/settings_store.h"
+
+namespace brenok::testing {
+
+// Settings in memory, matched like the file (names without regard to ASCII
+// case, values cut at 510 bytes); records every write in order.
+class MemorySettingsStore final : public SettingsStore {
+ public:
+  struct Written {
+    std::string section, key, value;
+    friend bool operator==(const Written&, const Written&) = default;
+  };
+  std::string Read(const std::string& section, const std::string& key) override;
+  void Write(const std::string& section, const std::string& key,
+             const std::string& value) override;
+  // Sets a value without recording it.
+  void Set(const std::string& section, const std::string& key, const std::string& value);
+
+  std::vector<Written> writes;
+
+ private:
+  std::map<std::string, std::string> values_;  // "section\nkey", lower case
+};
+
+// Records messages and answers input boxes and folder choosers with
+// prepared texts.
+class RecordingShell final : public ShellServices {
+ public:
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  std::string InputBox(const std::string& prompt, const std::string&) override {
+    prompts.push_back(prompt);
+    return input_answer;
+  }
+  std::string ChooseFolder(const std::string& title) override {
+    prompts.push_back(title);
+    return folder_answer;
+  }
+  std::vector<std::string> messages;
+  std::vector<std::string> prompts;
+  std::string input_answer;
+  std::string folder_answer;
+};
+
+// Records every band drawing and counts the event runs; an optional hook
+// runs at each event run (a menu command arriving mid-batch).
+class RecordingFeedback final : public Feedback {
+ public:
+  struct Band {
+    Rgb colour;
+    double fraction;
+  };
+  void ProgressBand(Rgb colour, double fraction) override { bands.push_back({colour, fraction}); }
+  void LetEventsRun() override {
+    ++event_runs;
+    if (on_events) on_events();
+  }
+  std::vector<Band> bands;
+  int event_runs = 0;
+  std::function<void()> on_events;
+};
+
+// A clock that moves only when slept on (or by hand).
+class FakeClock final : public Clock {
+ public:
+  uint32_t TickCount() override { return now; }
+  void SleepFor(uint32_t milliseconds) override {
+    now += milliseconds;
+    slept += milliseconds;
+  }
+  uint32_t now = 0;
+  uint64_t slept = 0;
+};
+
+// Files in memory under '/' paths. Faults: the Nth creation fails, and
+// folders may refuse new files.
+class FakeFileSystem final : public FileSystem {
+ public:
+  struct File {
+    std::string bytes;
+    bool open = false;
+    int handle_writes = 0;  // writes through the creating handle
+  };
+
+  char Separator() const override { return '/'; }
+  bool IsFolder(const std::string& path) override;
+  std::string SystemTempFolder() override { return system_temp; }
+  Created CreateNewFile(const std::string& path) override;
+  std::vector<std::string> ListFolder(const std::string& folder) override;
+  bool DeleteFile(const std::string& path) override;
+  bool Exists(const std::string& path) override { return files.count(path) || IsFolder(path); }
+
+  // Adds an existing file.
+  void Put(const std::string& path, const std::string& bytes) { files[path].bytes = bytes; }
+
+  std::map<std::string, File> files;
+  std::set<std::string> folders{"/tmp"};
+  std::set<std::string> read_only_folders;
+  std::string system_temp = "/tmp/";
+  int fail_creation = 0;  // creation attempt number (from 1) that fails; 0: none
+  int creations = 0;      // creation attempts so far
+  std::vector<std::string> deleted;
+};
+
+// Answers handler look-ups with a prepared result and records the programs
+// started.
+class FakeLauncher final : public Launcher {
+ public:
+  HandlerLookup FindHandler(const std::string& path) override {
+    looked_up.push_back(path);
+    return handler;
+  }
+  bool Start(const std::vector<std::string>& argv) override {
+    started.push_back(argv);
+    return start_succeeds;
+  }
+  HandlerLookup handler{kHandlerFound, {"xdg-open"}};
+  bool start_succeeds = true;
+  std::vector<std::string> looked_up;
+  std::vector<std::vector<std::string>> started;
+};
+
+class FakeClipboard final : public Clipboard {
+ public:
+  bool SetText(const std::string& utf8) override {
+    if (!reachable) return false;
+    text = utf8;
+    ++sets;
+    return true;
+  }
+  bool reachable = true;
+  std::string text;
+  int sets = 0;
+};
+
+}  // namespace brenok::testing
+
+#endif  // BRENOK_TESTS_SUPPORT_PLATFORM_FAKES_H_
