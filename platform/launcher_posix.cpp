@@ -1,5 +1,12 @@
 // The desktop's handler on POSIX: the default application that xdg-mime
-// names for the file's type, opened through xdg-open (or gio).
+// names for the file's type, opened through xdg-open or gio.
+//
+// The type of a report file comes from its name (".htm" is text/html,
+// ".txt" text/plain): asked by content, a text report full of C code would
+// pass for C source. Other files are typed by xdg-mime. Under a named
+// desktop (XDG_CURRENT_DESKTOP) xdg-open hands the file to the desktop's own
+// opener; without one xdg-open would type the file by its content again, so
+// gio opens it, by name like the look-up.
 //
 // How the look-up's failures map to the codes:
 //   empty path, or no file at the path          -> kHandlerFileNotFound (2)
@@ -11,6 +18,8 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/launcher.h"
 #include "platform/spawn_posix.h"
@@ -24,6 +33,28 @@ std::string Trimmed(const std::string& text) {
   if (begin == std::string::npos) return "";
   size_t end = text.find_last_not_of(blanks);
   return text.substr(begin, end - begin + 1);
+}
+
+bool EndsWithNoCase(const std::string& text, std::string_view ending) {
+  if (text.size() < ending.size()) return false;
+  for (size_t i = 0; i < ending.size(); ++i) {
+    char c = text[text.size() - ending.size() + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != ending[i]) return false;
+  }
+  return true;
+}
+
+// The type of the report files, known by their names; "" for others.
+std::string TypeByName(const std::string& path) {
+  if (EndsWithNoCase(path, ".htm") || EndsWithNoCase(path, ".html")) return "text/html";
+  if (EndsWithNoCase(path, ".txt")) return "text/plain";
+  return "";
+}
+
+bool HasEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
 }
 
 bool IsDirectory(const std::string& path) {
@@ -52,11 +83,14 @@ class DesktopLauncher final : public Launcher {
       lookup.code = kHandlerFileNotFound;
       return lookup;
     }
-    RunResult type = RunProgram({"xdg-mime", "query", "filetype", path}, std::nullopt, true);
-    const std::string mime = Trimmed(type.output);
-    if (!type.started || type.exit_code != 0 || mime.empty()) {
-      lookup.code = kHandlerLookupFailed;
-      return lookup;
+    std::string mime = TypeByName(path);
+    if (mime.empty()) {
+      RunResult type = RunProgram({"xdg-mime", "query", "filetype", path}, std::nullopt, true);
+      mime = Trimmed(type.output.substr(0, type.output.find(';')));
+      if (!type.started || type.exit_code != 0 || mime.empty()) {
+        lookup.code = kHandlerLookupFailed;
+        return lookup;
+      }
     }
     RunResult handler = RunProgram({"xdg-mime", "query", "default", mime}, std::nullopt, true);
     if (!handler.started) {
@@ -67,9 +101,11 @@ class DesktopLauncher final : public Launcher {
       lookup.code = kHandlerNoAssociation;
       return lookup;
     }
-    if (!FindProgram("xdg-open").empty()) {
+    const bool has_xdg_open = !FindProgram("xdg-open").empty();
+    const bool has_gio = !FindProgram("gio").empty();
+    if (has_xdg_open && (HasEnv("XDG_CURRENT_DESKTOP") || !has_gio)) {
       lookup.command = {"xdg-open"};
-    } else if (!FindProgram("gio").empty()) {
+    } else if (has_gio) {
       lookup.command = {"gio", "open"};
     } else {
       lookup.code = kHandlerLookupFailed;

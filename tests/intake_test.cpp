@@ -8,13 +8,13 @@
 #include <stdexcept>
 
 #include "support/platform_fakes.h"
+#include "support/shell_fakes.h"
 
 namespace brenok {
 namespace {
 
 using ::testing::ElementsAre;
 using testing::RecordingFeedback;
-using testing::RecordingShell;
 
 struct SplitCase {
   const char* text;

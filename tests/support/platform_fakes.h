@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/shell_services.h"
 #include "platform/clipboard.h"
 #include "platform/clock.h"
 #include "platform/feedback.h"
@@ -37,25 +36,6 @@ class MemorySettingsStore final : public SettingsStore {
 
  private:
   std::map<std::string, std::string> values_;  // "section\nkey", lower case
-};
-
-// Records messages and answers input boxes and folder choosers with
-// prepared texts.
-class RecordingShell final : public ShellServices {
- public:
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  std::string InputBox(const std::string& prompt, const std::string&) override {
-    prompts.push_back(prompt);
-    return input_answer;
-  }
-  std::string ChooseFolder(const std::string& title) override {
-    prompts.push_back(title);
-    return folder_answer;
-  }
-  std::vector<std::string> messages;
-  std::vector<std::string> prompts;
-  std::string input_answer;
-  std::string folder_answer;
 };
 
 // Records every band drawing and counts the event runs; an optional hook
@@ -122,8 +102,11 @@ class FakeFileSystem final : public FileSystem {
 // started.
 class FakeLauncher final : public Launcher {
  public:
+  // An empty path (no page could be created) finds nothing, as on the
+  // real system.
   HandlerLookup FindHandler(const std::string& path) override {
     looked_up.push_back(path);
+    if (path.empty()) return {kHandlerFileNotFound, {}};
     return handler;
   }
   bool Start(const std::vector<std::string>& argv) override {
