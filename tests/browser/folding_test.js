@@ -1,5 +1,5 @@
 'use strict';
-// Opens collapsible reports made by the program in headless chromium and
+// Opens collapsible reports made by brenok-report in headless chromium and
 // checks what folds and unfolds: what shows at load, what a mouse-down on a
 // block line opens and closes, the Java page's first block, and the index
 // links of a page set.
@@ -20,19 +20,21 @@ function setting(name) {
 
 const pagesDir = setting('BRENOK_PAGES_DIR');
 
-// Analyses a fixture and writes its collapsible report; returns the URL of
-// the page to open.
-function makeReport(fixture, name, frame) {
-  fs.mkdirSync(pagesDir, { recursive: true });
-  const args = [path.join(setting('BRENOK_FIXTURES'), fixture), pagesDir, name];
+// Writes the collapsible report of a fixture with brenok-report; returns
+// the URL of the page to open (a single page, or the frameset page).
+function makeReport(fixture, frame) {
+  const args = ['--target', 'wwwx', '--encoding', 'UTF-8', '--output', pagesDir];
   if (frame) args.push('--frame');
-  const opened = execFileSync(setting('BRENOK_FOLD_PAGES'), args, { encoding: 'utf8' }).trim();
+  args.push(path.join(setting('BRENOK_FIXTURES'), fixture));
+  const opened = execFileSync(setting('BRENOK_REPORT'), args, { encoding: 'utf8' }).trim();
   return pathToFileURL(opened).href;
 }
 
 let browser;
 
 before(async () => {
+  fs.rmSync(pagesDir, { recursive: true, force: true });
+  fs.mkdirSync(pagesDir, { recursive: true });
   const args = [
     '--headless',
     '--disable-gpu',
@@ -44,7 +46,11 @@ before(async () => {
   ];
   // Chromium refuses to start as root with its sandbox on.
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: setting('BRENOK_CHROMIUM'), headless: true, args });
+  browser = await chromium.launch({
+    executablePath: setting('BRENOK_CHROMIUM'),
+    headless: true,
+    args,
+  });
 });
 
 after(async () => {
@@ -93,7 +99,7 @@ async function mouseDownOn(page, id) {
 }
 
 test('C page: levels open and close on mouse-down', async () => {
-  const { page, errors } = await openPage(makeReport('nested.c', 'nested', false));
+  const { page, errors } = await openPage(makeReport('nested.c', false));
   const all = await blocks(page);
   const level1 = idsOf(all, (b) => b.cls === 'ex1');
   assert.deepEqual(level1, ['mn0001', 'mn0002', 'mn0003', 'mn0004', 'mn0005', 'mn0006']);
@@ -139,7 +145,7 @@ test('C page: levels open and close on mouse-down', async () => {
 });
 
 test('Java page: the first block opens its direct children at load', async () => {
-  const { page, errors } = await openPage(makeReport('Nested.java', 'nested_java', false));
+  const { page, errors } = await openPage(makeReport('Nested.java', false));
   const all = await blocks(page);
   const expected = idsOf(all, (b) => b.cls === 'ex1' || (b.cls === 'ex2' && b.id.startsWith('mn0001_')));
   assert.ok(expected.length > 3);
@@ -171,7 +177,7 @@ async function followIndexLink(page, name) {
 }
 
 test('page set: an index link scrolls the right frame to its function', async () => {
-  const { page, errors } = await openPage(makeReport('nested.c', 'nested_set', true),
+  const { page, errors } = await openPage(makeReport('nested.c', true),
     { width: 1000, height: 160 });
   const main = page.frame({ name: 'main' });
   assert.ok(main, 'the frameset has the frame main');
@@ -187,7 +193,7 @@ test('page set: an index link scrolls the right frame to its function', async ()
 });
 
 test('page set: links to C++ names with markup characters reach their anchors', async () => {
-  const { page } = await openPage(makeReport('operators.cpp', 'operators_set', true));
+  const { page } = await openPage(makeReport('operators.cpp', true));
   await page.frame({ name: 'main' }).waitForLoadState('load');
   assert.equal((await followIndexLink(page, 'values')).anchor, '2values');
   assert.equal((await followIndexLink(page, 'operator<')).anchor, '1operator<');
