@@ -1,0 +1,26 @@
+# The desktop program under a real X server (Xvfb), with a screenshot of its
+# shaped window and a recording stand-in for the desktop's file handler.
+if(TARGET brenok)
+  find_program(XVFB_PROGRAM Xvfb)
+  find_program(XSETROOT_PROGRAM xsetroot)
+  if(NOT XVFB_PROGRAM OR NOT XSETROOT_PROGRAM)
+    message(STATUS "Xvfb or xsetroot missing: no desktop end-to-end test")
+  else()
+    find_package(Qt6 REQUIRED COMPONENTS Gui)
+    add_executable(window_screenshot_check ${CMAKE_CURRENT_LIST_DIR}/window_screenshot_check.cpp)
+    target_link_libraries(window_screenshot_check PRIVATE brenok_core Qt6::Gui)
+    add_test(NAME desktop_end_to_end
+      COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktop_end_to_end.sh
+        $<TARGET_FILE:brenok> $<TARGET_FILE:window_screenshot_check>
+        ${CMAKE_CURRENT_LIST_DIR}/data ${CMAKE_CURRENT_BINARY_DIR}/desktop_run)
+    set_tests_properties(desktop_end_to_end PROPERTIES LABELS e2e TIMEOUT 120)
+  endif()
+endif()
+
+# What `cmake --install` lays out, when both programs are built.
+if(TARGET brenok AND TARGET brenok-report)
+  add_test(NAME install_layout
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/install_layout.sh ${CMAKE_BINARY_DIR}
+      ${CMAKE_CURRENT_BINARY_DIR}/install_prefix)
+  set_tests_properties(install_layout PROPERTIES LABELS e2e TIMEOUT 60)
+endif()
