@@ -54,14 +54,16 @@ touch "$run/lookup-started"
 for _ in \$(seq 300); do [ -e "$run/screenshot-done" ] && break; sleep 0.1; done
 echo brenok-e2e-viewer.desktop
 STANDIN
+# The report is opened with xdg-open or "gio open": both record the file.
 cat >"$run/bin/xdg-open" <<STANDIN
 #!/usr/bin/env bash
-cp "\$1" "$run/opened-report"
-echo "\$1" >>"$run/handler.log"
+cp "\${@: -1}" "$run/opened-report"
+echo "\${@: -1}" >>"$run/handler.log"
 STANDIN
-chmod +x "$run/bin/xdg-mime" "$run/bin/xdg-open"
+cp "$run/bin/xdg-open" "$run/bin/gio"
+chmod +x "$run/bin/xdg-mime" "$run/bin/xdg-open" "$run/bin/gio"
 
-unset WAYLAND_DISPLAY QT_QPA_PLATFORM
+unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_CURRENT_DESKTOP
 cp "$data/sample.c" "$run/sample.c"
 PATH="$run/bin:$PATH" XDG_CONFIG_HOME="$run/config" TMPDIR="$run/tmp" HOME="$run/home" \
   "$brenok" "$run/sample.c" >"$run/brenok.log" 2>&1 &
