@@ -57,12 +57,10 @@ std::vector<std::string> OpenedOf(const MemoryReportPlace& place) {
   return opened;
 }
 
-void Write(const AnalysisResult& result, const std::string& source_path, const Options& options,
-           MemoryReportPlace& place, RecordingFeedback& feedback, bool* ok = nullptr) {
+bool Write(const AnalysisResult& result, const std::string& source_path, const Options& options,
+           MemoryReportPlace& place, RecordingFeedback& feedback) {
   auto code_page = CodePage::Open("UTF-8");
-  const bool written =
-      WriteCollapsibleReport(result, source_path, options, place, *code_page, feedback);
-  if (ok) *ok = written;
+  return WriteCollapsibleReport(result, source_path, options, place, *code_page, feedback);
 }
 
 Options HtmlOptions(bool frame, bool sort, bool comment) {
@@ -90,9 +88,8 @@ TEST(CollapsibleReport, SinglePageMatchesGolden) {
     const Options options = HtmlOptions(false, false, c.comment);
     MemoryReportPlace place;
     RecordingFeedback feedback;
-    bool ok = false;
-    Write(AnalyseFixture(c.fixture, options), "/src/" + c.fixture, options, place, feedback, &ok);
-    EXPECT_TRUE(ok);
+    EXPECT_TRUE(
+        Write(AnalyseFixture(c.fixture, options), "/src/" + c.fixture, options, place, feedback));
     ASSERT_EQ(place.pages.size(), 1u);
     EXPECT_EQ(place.pages[0]->bytes, ReadFile(DataPath(c.golden))) << c.golden;
     EXPECT_TRUE(place.pages[0]->closed);
@@ -104,9 +101,8 @@ TEST(CollapsibleReport, PageSetMatchesGolden) {
   const Options options = HtmlOptions(true, true, false);
   MemoryReportPlace place;
   RecordingFeedback feedback;
-  bool ok = false;
-  Write(AnalyseFixture("nested.c", options), "/src/nested.c", options, place, feedback, &ok);
-  EXPECT_TRUE(ok);
+  EXPECT_TRUE(
+      Write(AnalyseFixture("nested.c", options), "/src/nested.c", options, place, feedback));
   EXPECT_EQ(RolesOf(place),
             (std::vector<PageRole>{PageRole::kFrameset, PageRole::kIndex, PageRole::kSource}));
   ASSERT_EQ(place.pages.size(), 3u);
@@ -187,9 +183,7 @@ TEST(CollapsibleReport, MissingOrFailingPagesFailTheReportButNotTheOthers) {
     MemoryReportPlace place;
     place.fail_creation = 2;  // the index page
     RecordingFeedback feedback;
-    bool ok = true;
-    Write(result, "/src/nested.c", options, place, feedback, &ok);
-    EXPECT_FALSE(ok);
+    EXPECT_FALSE(Write(result, "/src/nested.c", options, place, feedback));
     ASSERT_EQ(place.pages.size(), 2u);  // frameset and source
     EXPECT_NE(place.pages[0]->bytes.find("<FRAME SRC=\"\" NAME=\"menu\""), std::string::npos);
     EXPECT_NE(place.pages[1]->bytes.find("</pre></body>\r\n</html>\r\n"), std::string::npos);
@@ -200,9 +194,7 @@ TEST(CollapsibleReport, MissingOrFailingPagesFailTheReportButNotTheOthers) {
     MemoryReportPlace place;
     place.fail_writes = 1;
     RecordingFeedback feedback;
-    bool ok = true;
-    Write(result, "/src/nested.c", HtmlOptions(false, false, false), place, feedback, &ok);
-    EXPECT_FALSE(ok);
+    EXPECT_FALSE(Write(result, "/src/nested.c", HtmlOptions(false, false, false), place, feedback));
     EXPECT_EQ(place.opened.size(), 1u);
   }
 }
