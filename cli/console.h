@@ -12,7 +12,9 @@ namespace brenok {
 // the wide command line, so that any file name survives).
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
-// True when standard error is a terminal (a console window).
+// True when standard output or standard error is a terminal (a console
+// window).
+bool StandardOutputIsTerminal();
 bool StandardErrorIsTerminal();
 
 // Makes standard output take report bytes unchanged (no line-end

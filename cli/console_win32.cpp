@@ -26,6 +26,8 @@ std::vector<std::string> ProgramArguments(int, char**) {
   return args;
 }
 
+bool StandardOutputIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
+
 bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
 void UseBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }

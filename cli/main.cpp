@@ -7,6 +7,7 @@
 int main(int argc, char** argv) {
   brenok::UseBinaryStandardOutput();
   brenok::CommandEnvironment environment;
+  environment.out_is_terminal = brenok::StandardOutputIsTerminal();
   environment.err_is_terminal = brenok::StandardErrorIsTerminal();
   return brenok::RunReportCommand(brenok::ProgramArguments(argc, argv), environment);
 }

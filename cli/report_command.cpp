@@ -105,7 +105,10 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
   }
 
   const Options& options = request.options;
-  TerminalProgress progress(environment.err, environment.err_is_terminal, request.files.size(),
+  // No progress line between report lines on the same terminal.
+  const bool show_progress =
+      environment.err_is_terminal && (folder != nullptr || !environment.out_is_terminal);
+  TerminalProgress progress(environment.err, show_progress, request.files.size(),
                             environment.clock);
   std::vector<std::string> refused;
   std::vector<std::string> unreadable;

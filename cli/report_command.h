@@ -14,6 +14,8 @@ struct CommandEnvironment {
   std::FILE* out = stdout;
   std::FILE* err = stderr;
   bool err_is_terminal = false;
+  // True when `out` is a terminal: reports written there hide the progress.
+  bool out_is_terminal = false;
   TerminalProgress::Clock clock = [] { return std::chrono::steady_clock::now(); };
 };
 

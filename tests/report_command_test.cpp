@@ -38,11 +38,13 @@ struct CommandRun {
   std::string err;
 };
 
-CommandRun RunCommand(const std::vector<std::string>& args, bool terminal = false) {
+CommandRun RunCommand(const std::vector<std::string>& args, bool terminal = false,
+                      bool out_terminal = false) {
   CommandEnvironment environment;
   environment.out = std::tmpfile();
   environment.err = std::tmpfile();
   environment.err_is_terminal = terminal;
+  environment.out_is_terminal = out_terminal;
   // A clock that moves a second at every look, so that progress shows.
   auto now = std::chrono::steady_clock::time_point();
   environment.clock = [now]() mutable { return now += std::chrono::seconds(1); };
@@ -163,6 +165,8 @@ TEST(ReportCommand, ShowsProgressOnlyOnATerminal) {
       << terminal.err;
   EXPECT_EQ(terminal.err.substr(terminal.err.size() - 4), "\r\033[K");
   EXPECT_EQ(RunCommand(args, false).err, "");
+  // Reports on the terminal itself are not interleaved with progress.
+  EXPECT_EQ(RunCommand({kFixture, kFixture}, true, true).err, "");
 }
 
 }  // namespace
