@@ -14,8 +14,8 @@ ReportServices ReportServices::OfSystem() {
   return services;
 }
 
-ReportSession::ReportSession(ProfileSettingsStore& store, Feedback& feedback,
-                             ShellServices& shell, ReportServices services)
+ReportSession::ReportSession(ProfileSettingsStore& store, Feedback& feedback, ShellServices& shell,
+                             ReportServices services)
     : store_(store),
       feedback_(feedback),
       shell_(shell),
@@ -34,8 +34,8 @@ void ReportSession::LoadSettings() {
   job_.reset();
   code_page_ = std::move(code_page);
   store_.SetCodePage(code_page_.get());
-  job_ = std::make_unique<ReportJob>(options_, *code_page_, feedback_, place_,
-                                     *services_.clipboard);
+  job_ =
+      std::make_unique<ReportJob>(options_, *code_page_, feedback_, place_, *services_.clipboard);
   LoadOptions(store_, options_);
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "analysis/text_rules.h"
@@ -92,7 +93,8 @@ float LeadingNumber(std::string_view text) {
 
 std::string TwipsText(float value) {
   char buffer[64];
-  auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   if (error != std::errc()) return "0";
   std::string text(buffer, end);
   return text == "-0" ? "0" : text;

@@ -23,7 +23,8 @@ class DesktopClipboard final : public Clipboard {
  public:
   bool SetText(const std::string& utf8) override {
     std::vector<std::vector<std::string>> tools;
-    if (HasEnv("WAYLAND_DISPLAY")) tools.push_back({"wl-copy", "--type", "text/plain;charset=utf-8"});
+    if (HasEnv("WAYLAND_DISPLAY"))
+      tools.push_back({"wl-copy", "--type", "text/plain;charset=utf-8"});
     if (HasEnv("DISPLAY")) {
       tools.push_back({"xclip", "-selection", "clipboard", "-in"});
       tools.push_back({"xsel", "--clipboard", "--input"});
@@ -34,12 +35,14 @@ class DesktopClipboard final : public Clipboard {
       if (run.started && run.exit_code == 0) return true;
     }
     if (tools.empty()) {
-      std::fputs("brenok: no clipboard can be reached: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
-                 stderr);
+      std::fputs(
+          "brenok: no clipboard can be reached: neither DISPLAY nor WAYLAND_DISPLAY is set\n",
+          stderr);
     } else {
-      std::fputs("brenok: no clipboard can be reached (needs wl-copy on Wayland, or xclip or xsel "
-                 "on X11, and a running display)\n",
-                 stderr);
+      std::fputs(
+          "brenok: no clipboard can be reached (needs wl-copy on Wayland, or xclip or xsel "
+          "on X11, and a running display)\n",
+          stderr);
     }
     return false;
   }

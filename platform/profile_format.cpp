@@ -29,7 +29,7 @@ bool SameName(std::string_view a, std::string_view b) {
 struct Line {
   std::string_view text;
   size_t begin = 0;
-  size_t end = 0;   // just after the line end
+  size_t end = 0;  // just after the line end
 };
 
 std::optional<Line> LineAt(std::string_view content, size_t begin) {
@@ -64,7 +64,7 @@ std::optional<Entry> KeyValue(std::string_view line) {
 // Where things are in the file for one section and key.
 struct Place {
   bool section_found = false;
-  size_t section_end = 0;   // after the last non-empty line of the section
+  size_t section_end = 0;  // after the last non-empty line of the section
   std::optional<Line> key_line;
 };
 
@@ -93,8 +93,7 @@ Place Find(std::string_view content, std::string_view section, std::string_view 
 
 }  // namespace
 
-std::string ProfileValue(std::string_view content, std::string_view section,
-                         std::string_view key) {
+std::string ProfileValue(std::string_view content, std::string_view section, std::string_view key) {
   Place place = Find(content, section, key);
   if (!place.key_line) return "";
   return std::string(KeyValue(place.key_line->text)->value);
@@ -105,7 +104,7 @@ std::string WithProfileValue(std::string_view content, std::string_view section,
   const size_t first_lf = content.find('\n');
   const std::string_view eol =
       first_lf != std::string_view::npos && first_lf > 0 && content[first_lf - 1] == '\r' ? "\r\n"
-                                                                                           : "\n";
+                                                                                          : "\n";
   std::string entry = std::string(key) + "=" + std::string(value);
   Place place = Find(content, section, key);
   std::string out;

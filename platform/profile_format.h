@@ -13,8 +13,7 @@ namespace brenok {
 // matching section and key count.
 
 // The stored value of `key` in `section`, or "" when there is none.
-std::string ProfileValue(std::string_view content, std::string_view section,
-                         std::string_view key);
+std::string ProfileValue(std::string_view content, std::string_view section, std::string_view key);
 
 // `content` with `key` in `section` set to `value`: the key's line replaced
 // in place, or a line appended to the section, or the section appended at

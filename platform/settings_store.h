@@ -40,8 +40,7 @@ class ProfileSettingsStore final : public SettingsStore {
   const std::string& path() const { return path_; }
 
   std::string Read(const std::string& section, const std::string& key) override;
-  void Write(const std::string& section, const std::string& key,
-             const std::string& value) override;
+  void Write(const std::string& section, const std::string& key, const std::string& value) override;
 
  private:
   std::string path_;

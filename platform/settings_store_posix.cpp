@@ -3,11 +3,13 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/profile_format.h"
 #include "platform/settings_store.h"
@@ -41,23 +43,51 @@ void MakeFolders(const std::string& folder) {
   ::mkdir(folder.c_str(), 0700);
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& content) {
-  size_t slash = path.find_last_of('/');
-  if (slash != std::string::npos && slash > 0) MakeFolders(path.substr(0, slash));
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+bool WriteAll(int fd, const std::string& content) {
   size_t done = 0;
-  bool ok = true;
   while (done < content.size()) {
     ssize_t n = ::write(fd, content.data() + done, content.size() - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
+    if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
-  return ::close(fd) == 0 && ok;
+  return true;
+}
+
+// Replaces the file at `path` with `content` as one step: the new text is
+// written beside it and renamed over it, so that a failed write (a full
+// disk) leaves the old file whole. A link is followed, so that a settings
+// file kept elsewhere stays there; the file keeps its permissions.
+bool WriteWholeFile(const std::string& path, const std::string& content) {
+  std::string target = path;
+  if (char* real = ::realpath(path.c_str(), nullptr)) {
+    target = real;
+    std::free(real);
+  }
+  size_t slash = target.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) MakeFolders(target.substr(0, slash));
+
+  struct stat st;
+  const bool existed = ::stat(target.c_str(), &st) == 0;
+  const std::string temp = target + ".new-" + std::to_string(::getpid());
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, content);
+  if (ok && existed) ::fchmod(fd, st.st_mode & 07777);
+  ok = ::close(fd) == 0 && ok;
+  if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(temp.c_str());
+  return ok;
+}
+
+// The user's home folder: $HOME, or the account's when it is unset.
+std::string HomeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] != '\0') return home;
+  if (const passwd* account = ::getpwuid(::getuid()); account != nullptr && account->pw_dir) {
+    return account->pw_dir;
+  }
+  return "";
 }
 
 }  // namespace
@@ -83,8 +113,8 @@ void ProfileSettingsStore::Write(const std::string& section, const std::string& 
   for (char& c : stored) {
     if (c == '\r' || c == '\n') c = ' ';
   }
-  WriteWholeFile(path_, WithProfileValue(ReadWholeFile(path_), encoded(section), encoded(key),
-                                         stored));
+  WriteWholeFile(path_,
+                 WithProfileValue(ReadWholeFile(path_), encoded(section), encoded(key), stored));
 }
 
 std::string SettingsFilePath() {
@@ -94,8 +124,7 @@ std::string SettingsFilePath() {
   if (config != nullptr && config[0] == '/') {
     folder = config;
   } else {
-    const char* home = std::getenv("HOME");
-    folder = std::string(home != nullptr ? home : "") + "/.config";
+    folder = HomeFolder() + "/.config";
   }
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   return folder + "/brenok/BRENOKIE.ini";

@@ -133,7 +133,8 @@ pid_t SpawnProgram(const std::vector<std::string>& argv, const SpawnOptions& opt
   if (rc != 0) return -1;
 
   // A program that has gone away must not end this one.
-  struct sigaction ignore {}, previous {};
+  struct sigaction ignore {
+  }, previous{};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
   ::sigaction(SIGPIPE, &ignore, &previous);

@@ -108,8 +108,8 @@ std::string HandlerFailureMessage(int code) {
   }
 }
 
-std::string OpenReport(const std::string& path, int use_configured_browser,
-                       const Options& options, Launcher& launcher) {
+std::string OpenReport(const std::string& path, int use_configured_browser, const Options& options,
+                       Launcher& launcher) {
   if (use_configured_browser == 1 && !options.IEPath.empty() &&
       options.IEPath != "(通常使うブラウザ)") {
     launcher.Start({options.IEPath, path});
@@ -126,8 +126,7 @@ std::string OpenReport(const std::string& path, int use_configured_browser,
 }
 
 TempReportPlace::TempReportPlace(const Options& options, FileSystem& files, Clock& clock,
-                                 Feedback& feedback, Launcher& launcher,
-                                 ShowMessageFn show_message)
+                                 Feedback& feedback, Launcher& launcher, ShowMessageFn show_message)
     : options_(options),
       files_(files),
       clock_(clock),

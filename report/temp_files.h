@@ -48,8 +48,8 @@ std::string HandlerFailureMessage(int code);
 // set, otherwise the desktop's handler for the file's type. Returns the
 // message to show when no handler was found, "" otherwise (a program that
 // cannot be started is not reported).
-std::string OpenReport(const std::string& path, int use_configured_browser,
-                       const Options& options, Launcher& launcher);
+std::string OpenReport(const std::string& path, int use_configured_browser, const Options& options,
+                       Launcher& launcher);
 
 // Report pages as temporary files, opened on the desktop.
 class TempReportPlace final : public ReportPlace {

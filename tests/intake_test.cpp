@@ -136,8 +136,10 @@ TEST(ProcessFileList, PlainFollowsTheTargetOfTheMoment) {
   batch.Run({"a.c", "b.c"});
   EXPECT_THAT(batch.job.runs, ElementsAre(FakeJob::Call{"a.c", 0}, FakeJob::Call{"b.c", 1}));
 
-  for (auto [out, plain] : {std::pair{OutputTarget::TEXT, 1}, {OutputTarget::CLIP, 1},
-                            {OutputTarget::WWW, 0}, {OutputTarget::WWWX, 0}}) {
+  for (auto [out, plain] : {std::pair{OutputTarget::TEXT, 1},
+                            {OutputTarget::CLIP, 1},
+                            {OutputTarget::WWW, 0},
+                            {OutputTarget::WWWX, 0}}) {
     Batch one;
     one.options.Out = out;
     one.Run({"a.c"});

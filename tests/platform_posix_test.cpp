@@ -1,10 +1,9 @@
 // The POSIX services against the real system.
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 
@@ -58,8 +57,7 @@ TEST(PosixFileSystem, FoldersAndListing) {
   EXPECT_EQ(WorkingDirectory(), before);  // testing a folder never enters it
 
   ASSERT_EQ(mkdir((dir / "~ks9.htm").c_str(), 0700), 0);
-  EXPECT_THAT(files->ListFolder(dir.path()),
-              ::testing::UnorderedElementsAre("plain", "~ks9.htm"));
+  EXPECT_THAT(files->ListFolder(dir.path()), ::testing::UnorderedElementsAre("plain", "~ks9.htm"));
   EXPECT_FALSE(files->DeleteFile(dir / "~ks9.htm"));  // a folder is no report file
   EXPECT_TRUE(files->DeleteFile(dir / "plain"));
   EXPECT_FALSE(files->Exists(dir / "plain"));

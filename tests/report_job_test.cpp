@@ -27,9 +27,8 @@ struct JobRun {
   testing::FakeLauncher launcher;
   testing::FakeClipboard clipboard;
   RecordingShell shell;
-  TempReportPlace place{options,  files,
-                        clock,    feedback,
-                        launcher, [this](const std::string& m) { shell.ShowMessage(m); }};
+  TempReportPlace place{options,  files,    clock,
+                        feedback, launcher, [this](const std::string& m) { shell.ShowMessage(m); }};
   ReportJob job{options, *code_page, feedback, place, clipboard};
 
   std::string Source(const std::string& name, const std::string& text) {
@@ -62,26 +61,32 @@ TEST(ReportJob, BatchGoesOnWhenTheNthFileCannotBeCreated) {
     EXPECT_FALSE(file.open);
     EXPECT_THAT(file.bytes, StartsWith("【ファイル名】\r\n"));
   }
-  EXPECT_THAT(run.files.files.begin()->second.bytes + std::next(run.files.files.begin())->second.bytes,
-              HasSubstr(a));
+  EXPECT_THAT(
+      run.files.files.begin()->second.bytes + std::next(run.files.files.begin())->second.bytes,
+      HasSubstr(a));
   EXPECT_EQ(run.Opened().size(), 2u);
   EXPECT_THAT(run.launcher.looked_up.at(1), "");
   EXPECT_THAT(run.shell.messages, ElementsAre("ファイルが見つかりません。"));
 }
 
 TEST(ReportJob, PageSetWithAMissingPageIsStillWrittenAndOpened) {
-  JobRun run;
-  run.options.Out = OutputTarget::WWW;
-  run.options.Frame = true;
-  run.options.IEPath = "/opt/browser";
-  const std::string a = run.Source("a.c", "int main(void)\n{\n  return 0;\n}\n");
-  run.files.fail_creation = 2;  // the index page
-  run.Process({a});
-  EXPECT_EQ(run.files.files.size(), 2u);
-  ASSERT_EQ(run.launcher.started.size(), 1u);
-  EXPECT_EQ(run.launcher.started[0][0], "/opt/browser");  // the frameset goes to the browser
-  EXPECT_TRUE(run.files.files.count(run.launcher.started[0][1]));
-  EXPECT_TRUE(run.shell.messages.empty());
+  for (OutputTarget out : {OutputTarget::WWW, OutputTarget::WWWX}) {
+    JobRun run;
+    run.options.Out = out;
+    run.options.Frame = true;
+    run.options.IEPath = "/opt/browser";
+    const std::string a = run.Source("a.c", "int main(void)\n{\n  return 0;\n}\n");
+    run.files.fail_creation = 2;  // the second page of the set
+    int open_at_start = -1;
+    run.launcher.on_start = [&] { open_at_start = run.files.OpenFiles(); };
+    run.Process({a});
+    EXPECT_EQ(run.files.files.size(), 2u);
+    ASSERT_EQ(run.launcher.started.size(), 1u);
+    EXPECT_EQ(run.launcher.started[0][0], "/opt/browser");  // the frameset goes to the browser
+    EXPECT_TRUE(run.files.files.count(run.launcher.started[0][1]));
+    EXPECT_EQ(open_at_start, 0);  // every page was closed before the browser started
+    EXPECT_TRUE(run.shell.messages.empty());
+  }
 }
 
 TEST(ReportJob, EachTargetHasItsOneWriter) {
@@ -90,6 +95,8 @@ TEST(ReportJob, EachTargetHasItsOneWriter) {
     JobRun run;
     run.options.Out = out;
     const std::string a = run.Source("a.c", "int main(void)\n{\n  return 0;\n}\n");
+    int open_at_start = -1;
+    run.launcher.on_start = [&] { open_at_start = run.files.OpenFiles(); };
     run.Process({a});
     if (out == OutputTarget::CLIP) {
       EXPECT_TRUE(run.files.files.empty());
@@ -102,6 +109,7 @@ TEST(ReportJob, EachTargetHasItsOneWriter) {
     EXPECT_THAT(path, ::testing::EndsWith(out == OutputTarget::TEXT ? ".txt" : ".htm"));
     EXPECT_EQ(run.Opened(), std::vector<std::string>{path});
     EXPECT_EQ(run.clipboard.sets, 0);
+    EXPECT_EQ(open_at_start, 0);
     if (out == OutputTarget::WWWX) {
       EXPECT_THAT(file.bytes, HasSubstr("<SCRIPT"));
     }

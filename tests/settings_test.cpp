@@ -2,6 +2,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iterator>
 
 #include "support/platform_fakes.h"
 #include "support/temp_dir.h"
@@ -34,8 +39,8 @@ TEST(LoadOptions, MissingFileGivesEveryDefaultAndWritesTheLists) {
   EXPECT_EQ(options.Left, 0);
   EXPECT_EQ(options.Top, 0);
   EXPECT_EQ(options.CodePage, "");
-  EXPECT_THAT(store.writes, ElementsAre(Write{"Extension", "C", "C,CPP"},
-                                        Write{"Extension", "JAVA", "JAVA"}));
+  EXPECT_THAT(store.writes,
+              ElementsAre(Write{"Extension", "C", "C,CPP"}, Write{"Extension", "JAVA", "JAVA"}));
 }
 
 TEST(LoadOptions, ExtensionDefaultsHangOnCAlone) {
@@ -80,10 +85,10 @@ TEST(LoadOptions, ParsesEachKeyByItsRule) {
       {"Frame", "yes", [](const Options& o) { return !o.Frame; }},
       {"LSort", "TRUE", [](const Options& o) { return o.LSort; }},
       {"Ifdef", "_DEBUG", [](const Options& o) { return o.Ifdef == "_DEBUG"; }},
-      {"IEPath", "/opt/my browser/run", [](const Options& o) {
-         return o.IEPath == "/opt/my browser/run";
-       }},
-      {"OutputPath", "/srv/reports", [](const Options& o) { return o.OutputPath == "/srv/reports"; }},
+      {"IEPath", "/opt/my browser/run",
+       [](const Options& o) { return o.IEPath == "/opt/my browser/run"; }},
+      {"OutputPath", "/srv/reports",
+       [](const Options& o) { return o.OutputPath == "/srv/reports"; }},
       {"CodePage", "CP932", [](const Options& o) { return o.CodePage == "CP932"; }},
   };
   for (const auto& c : cases) {
@@ -163,6 +168,24 @@ TEST(ProfileSettingsStore, FileOnDisk) {
   EXPECT_EQ(store.Read("Option", "Out"), "");
 }
 
+TEST(ProfileSettingsStore, WriteReplacesTheFileWholeThroughALink) {
+  testing::TempDir dir;
+  testing::WriteFileBytes(dir / "kept.ini", "[Option]\nTab=1\n");
+  ASSERT_EQ(chmod((dir / "kept.ini").c_str(), 0640), 0);
+  ASSERT_EQ(symlink((dir / "kept.ini").c_str(), (dir / "BRENOKIE.ini").c_str()), 0);
+  ProfileSettingsStore store(dir / "BRENOKIE.ini");
+  store.Write("Option", "Tab", "4");
+  EXPECT_EQ(testing::ReadFileBytes(dir / "kept.ini"), "[Option]\nTab=4\n");
+  struct stat st;
+  ASSERT_EQ(lstat((dir / "BRENOKIE.ini").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(stat((dir / "kept.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            2);  // nothing left beside them
+}
+
 TEST(ProfileSettingsStore, UnwritablePlaceIsNoError) {
   testing::TempDir dir;
   testing::WriteFileBytes(dir / "file", "x");
@@ -181,8 +204,9 @@ TEST(ProfileSettingsStore, StoresTextInTheCodePage) {
   ASSERT_NE(cp932, nullptr);
   store.SetCodePage(cp932.get());
   store.Write("Option", "OutputPath", "/home/太郎");
-  EXPECT_EQ(testing::ReadFileBytes(dir / "BRENOKIE.ini"), "[Option]\n"
-                                                          "OutputPath=/home/\x91\xBE\x98\x59\n");
+  EXPECT_EQ(testing::ReadFileBytes(dir / "BRENOKIE.ini"),
+            "[Option]\n"
+            "OutputPath=/home/\x91\xBE\x98\x59\n");
   EXPECT_EQ(store.Read("option", "outputpath"), "/home/太郎");
 }
 

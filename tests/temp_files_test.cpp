@@ -11,11 +11,11 @@ namespace brenok {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::UnorderedElementsAre;
 using testing::FakeClock;
 using testing::FakeFileSystem;
 using testing::FakeLauncher;
 using testing::RecordingFeedback;
+using ::testing::UnorderedElementsAre;
 
 TEST(ResolveTempFolder, ConfiguredFolderWhenItIsOne) {
   FakeFileSystem files;
@@ -134,10 +134,16 @@ TEST(OpenReport, ChoosesTheProgramAndShowsTheLookupsFailure) {
   } cases[] = {
       {0, "", {kHandlerFound, {"xdg-open"}}, {{"xdg-open", "/t/a b/~ks1.htm"}}, ""},
       {0, "/opt/ie", {kHandlerFound, {"gio", "open"}}, {{"gio", "open", "/t/a b/~ks1.htm"}}, ""},
-      {1, "/opt/my browser", {kHandlerNoAssociation, {}}, {{"/opt/my browser", "/t/a b/~ks1.htm"}},
+      {1,
+       "/opt/my browser",
+       {kHandlerNoAssociation, {}},
+       {{"/opt/my browser", "/t/a b/~ks1.htm"}},
        ""},
       {1, "", {kHandlerFound, {"xdg-open"}}, {{"xdg-open", "/t/a b/~ks1.htm"}}, ""},
-      {1, "(通常使うブラウザ)", {kHandlerFound, {"xdg-open"}}, {{"xdg-open", "/t/a b/~ks1.htm"}},
+      {1,
+       "(通常使うブラウザ)",
+       {kHandlerFound, {"xdg-open"}},
+       {{"xdg-open", "/t/a b/~ks1.htm"}},
        ""},
       {0, "", {kHandlerNoAssociation, {}}, {}, "関連付けが指定されていません。"},
       {0, "", {kHandlerFileNotFound, {}}, {}, "ファイルが見つかりません。"},

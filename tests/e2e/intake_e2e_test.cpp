@@ -4,13 +4,12 @@
 // leading to a recording stand-in for the handler placed first on PATH, and
 // the clipboard on a real X server without a clipboard manager.
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -31,8 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using ::testing::StartsWith;
 using testing::ReadFileBytes;
+using ::testing::StartsWith;
 using testing::WriteFileBytes;
 
 constexpr char kCSource[] =
@@ -59,11 +58,24 @@ void MakeExecutable(const std::string& path, const std::string& script) {
   chmod(path.c_str(), 0755);
 }
 
-constexpr const char* kEnvironment[] = {
-    "HOME",          "TMPDIR",          "XDG_DATA_DIRS",       "XDG_CONFIG_DIRS",
-    "PATH",          "LANG",            "XDG_CONFIG_HOME",     "XDG_DATA_HOME",
-    "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
-    "MATE_DESKTOP_SESSION_ID", "BROWSER", "WAYLAND_DISPLAY", "LC_ALL", "LC_CTYPE", "DISPLAY"};
+constexpr const char* kEnvironment[] = {"HOME",
+                                        "TMPDIR",
+                                        "XDG_DATA_DIRS",
+                                        "XDG_CONFIG_DIRS",
+                                        "PATH",
+                                        "LANG",
+                                        "XDG_CONFIG_HOME",
+                                        "XDG_DATA_HOME",
+                                        "XDG_CURRENT_DESKTOP",
+                                        "DESKTOP_SESSION",
+                                        "KDE_FULL_SESSION",
+                                        "GNOME_DESKTOP_SESSION_ID",
+                                        "MATE_DESKTOP_SESSION_ID",
+                                        "BROWSER",
+                                        "WAYLAND_DISPLAY",
+                                        "LC_ALL",
+                                        "LC_CTYPE",
+                                        "DISPLAY"};
 
 // One temporary home with everything the batch process sees; the
 // environment is restored afterwards.
@@ -99,10 +111,10 @@ class Home {
     setenv("XDG_CONFIG_DIRS", (root_ / "etc").c_str(), 1);
     setenv("PATH", (bin() + ":" + std::getenv("PATH")).c_str(), 1);
     setenv("LANG", "C.UTF-8", 1);
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CURRENT_DESKTOP",
-                             "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID",
-                             "MATE_DESKTOP_SESSION_ID", "BROWSER", "WAYLAND_DISPLAY", "LC_ALL",
-                             "LC_CTYPE"}) {
+    for (const char* name :
+         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
+          "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID", "MATE_DESKTOP_SESSION_ID", "BROWSER",
+          "WAYLAND_DISPLAY", "LC_ALL", "LC_CTYPE"}) {
       unsetenv(name);
     }
     // No desktop is named: the handler is opened through gio, which follows
@@ -265,8 +277,8 @@ TEST(IntakeEndToEnd, EachFileTargetFromSettingsToTheOpenedReport) {
     SCOPED_TRACE(c.keyword);
     Home home;
     fs::create_directories(home.home() + "/.config/brenok");
-    WriteFileBytes(home.settings(), std::string("[Option]\nOut=") + c.keyword +
-                                        "\nCodePage=" + c.code_page + "\n");
+    WriteFileBytes(home.settings(),
+                   std::string("[Option]\nOut=") + c.keyword + "\nCodePage=" + c.code_page + "\n");
     const std::string c_file = home.Source("hello.c", kCSource);
     const std::string java_file = home.Source("Hello.java", kJavaSource);
     const std::string refused = home.Source("notes.txt", "not a source\n");
@@ -274,9 +286,9 @@ TEST(IntakeEndToEnd, EachFileTargetFromSettingsToTheOpenedReport) {
     EXPECT_THAT(home.RunBatch({c_file, refused, java_file}),
                 ElementsAre("登録されていない拡張子のファイルは処理できません。"));
     // The first start wrote the extension lists beside the hand-written keys.
-    EXPECT_EQ(ReadFileBytes(home.settings()),
-              std::string("[Option]\nOut=") + c.keyword + "\nCodePage=" + c.code_page +
-                  "\n[Extension]\nC=C,CPP\nJAVA=JAVA\n");
+    EXPECT_EQ(ReadFileBytes(home.settings()), std::string("[Option]\nOut=") + c.keyword +
+                                                  "\nCodePage=" + c.code_page +
+                                                  "\n[Extension]\nC=C,CPP\nJAVA=JAVA\n");
 
     // The handler got one argument, the report's path, for each source in order.
     auto runs = home.Recorded("brenok-viewer", 2);
@@ -307,8 +319,7 @@ TEST(IntakeEndToEnd, EachFileTargetFromSettingsToTheOpenedReport) {
     EXPECT_TRUE(home.RunBatch({"--close"}).empty());
     EXPECT_EQ(home.ReportFolderNames(),
               (std::set<std::string>{"~ks12.TMP", "ks12.htm", "~ks12.html"}));
-    EXPECT_THAT(ReadFileBytes(home.settings()),
-                HasSubstr(std::string("Out=") + c.keyword + "\n"));
+    EXPECT_THAT(ReadFileBytes(home.settings()), HasSubstr(std::string("Out=") + c.keyword + "\n"));
   }
 }
 

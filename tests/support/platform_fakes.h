@@ -27,8 +27,7 @@ class MemorySettingsStore final : public SettingsStore {
     friend bool operator==(const Written&, const Written&) = default;
   };
   std::string Read(const std::string& section, const std::string& key) override;
-  void Write(const std::string& section, const std::string& key,
-             const std::string& value) override;
+  void Write(const std::string& section, const std::string& key, const std::string& value) override;
   // Sets a value without recording it.
   void Set(const std::string& section, const std::string& key, const std::string& value);
 
@@ -86,6 +85,12 @@ class FakeFileSystem final : public FileSystem {
   bool DeleteFile(const std::string& path) override;
   bool Exists(const std::string& path) override { return files.count(path) || IsFolder(path); }
 
+  // The number of files still open for writing.
+  int OpenFiles() const {
+    int open = 0;
+    for (const auto& [path, file] : files) open += file.open ? 1 : 0;
+    return open;
+  }
   // Adds an existing file.
   void Put(const std::string& path, const std::string& bytes) { files[path].bytes = bytes; }
 
@@ -111,12 +116,14 @@ class FakeLauncher final : public Launcher {
   }
   bool Start(const std::vector<std::string>& argv) override {
     started.push_back(argv);
+    if (on_start) on_start();
     return start_succeeds;
   }
   HandlerLookup handler{kHandlerFound, {"xdg-open"}};
   bool start_succeeds = true;
   std::vector<std::string> looked_up;
   std::vector<std::vector<std::string>> started;
+  std::function<void()> on_start;  // runs as a program starts
 };
 
 class FakeClipboard final : public Clipboard {
