@@ -116,6 +116,15 @@ TEST(ReportJob, EachTargetHasItsOneWriter) {
   }
 }
 
+TEST(ReportJob, ProgramThatCannotStartIsNotReported) {
+  JobRun run;
+  run.launcher.start_succeeds = false;
+  run.Process({run.Source("a.c", "int x;\n"), run.Source("b.c", "int y;\n")});
+  EXPECT_EQ(run.launcher.started.size(), 2u);  // the second file was still reported and opened
+  EXPECT_EQ(run.files.files.size(), 2u);
+  EXPECT_TRUE(run.shell.messages.empty());
+}
+
 TEST(ReportJob, UnreadableFileAndUnreachableClipboard) {
   JobRun run;
   run.options.Out = OutputTarget::CLIP;
