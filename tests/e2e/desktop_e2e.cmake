@@ -17,6 +17,14 @@ if(TARGET brenok)
   endif()
 endif()
 
+# No display at all, or one that cannot be reached: a message, status 1.
+if(TARGET brenok)
+  add_test(NAME desktop_without_display
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktop_without_display.sh $<TARGET_FILE:brenok>
+      ${CMAKE_CURRENT_BINARY_DIR}/no_display_run)
+  set_tests_properties(desktop_without_display PROPERTIES LABELS e2e TIMEOUT 60)
+endif()
+
 # What `cmake --install` lays out, when both programs are built.
 if(TARGET brenok AND TARGET brenok-report)
   add_test(NAME install_layout

@@ -129,6 +129,22 @@ class DesktopAppTest : public QObject {
     QVERIFY(p.Settings().contains("C=C,CPP"));
   }
 
+  void GarbageInTheSettingsFileGivesDefaults() {
+    QByteArray garbage("\xff\xfe[Option\r\nOut\r\n==WWW\r\n[]\r\nTab=zz\r\n", 33);
+    garbage += QByteArray(100000, 'x') + "\r\n[Location]\r\nLeft=abc\r\nTop=-\r\n";
+    garbage += QByteArray("\0\0[Option]\nComment=\xe3\x81\nFrame\n", 34);
+    Program p(garbage);
+    QVERIFY(p.app->Start({}));
+    QCOMPARE(p.app->widget().pos(), QPoint(0, 0));
+    QMenu* menu = p.app->menu_view().Build();
+    QVERIFY(Action(menu, "mtextfile")->isChecked());
+    QVERIFY(Action(menu, "mtab2")->isChecked());  // "Tab=zz" lies in no section
+    for (const char* name : {"mtab1", "mtab4", "mComment", "mFrame"}) {
+      QVERIFY2(!Action(menu, name)->isChecked(), name);
+    }
+    QCOMPARE(Action(menu, "mifdeftext")->text(), QStringLiteral("WIN32"));
+  }
+
   void DropRunsTheFilesWithTheBatchMenu() {
     Program p("");
     QVERIFY(p.app->Start({}));
