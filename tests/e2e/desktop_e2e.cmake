@@ -3,15 +3,19 @@
 if(TARGET brenok)
   find_program(XVFB_PROGRAM Xvfb)
   find_program(XSETROOT_PROGRAM xsetroot)
-  if(NOT XVFB_PROGRAM OR NOT XSETROOT_PROGRAM)
-    message(STATUS "Xvfb or xsetroot missing: no desktop end-to-end test")
+  find_program(XDOTOOL_PROGRAM xdotool)
+  if(NOT XVFB_PROGRAM OR NOT XSETROOT_PROGRAM OR NOT XDOTOOL_PROGRAM)
+    message(STATUS "Xvfb, xsetroot or xdotool missing: no desktop end-to-end test")
   else()
     find_package(Qt6 REQUIRED COMPONENTS Gui)
     add_executable(window_screenshot_check ${CMAKE_CURRENT_LIST_DIR}/window_screenshot_check.cpp)
     target_link_libraries(window_screenshot_check PRIVATE brenok_core Qt6::Gui)
+    find_package(Qt6 REQUIRED COMPONENTS Widgets)
+    add_executable(drag_source ${CMAKE_CURRENT_LIST_DIR}/drag_source.cpp)
+    target_link_libraries(drag_source PRIVATE Qt6::Widgets)
     add_test(NAME desktop_end_to_end
       COMMAND ${CMAKE_CURRENT_LIST_DIR}/desktop_end_to_end.sh
-        $<TARGET_FILE:brenok> $<TARGET_FILE:window_screenshot_check>
+        $<TARGET_FILE:brenok> $<TARGET_FILE:window_screenshot_check> $<TARGET_FILE:drag_source>
         ${CMAKE_CURRENT_LIST_DIR}/data ${CMAKE_CURRENT_BINARY_DIR}/desktop_run)
     set_tests_properties(desktop_end_to_end PROPERTIES LABELS e2e TIMEOUT 120)
   endif()

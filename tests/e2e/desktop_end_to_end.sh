@@ -7,9 +7,14 @@
 # the desktop's handler (a recording stand-in first on PATH) and the program
 # must end by itself, without the closing steps of the window.
 #
-#   desktop_end_to_end.sh BRENOK SCREENSHOT_CHECK DATA_DIR RUN_DIR
+# Then the same with a real drop: a second program drags the file onto the
+# idle window (xdotool moves the mouse), the report reaches the handler, and
+# "終了" from the right-click menu runs the closing steps: the position is
+# saved and the temporary reports are deleted.
+#
+#   desktop_end_to_end.sh BRENOK SCREENSHOT_CHECK DRAG_SOURCE DATA_DIR RUN_DIR
 set -euo pipefail
-brenok=$1 check=$2 data=$3 run=$4
+brenok=$1 check=$2 drag_source=$3 data=$4 run=$5
 
 rm -rf "$run"
 mkdir -p "$run/bin" "$run/config" "$run/tmp" "$run/home"
@@ -18,30 +23,24 @@ fail() {
   exit 1
 }
 
-# A display number nobody uses.
-display=""
-for n in $(seq 91 140); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    display=$n
-    break
-  fi
-done
-[ -n "$display" ] || fail "no free X display number"
-Xvfb ":$display" -noreset -nolisten tcp -screen 0 640x480x24 >"$run/xvfb.log" 2>&1 &
+# Xvfb takes a free display number and tells it.
+Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 640x480x24 3>"$run/display" >"$run/xvfb.log" 2>&1 &
 xvfb=$!
 brenok_pid=""
+source_pid=""
 cleanup() {
   [ -n "$brenok_pid" ] && kill "$brenok_pid" 2>/dev/null || true
+  [ -n "$source_pid" ] && kill "$source_pid" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
   wait 2>/dev/null || true
 }
 trap cleanup EXIT
 for _ in $(seq 100); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
+  [ -s "$run/display" ] && break
   sleep 0.1
 done
-[ -e "/tmp/.X11-unix/X$display" ] || fail "Xvfb did not start: $(cat "$run/xvfb.log")"
-export DISPLAY=":$display"
+[ -s "$run/display" ] || fail "Xvfb did not start: $(cat "$run/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$run/display")"
 xsetroot -solid '#ff00ff'
 
 # The desktop's handler, recorded. The look-up of the default application
@@ -65,8 +64,8 @@ chmod +x "$run/bin/xdg-mime" "$run/bin/xdg-open" "$run/bin/gio"
 
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_CURRENT_DESKTOP
 cp "$data/sample.c" "$run/sample.c"
-PATH="$run/bin:$PATH" XDG_CONFIG_HOME="$run/config" TMPDIR="$run/tmp" HOME="$run/home" \
-  "$brenok" "$run/sample.c" >"$run/brenok.log" 2>&1 &
+export PATH="$run/bin:$PATH" XDG_CONFIG_HOME="$run/config" TMPDIR="$run/tmp" HOME="$run/home"
+"$brenok" "$run/sample.c" >"$run/brenok.log" 2>&1 &
 brenok_pid=$!
 
 for _ in $(seq 300); do
@@ -104,8 +103,57 @@ grep -q "【ファイル名】" "$run/opened-report" || fail "the report has no 
 grep -q "int sum_of_table" "$run/opened-report" || fail "the report's index lacks sum_of_table"
 grep -q "$run/sample.c" "$run/opened-report" || fail "the report does not name its source"
 
-# A command-line run ends without the closing steps: nothing saved at exit.
+# A command-line run ends without the closing steps: nothing saved at exit,
+# the report left in the temporary folder.
 settings="$run/config/brenok/BRENOKIE.ini"
 grep -q "C=C,CPP" "$settings" || fail "the start-up wrote no extension defaults"
 if grep -q "Left=" "$settings"; then fail "the closing steps ran"; fi
+[ -e "$report" ] || fail "the command-line run deleted its report"
+
+# The drop. The handler's look-up no longer waits.
+touch "$run/screenshot-done"
+rm -f "$run/handler.log" "$run/opened-report"
+"$brenok" >"$run/brenok-drop.log" 2>&1 &
+brenok_pid=$!
+"$drag_source" 300 300 "$run/sample.c" >"$run/drag.log" 2>&1 &
+source_pid=$!
+for _ in $(seq 100); do
+  xdotool search --classname '^brenok$' >/dev/null 2>&1 &&
+    xdotool search --classname '^drag_source$' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+sleep 0.5
+xdotool mousemove 320 320 mousedown 1
+for step in 300 250 200 150 100 50 20 16; do
+  sleep 0.1
+  xdotool mousemove "$step" "$step"
+done
+sleep 0.3
+xdotool mouseup 1
+for _ in $(seq 150); do
+  [ -e "$run/handler.log" ] && break
+  sleep 0.1
+done
+[ -e "$run/handler.log" ] || fail "the dropped file's report never reached the handler: $(cat "$run/drag.log" "$run/brenok-drop.log")"
+grep -q "int sum_of_table" "$run/opened-report" || fail "the dropped file's report is wrong"
+dropped_report=$(head -n 1 "$run/handler.log")
+
+# "終了" is the menu's last entry.
+sleep 0.5
+xdotool mousemove 16 16 click 3
+sleep 0.5
+xdotool key Up key Return
+for _ in $(seq 100); do
+  kill -0 "$brenok_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$brenok_pid" 2>/dev/null && fail "終了 did not end brenok"
+status=0
+wait "$brenok_pid" || status=$?
+brenok_pid=""
+[ "$status" -eq 0 ] || fail "brenok ended with status $status after 終了: $(cat "$run/brenok-drop.log")"
+grep -q "Left=0" "$settings" || fail "the closing steps saved no position"
+grep -q "Out=TEXT" "$settings" || fail "the closing steps saved no target"
+[ -e "$dropped_report" ] && fail "the closing steps left the report $dropped_report"
+[ -e "$report" ] && fail "the closing steps left the earlier report $report"
 echo "desktop end-to-end: every check passed"
