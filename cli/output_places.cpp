@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "cli/new_file.h"
 
@@ -73,7 +74,8 @@ ReportPlace::Page StandardOutputPlace::CreatePage(std::string_view, PageRole rol
 
 std::string StandardOutputPlace::FileNameOf(const std::string&) const { return {}; }
 
-FolderPlace::FolderPlace(const std::string& folder, std::FILE* announce) : announce_(announce) {
+FolderPlace::FolderPlace(const std::string& folder, Announce announce)
+    : announce_(std::move(announce)) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(NativePath(folder), error);
   if (error) absolute = NativePath(folder);
@@ -136,7 +138,7 @@ std::string FolderPlace::FileNameOf(const std::string& path) const {
 }
 
 void FolderPlace::OpenReport(const std::string& path, int) {
-  if (!path.empty()) std::fprintf(announce_, "%s\n", path.c_str());
+  if (!path.empty() && announce_) announce_(path);
 }
 
 }  // namespace brenok

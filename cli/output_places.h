@@ -2,6 +2,7 @@
 #define BRENOK_CLI_OUTPUT_PLACES_H_
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,12 +35,13 @@ class StandardOutputPlace final : public ReportPlace {
 // page ('#', '?', '%', ':', '\', control characters) become '_' in the names.
 //
 // Page paths are full paths, so that the frame sources of a page set are
-// right wherever the frameset page is opened from. OpenReport prints the
-// main page's path, one line, on `announce`.
+// right wherever the frameset page is opened from. OpenReport hands the
+// main page's path to `announce`.
 class FolderPlace final : public ReportPlace {
  public:
+  using Announce = std::function<void(const std::string& path)>;
   // `folder` must exist; it is made absolute here.
-  FolderPlace(const std::string& folder, std::FILE* announce);
+  FolderPlace(const std::string& folder, Announce announce);
 
   // Starts the pages of the report of `source_path`.
   void BeginReport(const std::string& source_path);
@@ -54,7 +56,7 @@ class FolderPlace final : public ReportPlace {
   bool IsFree(const std::string& path) const;
 
   std::string folder_;  // absolute, ending in the separator
-  std::FILE* announce_;
+  Announce announce_;
   std::string stem_;  // from the source file's name
   int number_ = 1;    // of the current report's names
 };

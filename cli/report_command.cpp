@@ -86,6 +86,13 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
       request.encoding.empty() ? CodePage::OpenOrDefault("") : CodePage::Open(request.encoding);
   if (!code_page) return UsageError(messages, "unknown encoding '" + request.encoding + "'");
 
+  const Options& options = request.options;
+  // No progress line between report lines on the same terminal.
+  const bool show_progress =
+      environment.err_is_terminal && (!request.output_dir.empty() || !environment.out_is_terminal);
+  TerminalProgress progress(environment.err, show_progress, request.files.size(),
+                            environment.clock);
+
   std::unique_ptr<FolderPlace> folder;
   std::unique_ptr<StandardOutputPlace> standard_output;
   ReportPlace* place = nullptr;
@@ -97,19 +104,18 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
       messages.Line(std::string(kProgram) + ": cannot make the folder " + request.output_dir);
       return kExitSomeFilesFailed;
     }
-    folder = std::make_unique<FolderPlace>(request.output_dir, environment.out);
+    // Each finished report's path, one line, clear of the progress line.
+    folder = std::make_unique<FolderPlace>(request.output_dir, [&](const std::string& page) {
+      progress.Erase();
+      std::fprintf(environment.out, "%s\n", page.c_str());
+      std::fflush(environment.out);
+    });
     place = folder.get();
   } else {
     standard_output = std::make_unique<StandardOutputPlace>(environment.out);
     place = standard_output.get();
   }
 
-  const Options& options = request.options;
-  // No progress line between report lines on the same terminal.
-  const bool show_progress =
-      environment.err_is_terminal && (folder != nullptr || !environment.out_is_terminal);
-  TerminalProgress progress(environment.err, show_progress, request.files.size(),
-                            environment.clock);
   std::vector<std::string> refused;
   std::vector<std::string> unreadable;
   std::vector<std::string> unwritten;

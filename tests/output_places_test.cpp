@@ -52,9 +52,9 @@ TEST(OutputPlaces, NamesFollowTheSourceAndNeverReplaceAFile) {
   TempFolder folder;
   PutFile(folder.path() / "b.c.index.htm", "keep");
   PutFile(folder.path() / "c.c.txt", "keep too");
-  std::FILE* announce = std::tmpfile();
-  ASSERT_NE(announce, nullptr);
-  FolderPlace place(folder.path().string(), announce);
+  std::vector<std::string> announced;
+  FolderPlace place(folder.path().string(),
+                    [&](const std::string& path) { announced.push_back(path); });
 
   EXPECT_EQ(MakeReport(place, "src/a.c", ".txt", false), (std::vector<std::string>{"a.c.txt"}));
   EXPECT_EQ(MakeReport(place, "other/a.c", ".txt", false), (std::vector<std::string>{"a.c-2.txt"}));
@@ -75,16 +75,13 @@ TEST(OutputPlaces, NamesFollowTheSourceAndNeverReplaceAFile) {
   EXPECT_EQ(std::filesystem::path(page.path), folder.path() / "d.c.htm");
   page.sink->Close();
   place.OpenReport(page.path, 0);
-  std::rewind(announce);
-  char line[4096] = {};
-  ASSERT_NE(std::fgets(line, sizeof line, announce), nullptr);
-  EXPECT_EQ(std::string(line), page.path + "\n");
-  std::fclose(announce);
+  place.OpenReport("", 0);  // a report whose page could not be made
+  EXPECT_EQ(announced, std::vector<std::string>{page.path});
 }
 
 TEST(OutputPlaces, AFolderThatCannotTakeFilesGivesNoPage) {
   TempFolder folder;
-  FolderPlace place((folder.path() / "missing").string(), stdout);
+  FolderPlace place((folder.path() / "missing").string(), nullptr);
   place.BeginReport("a.c");
   const ReportPlace::Page page = place.CreatePage(".txt", PageRole::kReport);
   EXPECT_EQ(page.sink, nullptr);
