@@ -112,7 +112,12 @@ std::string OpenReport(const std::string& path, int use_configured_browser, cons
                        Launcher& launcher) {
   if (use_configured_browser == 1 && !options.IEPath.empty() &&
       options.IEPath != "(通常使うブラウザ)") {
-    launcher.Start({options.IEPath, path});
+    // Without a page (none could be created) the browser starts on its own.
+    if (path.empty()) {
+      launcher.Start({options.IEPath});
+    } else {
+      launcher.Start({options.IEPath, path});
+    }
     return "";
   }
   HandlerLookup handler = launcher.FindHandler(path);

@@ -154,14 +154,24 @@ TEST(OpenReport, ChoosesTheProgramAndShowsTheLookupsFailure) {
       {0, "", {32, {}}, {}, "関連付けを取得できません。"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.ie_path + " " + std::to_string(c.handler.code));
     FakeLauncher launcher;
     launcher.handler = c.handler;
     Options options;
     options.IEPath = c.ie_path;
-    EXPECT_EQ(OpenReport("/t/a b/~ks1.htm", c.use_configured_browser, options, launcher), c.message)
-        << c.ie_path << " " << c.handler.code;
-    EXPECT_EQ(launcher.started, c.started) << c.ie_path << " " << c.handler.code;
+    EXPECT_EQ(OpenReport("/t/a b/~ks1.htm", c.use_configured_browser, options, launcher),
+              c.message);
+    EXPECT_EQ(launcher.started, c.started);
   }
+
+  // No page could be created: the configured browser starts without one, the
+  // desktop's look-up finds nothing.
+  FakeLauncher launcher;
+  Options options;
+  options.IEPath = "/opt/ie";
+  EXPECT_EQ(OpenReport("", 1, options, launcher), "");
+  EXPECT_EQ(OpenReport("", 0, options, launcher), "ファイルが見つかりません。");
+  EXPECT_EQ(launcher.started, (std::vector<std::vector<std::string>>{{"/opt/ie"}}));
 }
 
 TEST(TempReportPlace, ShowsTheMessageAndNamesPages) {
