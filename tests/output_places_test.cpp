@@ -6,14 +6,14 @@
 #include <filesystem>
 #include <string>
 
-#include "support/temp_folder.h"
+#include "support/temp_dir.h"
 
 namespace brenok {
 namespace {
 
-using testing::FileBytes;
-using testing::PutFile;
-using testing::TempFolder;
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WriteFileBytes;
 
 TEST(OutputPlaces, StemIsTheSourceNameWithLinkCharactersReplaced) {
   const std::pair<std::string, std::string> cases[] = {
@@ -49,12 +49,12 @@ std::vector<std::string> MakeReport(FolderPlace& place, const std::string& sourc
 }
 
 TEST(OutputPlaces, NamesFollowTheSourceAndNeverReplaceAFile) {
-  TempFolder folder;
-  PutFile(folder.path() / "b.c.index.htm", "keep");
-  PutFile(folder.path() / "c.c.txt", "keep too");
+  TempDir folder;
+  const std::filesystem::path root(folder.path());
+  WriteFileBytes(folder / "b.c.index.htm", "keep");
+  WriteFileBytes(folder / "c.c.txt", "keep too");
   std::vector<std::string> announced;
-  FolderPlace place(folder.path().string(),
-                    [&](const std::string& path) { announced.push_back(path); });
+  FolderPlace place(folder.path(), [&](const std::string& path) { announced.push_back(path); });
 
   EXPECT_EQ(MakeReport(place, "src/a.c", ".txt", false), (std::vector<std::string>{"a.c.txt"}));
   EXPECT_EQ(MakeReport(place, "other/a.c", ".txt", false), (std::vector<std::string>{"a.c-2.txt"}));
@@ -64,15 +64,15 @@ TEST(OutputPlaces, NamesFollowTheSourceAndNeverReplaceAFile) {
   EXPECT_EQ(MakeReport(place, "b.c", ".htm", true),
             (std::vector<std::string>{"b.c-2.htm", "b.c-2.index.htm", "b.c-2.source.htm"}));
   EXPECT_EQ(MakeReport(place, "c.c", ".txt", false), (std::vector<std::string>{"c.c-2.txt"}));
-  EXPECT_EQ(FileBytes(folder.path() / "b.c.index.htm"), "keep");
-  EXPECT_EQ(FileBytes(folder.path() / "c.c.txt"), "keep too");
-  EXPECT_EQ(FileBytes(folder.path() / "a.c-2.txt"), "a.c-2.txt");
+  EXPECT_EQ(ReadFileBytes(folder / "b.c.index.htm"), "keep");
+  EXPECT_EQ(ReadFileBytes(folder / "c.c.txt"), "keep too");
+  EXPECT_EQ(ReadFileBytes(folder / "a.c-2.txt"), "a.c-2.txt");
 
   // Pages are named by full paths; opening a report prints its path.
   place.BeginReport("d.c");
   ReportPlace::Page page = place.CreatePage(".htm", PageRole::kReport);
   EXPECT_TRUE(std::filesystem::path(page.path).is_absolute());
-  EXPECT_EQ(std::filesystem::path(page.path), folder.path() / "d.c.htm");
+  EXPECT_EQ(std::filesystem::path(page.path), root / "d.c.htm");
   page.sink->Close();
   place.OpenReport(page.path, 0);
   place.OpenReport("", 0);  // a report whose page could not be made
@@ -80,8 +80,8 @@ TEST(OutputPlaces, NamesFollowTheSourceAndNeverReplaceAFile) {
 }
 
 TEST(OutputPlaces, AFolderThatCannotTakeFilesGivesNoPage) {
-  TempFolder folder;
-  FolderPlace place((folder.path() / "missing").string(), nullptr);
+  TempDir folder;
+  FolderPlace place(folder / "missing", nullptr);
   place.BeginReport("a.c");
   const ReportPlace::Page page = place.CreatePage(".txt", PageRole::kReport);
   EXPECT_EQ(page.sink, nullptr);

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "platform/code_page.h"
-#include "support/temp_folder.h"
+#include "support/temp_dir.h"
 
 namespace brenok {
 namespace {
 
-using testing::FileBytes;
-using testing::PutFile;
-using testing::TempFolder;
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WriteFileBytes;
 
 const std::string kFixture = BRENOK_TEST_DATA_DIR "/reports/nesting.c";
 
@@ -86,9 +86,12 @@ TEST(ReportCommand, WritesSinglePageFormsToStandardOutput) {
 }
 
 TEST(ReportCommand, ReportsTheGoodFilesAndNamesTheOthers) {
-  TempFolder folder;
-  PutFile(folder.path() / "a" / "x.c", FileBytes(kFixture));
-  PutFile(folder.path() / "b" / "x.c", "int f() {\n}\n");
+  TempDir folder;
+  const std::filesystem::path root(folder.path());
+  std::filesystem::create_directories(root / "a");
+  std::filesystem::create_directories(root / "b");
+  WriteFileBytes(folder / "a/x.c", ReadFileBytes(kFixture));
+  WriteFileBytes(folder / "b/x.c", "int f() {\n}\n");
   const std::string out = folder / "out";
   const CommandRun run = RunCommand(
       {"--output", out, folder / "a/x.c", "notes.txt", folder / "gone.c", folder / "b/x.c", "y.h"});
@@ -101,15 +104,15 @@ TEST(ReportCommand, ReportsTheGoodFilesAndNamesTheOthers) {
                          (folder / "gone.c") + "\n"));
   // Both files named x.c are reported, neither over the other; the paths
   // of the reports are printed.
-  const std::filesystem::path first = folder.path() / "out" / "x.c.txt";
-  const std::filesystem::path second = folder.path() / "out" / "x.c-2.txt";
-  EXPECT_NE(FileBytes(first).find("count_down"), std::string::npos);
-  EXPECT_NE(FileBytes(second).find("int  f\r\n"), std::string::npos);
+  const std::filesystem::path first = root / "out" / "x.c.txt";
+  const std::filesystem::path second = root / "out" / "x.c-2.txt";
+  EXPECT_NE(ReadFileBytes(first.string()).find("count_down"), std::string::npos);
+  EXPECT_NE(ReadFileBytes(second.string()).find("int  f\r\n"), std::string::npos);
   EXPECT_EQ(run.out, first.string() + "\n" + second.string() + "\n");
 
   // The folder is made when it does not exist; a folder that cannot be
   // made ends the run.
-  PutFile(folder.path() / "file", "");
+  WriteFileBytes(folder / "file", "");
   const CommandRun blocked = RunCommand({"--output", folder / "file/sub", kFixture});
   EXPECT_EQ(blocked.status, kExitSomeFilesFailed);
   EXPECT_NE(blocked.err.find("cannot make the folder"), std::string::npos);
@@ -118,12 +121,13 @@ TEST(ReportCommand, ReportsTheGoodFilesAndNamesTheOthers) {
 TEST(ReportCommand, WritesAPageSetWhoseLinksAndFramesFitItsFolder) {
   for (const char* target : {"www", "wwwx"}) {
     SCOPED_TRACE(target);
-    TempFolder folder;
+    TempDir folder;
+    const std::filesystem::path root(folder.path());
     const CommandRun run =
         RunCommand({"--frame", "--target", target, "--output", folder / "set", kFixture});
     EXPECT_EQ(run.status, kExitSuccess) << run.err;
-    const std::filesystem::path set = folder.path() / "set";
-    const std::string frameset = FileBytes(set / "nesting.c.htm");
+    const std::filesystem::path set = root / "set";
+    const std::string frameset = ReadFileBytes((set / "nesting.c.htm").string());
     EXPECT_EQ(run.out, (set / "nesting.c.htm").string() + "\n");
     EXPECT_NE(frameset.find("<FRAME SRC=\"" + (set / "nesting.c.index.htm").string() +
                             "\" NAME=\"menu\""),
@@ -131,10 +135,10 @@ TEST(ReportCommand, WritesAPageSetWhoseLinksAndFramesFitItsFolder) {
     EXPECT_NE(frameset.find("<FRAME SRC=\"" + (set / "nesting.c.source.htm").string() +
                             "\" NAME=\"main\">"),
               std::string::npos);
-    EXPECT_NE(FileBytes(set / "nesting.c.index.htm")
+    EXPECT_NE(ReadFileBytes((set / "nesting.c.index.htm").string())
                   .find("<a href='nesting.c.source.htm#2main' target='main'>"),
               std::string::npos);
-    EXPECT_NE(FileBytes(set / "nesting.c.source.htm").find("<a name='2main'></a>"),
+    EXPECT_NE(ReadFileBytes((set / "nesting.c.source.htm").string()).find("<a name='2main'></a>"),
               std::string::npos);
   }
 }
@@ -157,7 +161,7 @@ TEST(ReportCommand, WrongUsageExitsWithTwoAndAHint) {
 }
 
 TEST(ReportCommand, ShowsProgressOnlyOnATerminal) {
-  TempFolder folder;
+  TempDir folder;
   const std::vector<std::string> args = {"--output", folder / "out", kFixture, kFixture};
   const CommandRun terminal = RunCommand(args, true);
   EXPECT_EQ(terminal.status, kExitSuccess);
