@@ -6,6 +6,7 @@
 #include <locale.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,11 +17,25 @@ namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
 
-bool IsAscii(std::string_view s) {
-  for (unsigned char c : s) {
-    if (c >= 0x80) return false;
+// The position of the first byte from `i` on that is not ASCII, eight
+// bytes at a time.
+size_t SkipAscii(std::string_view s, size_t i) {
+  while (i + 8 <= s.size()) {
+    uint64_t word;
+    std::memcpy(&word, s.data() + i, 8);
+    if ((word & 0x8080808080808080ull) != 0) break;
+    i += 8;
   }
-  return true;
+  while (i < s.size() && static_cast<unsigned char>(s[i]) < 0x80) ++i;
+  return i;
+}
+
+bool IsAscii(std::string_view s) { return SkipAscii(s, 0) == s.size(); }
+
+std::string UpperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
 }
 
 // Length of the UTF-8 sequence that starts with `lead`, 1 for a byte that
@@ -30,6 +45,47 @@ size_t Utf8SequenceLength(unsigned char lead) {
   if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
   if (lead >= 0xC2) return 2;
   return 1;
+}
+
+// The length of the valid UTF-8 sequence at the start of `s`, 0 when it is
+// not one (overlong forms, surrogates and code points above U+10FFFF are
+// not valid).
+size_t ValidUtf8Length(std::string_view s) {
+  const unsigned char c = static_cast<unsigned char>(s[0]);
+  size_t n = Utf8SequenceLength(c);
+  if (n == 1 || n > s.size()) return 0;
+  const unsigned char c1 = static_cast<unsigned char>(s[1]);
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (c == 0xE0) low = 0xA0;
+  if (c == 0xED) high = 0x9F;
+  if (c == 0xF0) low = 0x90;
+  if (c == 0xF4) high = 0x8F;
+  if (c1 < low || c1 > high) return 0;
+  for (size_t i = 2; i < n; ++i) {
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0;
+  }
+  return n;
+}
+
+// Appends `s` to `out`, each byte that starts no valid UTF-8 sequence
+// replaced by `stand_in`: the conversion between UTF-8 and itself.
+void AppendValidUtf8(std::string_view s, std::string_view stand_in, std::string& out) {
+  size_t run = 0;  // start of the valid run not yet appended
+  size_t i = 0;
+  while (i < s.size()) {
+    i = SkipAscii(s, i);
+    if (i == s.size()) break;
+    const size_t n = ValidUtf8Length(s.substr(i));
+    if (n > 0) {
+      i += n;
+      continue;
+    }
+    out.append(s, run, i - run);
+    out.append(stand_in);
+    run = ++i;
+  }
+  out.append(s, run, s.size() - run);
 }
 
 // Windows names code pages by number; iconv knows them as "CP" + number.
@@ -105,8 +161,34 @@ struct CodePage::Impl {
   iconv_t decoder = reinterpret_cast<iconv_t>(-1);
   iconv_t encoder = reinterpret_cast<iconv_t>(-1);
   // True when every 7-bit byte stands for the same ASCII character on its
-  // own, so that all-ASCII text needs no conversion.
+  // own (no shift states), so that ASCII runs need no conversion.
   bool ascii_transparent = false;
+  // The code page is UTF-8 itself: conversion is validation.
+  bool utf8 = false;
+
+  // Encodes the UTF-8 `in` with `cd`, copying ASCII runs as they are when
+  // the code page allows it. (A UTF-8 byte below 0x80 is always a character
+  // of its own; in the code page it may not be: a Shift_JIS trail byte can
+  // be "{", so decoding cannot be split this way.)
+  template <typename OnError>
+  void EncodeRuns(iconv_t cd, std::string_view in, std::string& out, OnError on_error) {
+    if (!ascii_transparent) {
+      Convert(cd, in, out, on_error);
+      return;
+    }
+    size_t i = 0;
+    while (i < in.size()) {
+      size_t ascii_end = i;
+      while (ascii_end < in.size() && static_cast<unsigned char>(in[ascii_end]) < 0x80) ++ascii_end;
+      out.append(in, i, ascii_end - i);
+      if (ascii_end == in.size()) break;
+      size_t other_end = ascii_end;
+      while (other_end < in.size() && static_cast<unsigned char>(in[other_end]) >= 0x80)
+        ++other_end;
+      Convert(cd, in.substr(ascii_end, other_end - ascii_end), out, on_error);
+      i = other_end;
+    }
+  }
 
   ~Impl() {
     if (decoder != reinterpret_cast<iconv_t>(-1)) iconv_close(decoder);
@@ -137,10 +219,16 @@ std::unique_ptr<CodePage> CodePage::Open(std::string_view name) {
     transparent = decoded == one;
   }
   page->impl_->ascii_transparent = transparent;
+  std::string upper = UpperAscii(resolved);
+  page->impl_->utf8 = upper == "UTF-8" || upper == "UTF8";
   return page;
 }
 
 void CodePage::Decode(std::string_view bytes, std::string& out) {
+  if (impl_->utf8) {
+    AppendValidUtf8(bytes, kReplacementCharacter, out);
+    return;
+  }
   if (impl_->ascii_transparent && IsAscii(bytes)) {
     out.append(bytes);
     return;
@@ -152,11 +240,11 @@ void CodePage::Decode(std::string_view bytes, std::string& out) {
 }
 
 void CodePage::Encode(std::string_view text, std::string& out) {
-  if (impl_->ascii_transparent && IsAscii(text)) {
-    out.append(text);
+  if (impl_->utf8) {
+    AppendValidUtf8(text, "?", out);
     return;
   }
-  Convert(impl_->encoder, text, out, [&out](unsigned char lead, bool cut) {
+  impl_->EncodeRuns(impl_->encoder, text, out, [&out](unsigned char lead, bool cut) {
     out.push_back('?');
     return cut ? static_cast<size_t>(-1) : Utf8SequenceLength(lead);
   });

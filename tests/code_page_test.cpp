@@ -16,6 +16,39 @@ TEST(CodePage, DecodesAndEncodesShiftJis) {
   EXPECT_EQ(sjis->Encoded("a\xE3\x81\x82\xE3\x81\x84\\b"), bytes);
 }
 
+// Shift_JIS trail bytes can be ASCII: "本" is 0x96 0x7B, the second byte
+// being "{". Mixed lines must convert as wholes.
+TEST(CodePage, ShiftJisTrailBytesInTheAsciiRange) {
+  auto sjis = CodePage::Open("CP932");
+  ASSERT_NE(sjis, nullptr);
+  EXPECT_EQ(sjis->Decoded("{\x96\x7B}x"), "{\xE6\x9C\xAC}x");
+  EXPECT_EQ(sjis->Encoded("a\xE6\x9C\xAC{\xE2\x94\x82"
+                          "b"),
+            "a\x96\x7B{\x84\xA0"
+            "b");  // a本{│b
+}
+
+TEST(CodePage, Utf8IsValidatedNotConverted) {
+  auto utf8 = CodePage::Open("UTF-8");
+  ASSERT_NE(utf8, nullptr);
+  const std::string fffd = "\xEF\xBF\xBD";
+  struct Case {
+    std::string bytes;
+    std::string text;
+  } cases[] = {
+      {"\xE2\x94\x82x", "\xE2\x94\x82x"},               // │x
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},         // U+1F600
+      {"\xC0\xAF", fffd + fffd},                        // overlong "/"
+      {"\xED\xA0\x80", fffd + fffd + fffd},             // a surrogate
+      {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},  // above U+10FFFF
+      {"ab\xE2\x94", "ab" + fffd + fffd},               // cut by the end
+  };
+  for (const Case& c : cases) EXPECT_EQ(utf8->Decoded(c.bytes), c.text);
+  EXPECT_EQ(utf8->Encoded("a\xC0\xAF"
+                          "b"),
+            "a??b");
+}
+
 TEST(CodePage, WindowsNumberNamesTheSameCodePage) {
   auto by_number = CodePage::Open("932");
   ASSERT_NE(by_number, nullptr);
