@@ -22,6 +22,19 @@ fail() {
   echo "FAIL: $*" >&2
   exit 1
 }
+# Waits up to 30 s for brenok to end; fails unless it ends with status 0.
+wait_for_end() {
+  local what=$1 log=$2
+  for _ in $(seq 300); do
+    kill -0 "$brenok_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$brenok_pid" 2>/dev/null && fail "brenok did not end $what"
+  local status=0
+  wait "$brenok_pid" || status=$?
+  brenok_pid=""
+  [ "$status" -eq 0 ] || fail "brenok ended with status $status $what: $(cat "$log")"
+}
 
 # Xvfb takes a free display number and tells it.
 Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 640x480x24 3>"$run/display" >"$run/xvfb.log" 2>&1 &
@@ -77,17 +90,17 @@ done
 
 # A fresh settings file places the window at the top-left corner.
 "$check" 0 0 ff00ff "$run/window.png" || fail "the window is not its figure (see $run/window.png)"
+# No taskbar or pager lists it, and it stays above the other windows.
+state=$(xprop -id "$(xdotool search --classname '^brenok$' | head -n 1)" _NET_WM_STATE)
+for wanted in _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER _NET_WM_STATE_ABOVE; do
+  case "$state" in
+    *"$wanted"*) ;;
+    *) fail "the window's state lacks $wanted: $state" ;;
+  esac
+done
 touch "$run/screenshot-done"
 
-for _ in $(seq 300); do
-  kill -0 "$brenok_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$brenok_pid" 2>/dev/null && fail "brenok did not end by itself"
-status=0
-wait "$brenok_pid" || status=$?
-brenok_pid=""
-[ "$status" -eq 0 ] || fail "brenok ended with status $status: $(cat "$run/brenok.log")"
+wait_for_end "by itself" "$run/brenok.log"
 
 for _ in $(seq 100); do
   [ -e "$run/handler.log" ] && break
@@ -143,15 +156,7 @@ sleep 0.5
 xdotool mousemove 16 16 click 3
 sleep 0.5
 xdotool key Up key Return
-for _ in $(seq 100); do
-  kill -0 "$brenok_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$brenok_pid" 2>/dev/null && fail "終了 did not end brenok"
-status=0
-wait "$brenok_pid" || status=$?
-brenok_pid=""
-[ "$status" -eq 0 ] || fail "brenok ended with status $status after 終了: $(cat "$run/brenok-drop.log")"
+wait_for_end "after 終了" "$run/brenok-drop.log"
 grep -q "Left=0" "$settings" || fail "the closing steps saved no position"
 grep -q "Out=TEXT" "$settings" || fail "the closing steps saved no target"
 [ -e "$dropped_report" ] && fail "the closing steps left the report $dropped_report"
