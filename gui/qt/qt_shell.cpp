@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QIcon>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -56,7 +58,14 @@ void QtDialogs::RunExtensionDialog(ExtensionDialog& model) {
 }
 
 void QtDialogs::RunVersionDialog() {
-  VersionDialogView view;
+  // Owned by the drop window, so that no taskbar lists it, yet centred on
+  // the screen rather than over its owner.
+  VersionDialogView view(owner_);
+  if (QScreen* screen = owner_ != nullptr ? owner_->screen() : QGuiApplication::primaryScreen()) {
+    QRect frame = view.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    view.move(frame.topLeft());
+  }
   view.exec();
 }
 
