@@ -32,8 +32,10 @@ struct LabelFont {
   double points;
   bool bold;
 };
-inline constexpr LabelFont kProgramNameFont{{"ＭＳ Ｐ明朝", "Noto Serif CJK JP", "serif"}, 11.25, true};
-inline constexpr LabelFont kVersionFont{{"Times New Roman", "Liberation Serif", "serif"}, 9.75, true};
+inline constexpr LabelFont kProgramNameFont{
+    {"ＭＳ Ｐ明朝", "Noto Serif CJK JP", "serif"}, 11.25, true};
+inline constexpr LabelFont kVersionFont{
+    {"Times New Roman", "Liberation Serif", "serif"}, 9.75, true};
 
 // The etched rule across the dialog: white lines at height 870 twips and a
 // 2-pixel line in the window-text colour at 885 twips.

@@ -33,8 +33,7 @@ MenuItem Check(std::string name, std::string caption, bool checked, int index = 
 
 // Finds `name`/`index` below `items`; true when it and every submenu on
 // the way are visible and enabled.
-bool Reachable(const std::vector<MenuItem>& items, std::string_view name, int index,
-               bool* found) {
+bool Reachable(const std::vector<MenuItem>& items, std::string_view name, int index, bool* found) {
   for (const MenuItem& item : items) {
     const bool usable = item.visible && item.enabled;
     if (item.name == name && item.index == index) {
@@ -69,12 +68,11 @@ std::vector<MenuItem> PopupMenu::Items() const {
   items.push_back(Item("mtab", "タブサイズ", K::kSubmenu,
                        {Check("mtab1", "1", o.Tab == 1), Check("mtab2", "2", o.Tab == 2),
                         Check("mtab4", "4", o.Tab == 4)}));
-  items.push_back(
-      Item("mout", "出力先", K::kSubmenu,
-           {Check("mtextfile", "テキストファイル", o.Out == OutputTarget::TEXT),
-            Check("mWWW", "ブラウザ(ブレノク全開)", o.Out == OutputTarget::WWW),
-            Check("mwwwx", "ブラウザ(ブレノク開閉)", o.Out == OutputTarget::WWWX),
-            Check("mclip", "クリップボード", o.Out == OutputTarget::CLIP)}));
+  items.push_back(Item("mout", "出力先", K::kSubmenu,
+                       {Check("mtextfile", "テキストファイル", o.Out == OutputTarget::TEXT),
+                        Check("mWWW", "ブラウザ(ブレノク全開)", o.Out == OutputTarget::WWW),
+                        Check("mwwwx", "ブラウザ(ブレノク開閉)", o.Out == OutputTarget::WWWX),
+                        Check("mclip", "クリップボード", o.Out == OutputTarget::CLIP)}));
   items.push_back(Item("mbrowserset", "ブラウザ時の設定", K::kSubmenu,
                        {Check("mComment", "コメント部分を着色して表示", o.Comment),
                         Check("mFrame", "フレーム分割して関数一覧表示", o.Frame)}));
@@ -82,13 +80,15 @@ std::vector<MenuItem> PopupMenu::Items() const {
       "mFolderMenu", "一時ファイル格納フォルダ", K::kSubmenu,
       {Item("mFolderName", o.OutputPath.empty() ? system_temp_folder_ : o.OutputPath, K::kDisplay),
        Separator("sepaaa"), Item("mFolderset", "設定", K::kCommand)}));
-  items.push_back(Item("mieie", "IEのパス設定", K::kSubmenu,
-                       {Item("IE", o.IEPath.empty() ? kDefaultBrowserCaption : o.IEPath, K::kDisplay),
-                        Item("IESetting", "設定", K::kCommand)}));
+  items.push_back(
+      Item("mieie", "IEのパス設定", K::kSubmenu,
+           {Item("IE", o.IEPath.empty() ? kDefaultBrowserCaption : o.IEPath, K::kDisplay),
+            Item("IESetting", "設定", K::kCommand)}));
   items.push_back(Separator("sep09"));
-  MenuItem line_ends = Item("mkaigyou", "改行コード種別", K::kSubmenu,
-                            {Check("mCRLF", "CRLF/CR", o.CRLF == 0, 0), Check("mCRLF", "LF", o.CRLF == 1, 1),
-                             Check("mCRLF", "自動判定", o.CRLF == 2, 2)});
+  MenuItem line_ends =
+      Item("mkaigyou", "改行コード種別", K::kSubmenu,
+           {Check("mCRLF", "CRLF/CR", o.CRLF == 0, 0), Check("mCRLF", "LF", o.CRLF == 1, 1),
+            Check("mCRLF", "自動判定", o.CRLF == 2, 2)});
   line_ends.visible = false;
   line_ends.enabled = false;
   items.push_back(std::move(line_ends));

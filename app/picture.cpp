@@ -41,15 +41,24 @@ constexpr std::array<std::string_view, kPictureSize> kRows = {
 
 Rgb ColourOf(char letter) {
   switch (letter) {
-    case 'K': return {0, 0, 0};
-    case 'W': return {255, 255, 255};
-    case 'B': return {0, 0, 255};
-    case 'R': return {255, 0, 0};
-    case 'M': return {128, 0, 0};
-    case 'Y': return {255, 255, 0};
-    case 'O': return {128, 128, 0};
-    case 'G': return {128, 128, 128};
-    default: return kKeyColour;
+    case 'K':
+      return {0, 0, 0};
+    case 'W':
+      return {255, 255, 255};
+    case 'B':
+      return {0, 0, 255};
+    case 'R':
+      return {255, 0, 0};
+    case 'M':
+      return {128, 0, 0};
+    case 'Y':
+      return {255, 255, 0};
+    case 'O':
+      return {128, 128, 0};
+    case 'G':
+      return {128, 128, 128};
+    default:
+      return kKeyColour;
   }
 }
 

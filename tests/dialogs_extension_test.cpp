@@ -42,12 +42,8 @@ TEST(ExtensionDialog, AddsUpperCasedEntriesAsTypedToTheChosenList) {
     const char* typed;
     std::vector<std::string> list;
   } cases[] = {
-      {"h", {"C", "CPP", "H"}},
-      {" h ", {"C", "CPP", " H "}},
-      {".hpp", {"C", "CPP", ".HPP"}},
-      {"CPP", {"C", "CPP", "CPP"}},
-      {"   ", {"C", "CPP"}},
-      {"", {"C", "CPP"}},
+      {"h", {"C", "CPP", "H"}},     {" h ", {"C", "CPP", " H "}}, {".hpp", {"C", "CPP", ".HPP"}},
+      {"CPP", {"C", "CPP", "CPP"}}, {"   ", {"C", "CPP"}},        {"", {"C", "CPP"}},
   };
   for (const Case& c : cases) {
     DialogFixture f;

@@ -49,7 +49,8 @@ std::vector<std::string> VisibleTopLevel(const PopupMenu& menu) {
 std::vector<std::string> CheckedNames(const std::vector<MenuItem>& items) {
   std::vector<std::string> names;
   for (const MenuItem& item : items) {
-    if (item.checked) names.push_back(item.name + (item.index >= 0 ? std::to_string(item.index) : ""));
+    if (item.checked)
+      names.push_back(item.name + (item.index >= 0 ? std::to_string(item.index) : ""));
     for (const std::string& inner : CheckedNames(item.children)) names.push_back(inner);
   }
   return names;
@@ -82,7 +83,9 @@ TEST(PopupMenu, MarksAndCaptionsFollowTheStoredSettings) {
       {{{"Option/Out", "WWWX"}, {"Option/Tab", "4"}, {"Option/CRLF", "2"}},
        {"mtab4", "mwwwx", "mCRLF2"}},
       {{{"Option/Out", "clip"}, {"Option/Tab", "3"}, {"Option/CRLF", "7"}}, {"mtextfile"}},
-      {{{"Option/Out", "CLIP"}, {"Option/Comment", "TRUE"}, {"Option/Frame", "TRUE"},
+      {{{"Option/Out", "CLIP"},
+        {"Option/Comment", "TRUE"},
+        {"Option/Frame", "TRUE"},
         {"Option/LSort", "TRUE"}},
        {"mtab2", "mclip", "mComment", "mFrame", "mCRLF0", "mListSort"}},
       {{{"Option/Comment", "True"}, {"Option/Out", "WWW"}}, {"mtab2", "mWWW", "mCRLF0"}},
@@ -131,7 +134,7 @@ TEST(PopupMenu, OptionCommandsWriteTheirKeyAtOnceExceptTheTarget) {
   f.menu.Choose("mComment");
   f.menu.Choose("mFrame");
   f.menu.Choose("mListSort");
-  f.menu.Choose("mCRLF", 1);     // the group is hidden: unreachable
+  f.menu.Choose("mCRLF", 1);      // the group is hidden: unreachable
   f.menu.RunCommand("mCRLF", 1);  // but its command exists
   EXPECT_EQ(f.settings.writes,
             (std::vector<std::string>{"Option/Tab=4", "Option/Comment=TRUE", "Option/Comment=FALSE",
@@ -173,8 +176,9 @@ TEST(PopupMenu, BrowserPathBoxTakesAPathOrAnAsteriskForTheDefault) {
   EXPECT_EQ(Find(f.menu.Items(), "IE")->caption, "(通常使うブラウザ)");
   EXPECT_EQ(f.settings.writes,
             (std::vector<std::string>{"Option/IEPath=/opt/browser", "Option/IEPath="}));
-  EXPECT_EQ(f.shell.prompts[0].first.find("IE(iexplore.exe)を完全パス名で設定してください。\r\n例) "),
-            0u);
+  EXPECT_EQ(
+      f.shell.prompts[0].first.find("IE(iexplore.exe)を完全パス名で設定してください。\r\n例) "),
+      0u);
 }
 
 TEST(PopupMenu, FolderChooserSetsTheTemporaryFolderUnlessCancelled) {
@@ -184,7 +188,8 @@ TEST(PopupMenu, FolderChooserSetsTheTemporaryFolderUnlessCancelled) {
   EXPECT_EQ(Find(f.menu.Items(), "mFolderName")->caption, "/tmp/");
   f.shell.folder_answers = {"/"};
   f.menu.Choose("mFolderset");
-  EXPECT_EQ(f.shell.folder_titles, (std::vector<std::string>{"一時ファイル作成フォルダ", "一時ファイル作成フォルダ"}));
+  EXPECT_EQ(f.shell.folder_titles,
+            (std::vector<std::string>{"一時ファイル作成フォルダ", "一時ファイル作成フォルダ"}));
   EXPECT_EQ(f.options.OutputPath, "/");
   EXPECT_EQ(Find(f.menu.Items(), "mFolderName")->caption, "/");
   EXPECT_EQ(f.settings.writes, (std::vector<std::string>{"Option/OutputPath=/"}));

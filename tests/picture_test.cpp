@@ -8,7 +8,8 @@ namespace {
 TEST(Picture, RowsAreSquareAndUseOnlyKnownColours) {
   for (std::string_view row : PictureRows()) {
     ASSERT_EQ(row.size(), static_cast<size_t>(kPictureSize));
-    for (char c : row) EXPECT_NE(std::string_view(".KWBRMYOG").find(c), std::string_view::npos) << c;
+    for (char c : row)
+      EXPECT_NE(std::string_view(".KWBRMYOG").find(c), std::string_view::npos) << c;
   }
 }
 

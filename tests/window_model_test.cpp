@@ -115,10 +115,9 @@ TEST(DropWindow, StartsAtTheSavedPositionOrTheCornerWhenNoScreenShowsIt) {
     float top;
     std::string move;
   } cases[] = {
-      {1500, 3000, "move 100,200"},
-      {0, 0, "move 0,0"},
-      {-480, 0, "move 0,0"},       // wholly to the left of the screen
-      {-225, 0, "move -15,0"},     // half outside, its middle still shown
+      {1500, 3000, "move 100,200"}, {0, 0, "move 0,0"},
+      {-480, 0, "move 0,0"},    // wholly to the left of the screen
+      {-225, 0, "move -15,0"},  // half outside, its middle still shown
       {150000, 150000, "move 0,0"},
   };
   for (const Case& c : cases) {
@@ -143,8 +142,9 @@ TEST(DropWindow, CommandLineRunProcessesTheFilesAndEndsWithoutClosingSteps) {
   EXPECT_FALSE(f.menu.batch_running());
   // The rejection message with the window lowered, then raised again.
   const std::vector<std::string> tail(f.view.log.end() - 3, f.view.log.end());
-  EXPECT_EQ(tail, (std::vector<std::string>{
-                      "lower", "message 登録されていない拡張子のファイルは処理できません。", "raise"}));
+  EXPECT_EQ(tail,
+            (std::vector<std::string>{
+                "lower", "message 登録されていない拡張子のファイルは処理できません。", "raise"}));
   EXPECT_TRUE(f.settings.writes.empty());
   EXPECT_EQ(f.temp_deletions, 0);
   EXPECT_EQ(f.program_ends, 0);
@@ -154,9 +154,9 @@ TEST(DropWindow, FailedShapeShowsItsMessageAndRunsTheClosingSteps) {
   WindowFixture f;
   f.view.shape_works = false;
   EXPECT_EQ(f.window.FormMain({"/src/a.c"}), DropWindow::StartOutcome::kEnded);
-  EXPECT_EQ(f.view.log, (std::vector<std::string>{"move 0,0", "show", "shape", "lower",
-                                                  "message 窓の整形に失敗しました。", "raise",
-                                                  "hide"}));
+  EXPECT_EQ(f.view.log,
+            (std::vector<std::string>{"move 0,0", "show", "shape", "lower",
+                                      "message 窓の整形に失敗しました。", "raise", "hide"}));
   EXPECT_TRUE(f.job.runs.empty());
   EXPECT_EQ(f.settings.writes.size(), 5u);
   EXPECT_EQ(f.temp_deletions, 1);
@@ -172,8 +172,8 @@ TEST(DropWindow, ClosingSavesThePositionInTwipsAndTheExitKeys) {
   f.window.Close();
   f.window.Close();  // once only
   EXPECT_EQ(f.settings.writes,
-            (std::vector<std::string>{"Option/Ifdef=WIN32", "Location/Left=1500", "Location/Top=105",
-                                      "Option/Out=CLIP", "Option/Tab="}));
+            (std::vector<std::string>{"Option/Ifdef=WIN32", "Location/Left=1500",
+                                      "Location/Top=105", "Option/Out=CLIP", "Option/Tab="}));
   EXPECT_EQ(f.view.log.back(), "hide");
   EXPECT_EQ(f.temp_deletions, 1);
   EXPECT_EQ(f.program_ends, 1);

@@ -46,18 +46,19 @@ TEST(WindowShape, RectanglesAreBandedAndDoNotOverlap) {
 }
 
 uint32_t Uint32At(const std::array<unsigned char, kRegionDataBytes>& block, size_t at) {
-  return block[at] | block[at + 1] << 8 | block[at + 2] << 16 | static_cast<uint32_t>(block[at + 3]) << 24;
+  return block[at] | block[at + 1] << 8 | block[at + 2] << 16 |
+         static_cast<uint32_t>(block[at + 3]) << 24;
 }
 
 TEST(WindowShape, RegionDataBlockHasTheWindowsLayout) {
   const auto block = RegionDataBlock();
   ASSERT_EQ(block.size(), 192u);
-  EXPECT_EQ(Uint32At(block, 0), 32u);   // header size
-  EXPECT_EQ(Uint32At(block, 4), 1u);    // rectangles
-  EXPECT_EQ(Uint32At(block, 8), 10u);   // count
-  EXPECT_EQ(Uint32At(block, 12), 160u); // rectangle bytes
-  EXPECT_EQ(Uint32At(block, 24), 481u); // bound right
-  EXPECT_EQ(Uint32At(block, 28), 480u); // bound bottom
+  EXPECT_EQ(Uint32At(block, 0), 32u);    // header size
+  EXPECT_EQ(Uint32At(block, 4), 1u);     // rectangles
+  EXPECT_EQ(Uint32At(block, 8), 10u);    // count
+  EXPECT_EQ(Uint32At(block, 12), 160u);  // rectangle bytes
+  EXPECT_EQ(Uint32At(block, 24), 481u);  // bound right
+  EXPECT_EQ(Uint32At(block, 28), 480u);  // bound bottom
   // First rectangle (32, 0, 481, 2) and last (0, 32, 481, 480).
   EXPECT_EQ(Uint32At(block, 32), 32u);
   EXPECT_EQ(Uint32At(block, 44), 2u);

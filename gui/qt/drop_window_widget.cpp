@@ -20,7 +20,6 @@
 
 namespace brenok {
 
-
 DropWindowWidget::DropWindowWidget(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       image_(PictureImage()) {
@@ -45,7 +44,8 @@ bool DropWindowWidget::IsOnScreen(PixelPoint point) const {
 bool DropWindowWidget::ApplyShape(const std::array<ShapeRect, kShapeRectCount>& rects) {
   setFixedSize(kPictureSize, kPictureSize);
   QRegion region;
-  for (const ShapeRect& r : rects) region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+  for (const ShapeRect& r : rects)
+    region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
   region &= QRect(0, 0, kPictureSize, kPictureSize);
   if (region.isEmpty()) return false;
   setMask(region);

@@ -56,12 +56,12 @@ void MenuView::AddItems(QMenu* menu, const std::vector<MenuItem>& items) {
           action->setCheckable(true);
           action->setChecked(item.checked);
         }
-        QObject::connect(action, &QAction::triggered, menu,
-                         [this, name = item.name, index = item.index] {
-                           // After the menu has closed, so that a dialog the
-                           // command opens does not open under it.
-                           QTimer::singleShot(0, [this, name, index] { model_.Choose(name, index); });
-                         });
+        QObject::connect(
+            action, &QAction::triggered, menu, [this, name = item.name, index = item.index] {
+              // After the menu has closed, so that a dialog the
+              // command opens does not open under it.
+              QTimer::singleShot(0, [this, name, index] { model_.Choose(name, index); });
+            });
         break;
     }
     action->setObjectName(ObjectName(item));

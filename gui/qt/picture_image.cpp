@@ -16,7 +16,8 @@ QImage IconImage() {
   QImage image(kPictureSize, kPictureSize, QImage::Format_ARGB32);
   for (int y = 0; y < kPictureSize; ++y) {
     for (int x = 0; x < kPictureSize; ++x) {
-      image.setPixelColor(x, y, IsKeyPixel(x, y) ? QColor(0, 0, 0, 0) : ToQColor(PicturePixel(x, y)));
+      image.setPixelColor(x, y,
+                          IsKeyPixel(x, y) ? QColor(0, 0, 0, 0) : ToQColor(PicturePixel(x, y)));
     }
   }
   return image;

@@ -3,10 +3,10 @@
 #include <QAbstractButton>
 #include <QFileDialog>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QIcon>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QScreen>
 
 #include "app/dialogs_version.h"
 #include "gui/qt/extension_dialog_view.h"
@@ -45,15 +45,16 @@ std::string QtDialogs::InputBox(const std::string& prompt, const std::string& in
 
 std::string QtDialogs::ChooseFolder(const std::string& title) {
   const QString folder = QFileDialog::getExistingDirectory(
-      owner_, FromUtf8(title), QString(), QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+      owner_, FromUtf8(title), QString(),
+      QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
   if (folder.isEmpty()) return std::string();
   const QByteArray bytes = QFile::encodeName(folder);
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
 void QtDialogs::RunExtensionDialog(ExtensionDialog& model) {
-  ExtensionDialogView view(model, [this](const std::string& text) { ShowPlainMessage(text); },
-                           owner_);
+  ExtensionDialogView view(
+      model, [this](const std::string& text) { ShowPlainMessage(text); }, owner_);
   view.exec();
 }
 

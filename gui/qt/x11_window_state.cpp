@@ -1,9 +1,9 @@
 #include "gui/qt/x11_window_state.h"
 
+#include <qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
 #include <QGuiApplication>
-#include <qguiapplication_platform.h>
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>

@@ -1,5 +1,3 @@
-#include "gui/qt/desktop_app.h"
-
 #include <QAction>
 #include <QDropEvent>
 #include <QFile>
@@ -9,6 +7,7 @@
 #include <QUrl>
 #include <memory>
 
+#include "gui/qt/desktop_app.h"
 #include "platform/settings_store.h"
 
 namespace brenok {
@@ -46,7 +45,8 @@ class RecordingJob final : public FileJob {
 QStringList VisibleTopLevel(QMenu* menu) {
   QStringList shown;
   for (QAction* action : menu->actions()) {
-    if (action->isVisible()) shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    if (action->isVisible())
+      shown << (action->isSeparator() ? QStringLiteral("-") : action->text());
   }
   return shown;
 }
@@ -109,11 +109,11 @@ class DesktopAppTest : public QObject {
     Program p("[Option]\r\nOut=WWWX\r\nTab=4\r\nComment=TRUE\r\nIEPath=/opt/b&w/browser\r\n");
     QVERIFY(p.app->Start({}));
     QMenu* menu = p.app->menu_view().Build();
-    QCOMPARE(VisibleTopLevel(menu),
-             QStringList({"#ifdef", "タブサイズ", "出力先", "ブラウザ時の設定",
-                          "一時ファイル格納フォルダ", "IEのパス設定", "-",
-                          "関数一覧をソートして表示", "-", "拡張子登録", "-", "バージョン情報",
-                          "-", "終了"}));
+    QCOMPARE(
+        VisibleTopLevel(menu),
+        QStringList({"#ifdef", "タブサイズ", "出力先", "ブラウザ時の設定",
+                     "一時ファイル格納フォルダ", "IEのパス設定", "-", "関数一覧をソートして表示",
+                     "-", "拡張子登録", "-", "バージョン情報", "-", "終了"}));
     for (const char* name : {"mwwwx", "mtab4", "mComment", "mCRLF_0"}) {
       QVERIFY2(Action(menu, name)->isChecked(), name);
     }
@@ -153,8 +153,8 @@ class DesktopAppTest : public QObject {
     p.Drop({QStringLiteral("/src/a.c"), QStringLiteral("/src/b.txt")});
     QTRY_COMPARE(p.job->paths.size(), size_t{1});
     QCOMPARE(p.job->paths[0], std::string("/src/a.c"));
-    QCOMPARE(shown_during, QStringList({"IEのパス設定", "-", "拡張子登録", "-",
-                                        "バージョン情報", "-", "終了"}));
+    QCOMPARE(shown_during,
+             QStringList({"IEのパス設定", "-", "拡張子登録", "-", "バージョン情報", "-", "終了"}));
     QCOMPARE(VisibleTopLevel(p.app->menu_view().Build()).size(), 14);
     QCOMPARE(p.dialogs.messages,
              std::vector<std::string>{"登録されていない拡張子のファイルは処理できません。"});

@@ -74,8 +74,8 @@ class DialogsTest : public QObject {
 
     QTest::mouseClick(view.findChild<QPushButton*>("Command3"), Qt::LeftButton);
     QCOMPARE(view.result(), int(QDialog::Accepted));
-    QCOMPARE(settings.writes, (std::vector<std::string>{"Extension/C=C,CPP,HPP",
-                                                        "Extension/JAVA=JAVA,JAV"}));
+    QCOMPARE(settings.writes,
+             (std::vector<std::string>{"Extension/C=C,CPP,HPP", "Extension/JAVA=JAVA,JAV"}));
   }
 
   void ExtensionDialogCancelAndCloseBoxWriteNothing() {
@@ -110,7 +110,7 @@ class DialogsTest : public QObject {
     QVERIFY(ok->isDefault());
     QCOMPARE(ok->geometry(), QRect(205, 8, 53, 23));
     const QImage icon = view.findChild<QLabel*>("Image1")->pixmap().toImage();
-    QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);      // key colour: transparent
+    QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);          // key colour: transparent
     QCOMPARE(icon.pixelColor(2, 5), QColor(0, 0, 255));  // the title band
   }
 };

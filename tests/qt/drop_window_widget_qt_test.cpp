@@ -1,5 +1,3 @@
-#include "gui/qt/drop_window_widget.h"
-
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -9,6 +7,7 @@
 
 #include "app/picture.h"
 #include "app/window_shape.h"
+#include "gui/qt/drop_window_widget.h"
 #include "gui/qt/picture_image.h"
 
 namespace brenok {
@@ -124,7 +123,9 @@ class DropWindowWidgetTest : public QObject {
   }
 };
 
-std::unique_ptr<QObject> MakeDropWindowWidgetTest() { return std::make_unique<DropWindowWidgetTest>(); }
+std::unique_ptr<QObject> MakeDropWindowWidgetTest() {
+  return std::make_unique<DropWindowWidgetTest>();
+}
 
 }  // namespace brenok
 

@@ -13,8 +13,8 @@ std::unique_ptr<QObject> MakeDialogsTest();
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   int failed = 0;
-  for (auto make : {brenok::MakeDropWindowWidgetTest, brenok::MakeDesktopAppTest,
-                    brenok::MakeDialogsTest}) {
+  for (auto make :
+       {brenok::MakeDropWindowWidgetTest, brenok::MakeDesktopAppTest, brenok::MakeDialogsTest}) {
     std::unique_ptr<QObject> test = make();
     failed += QTest::qExec(test.get(), argc, argv);
   }

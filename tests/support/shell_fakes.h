@@ -19,7 +19,8 @@ class RecordingSettings final : public SettingsStore {
     auto it = values.find(section + "/" + key);
     return it == values.end() ? std::string() : it->second;
   }
-  void Write(const std::string& section, const std::string& key, const std::string& value) override {
+  void Write(const std::string& section, const std::string& key,
+             const std::string& value) override {
     values[section + "/" + key] = value;
     writes.push_back(section + "/" + key + "=" + value);
   }
