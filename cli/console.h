@@ -9,7 +9,8 @@ namespace brenok {
 // What brenok-report needs of the console it runs in.
 
 // The arguments after the program name, as UTF-8 (on Windows taken from
-// the wide command line, so that any file name survives).
+// the wide command line, so that any file name survives, and split as the
+// desktop program splits its files).
 std::vector<std::string> ProgramArguments(int argc, char** argv);
 
 // True when standard output or standard error is a terminal (a console

@@ -1,29 +1,21 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
-// After windows.h:
-#include <shellapi.h>
 
 #include <cstdio>
 
+#include "app/command_line_text.h"
+#include "app/intake.h"
 #include "cli/console.h"
+#include "platform/wide_string_win32.h"
 
 namespace brenok {
 
+// The command line is split by the program's own rule, the one the desktop
+// program applies to its files (SplitCommandLine), not by the C runtime's.
 std::vector<std::string> ProgramArguments(int, char**) {
-  std::vector<std::string> args;
-  int count = 0;
-  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
-  if (wide == nullptr) return args;
-  for (int i = 1; i < count; ++i) {
-    const int n = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-    std::string arg(n > 0 ? static_cast<size_t>(n) : 1, '\0');
-    if (n > 0) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), n, nullptr, nullptr);
-    arg.resize(arg.size() - 1);  // the terminating NUL
-    args.push_back(std::move(arg));
-  }
-  LocalFree(wide);
-  return args;
+  const std::string line = Utf8FromWide(GetCommandLineW());
+  return CommandLineFiles(CommandLineAfterProgram(line));
 }
 
 bool StandardOutputIsTerminal() { return _isatty(_fileno(stdout)) != 0; }

@@ -80,6 +80,20 @@ UINT CodePageNumber(std::string_view name) {
   return 0;
 }
 
+// Code page 932 on Windows gives the bytes 0x80, 0xA0 and 0xFD to 0xFF,
+// which are no Shift_JIS characters, stand-ins (U+0080, U+F8F0 to U+F8F3)
+// so that they survive a round trip. They count as undecodable here, and
+// the stand-ins as unencodable, as in every other Shift_JIS converter.
+bool IsRoundTripStandIn(UINT code_page, wchar_t c) {
+  return code_page == 932 && (c == 0x80 || (c >= 0xF8F0 && c <= 0xF8F3));
+}
+
+bool HasRoundTripStandIn(UINT code_page, const std::wstring& w) {
+  return code_page == 932 && std::any_of(w.begin(), w.end(), [code_page](wchar_t c) {
+           return IsRoundTripStandIn(code_page, c);
+         });
+}
+
 std::string CodePageName(UINT code_page) {
   return code_page == CP_UTF8 ? "UTF-8" : "CP" + std::to_string(code_page);
 }
@@ -214,7 +228,7 @@ void CodePage::Impl::Decode(std::string_view bytes, std::string& out) {
     }
     return;
   }
-  if (StrictToUtf16(code_page, bytes, wide)) {
+  if (StrictToUtf16(code_page, bytes, wide) && !HasRoundTripStandIn(code_page, wide)) {
     AppendUtf16(wide.data(), wide.size(), out);
     return;
   }
@@ -245,7 +259,7 @@ void CodePage::Impl::DecodeByCharacter(std::string_view bytes, std::string& out)
     if (pos + static_cast<size_t>(length) <= bytes.size()) {
       n = MultiByteToWideChar(code_page, MB_ERR_INVALID_CHARS, bytes.data() + pos, length, unit, 2);
     }
-    if (n <= 0) {
+    if (n <= 0 || (n == 1 && IsRoundTripStandIn(code_page, unit[0]))) {
       out.append(kReplacementCharacter);
       ++pos;
       continue;
@@ -257,6 +271,7 @@ void CodePage::Impl::DecodeByCharacter(std::string_view bytes, std::string& out)
 
 bool CodePage::Impl::EncodeStrict(const std::wstring& w, std::string& out) {
   if (w.empty()) return true;
+  if (HasRoundTripStandIn(code_page, w)) return false;
   const int in = static_cast<int>(w.size());
   BOOL used_default = FALSE;
   int n = WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, w.data(), in, nullptr, 0, nullptr,

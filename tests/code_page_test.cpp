@@ -66,6 +66,8 @@ TEST(CodePage, UndecodableBytesBecomeReplacementCharacters) {
       {"x\x82", "x" + fffd},                    // lead byte cut by the end of the line
       {"\x82\xA0\x82", "\xE3\x81\x82" + fffd},  // a whole character, then a cut one
       {"\xA0z", fffd + "z"},                    // a byte that is no character
+      {"\x80\xFD\xFE\xFF", fffd + fffd + fffd + fffd},  // nor are these
+      {"\x98\x80", fffd + fffd},                // a lead byte with no valid trail byte
   };
   for (const Case& c : cases) EXPECT_EQ(sjis->Decoded(c.bytes), c.text);
 
@@ -86,6 +88,8 @@ TEST(CodePage, UnencodableCharactersBecomeQuestionMarks) {
                           "b"),
             "a?b");
   EXPECT_EQ(sjis->Encoded("\xE3\x81\x82\xE3"), "\x82\xA0?");
+  // U+0080 and U+F8F0 stand for no Shift_JIS character.
+  EXPECT_EQ(sjis->Encoded("\xC2\x80\xEF\xA3\xB0"), "??");
 }
 
 TEST(CodePage, UnknownNameGivesNullAndDefaultFallsBack) {
