@@ -22,7 +22,8 @@ constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
 constexpr char32_t kReplacementCodePoint = 0xFFFD;
 
 bool IsAscii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The upper-case form of `name` without "-" and "_", so that "Shift_JIS",
@@ -68,11 +69,11 @@ UINT CodePageNumber(std::string_view name) {
     UINT code_page;
   };
   static constexpr Alias kAliases[] = {
-      {"UTF8", CP_UTF8},    {"SHIFTJIS", 932},  {"SJIS", 932},     {"MSKANJI", 932},
-      {"CSSHIFTJIS", 932},  {"WINDOWS31J", 932}, {"EUCJP", 20932}, {"ASCII", 20127},
-      {"USASCII", 20127},   {"ANSIX3.41968", 20127}, {"LATIN1", 28591}, {"GBK", 936},
-      {"GB2312", 936},      {"BIG5", 950},      {"EUCKR", 949},    {"UHC", 949},
-      {"KOI8R", 20866},     {"KOI8U", 21866},
+      {"UTF8", CP_UTF8},   {"SHIFTJIS", 932},       {"SJIS", 932},     {"MSKANJI", 932},
+      {"CSSHIFTJIS", 932}, {"WINDOWS31J", 932},     {"EUCJP", 20932},  {"ASCII", 20127},
+      {"USASCII", 20127},  {"ANSIX3.41968", 20127}, {"LATIN1", 28591}, {"GBK", 936},
+      {"GB2312", 936},     {"BIG5", 950},           {"EUCKR", 949},    {"UHC", 949},
+      {"KOI8R", 20866},    {"KOI8U", 21866},
   };
   for (const Alias& alias : kAliases) {
     if (key == alias.key) return alias.code_page;
@@ -150,9 +151,14 @@ size_t ReadUtf8(std::string_view s, size_t pos, char32_t& c) {
 // continuation bytes that follow it, as far as the lead byte asks for.
 size_t InvalidUtf8Length(std::string_view s, size_t pos) {
   const unsigned char lead = static_cast<unsigned char>(s[pos]);
-  size_t want = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 && lead <= 0xEF ? 3
-                : lead >= 0xC2 && lead <= 0xDF                             ? 2
-                                                                           : 1;
+  size_t want = 1;
+  if (lead >= 0xF0 && lead <= 0xF4) {
+    want = 4;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    want = 3;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    want = 2;
+  }
   size_t length = 1;
   while (length < want && pos + length < s.size() &&
          (static_cast<unsigned char>(s[pos + length]) & 0xC0) == 0x80) {
@@ -241,8 +247,8 @@ void CodePage::Impl::DecodeByCharacter(std::string_view bytes, std::string& out)
   if (max_char_size > 2) {
     // Code pages of longer sequences (GB18030, ISO-2022): the system's own
     // replacement.
-    int n = MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()),
-                                nullptr, 0);
+    int n =
+        MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     wide.assign(static_cast<size_t>(std::max(n, 0)), L'\0');
     if (n > 0) {
       MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),

@@ -38,9 +38,7 @@ class WindowsFile final : public WritableFile {
   bool closed_ok_ = true;
 };
 
-DWORD Attributes(const std::string& path) {
-  return GetFileAttributesW(WideFromUtf8(path).c_str());
-}
+DWORD Attributes(const std::string& path) { return GetFileAttributesW(WideFromUtf8(path).c_str()); }
 
 class WindowsFileSystem final : public FileSystem {
  public:
@@ -62,8 +60,8 @@ class WindowsFileSystem final : public FileSystem {
     Created created;
     // CREATE_NEW never opens or replaces a file that exists. The file lies
     // in a folder of the user's own, whose access rules it takes.
-    HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
       // A folder of that name answers "access denied": the name is taken

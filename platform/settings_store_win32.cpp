@@ -39,8 +39,8 @@ std::string ProfileSettingsStore::Read(const std::string& section, const std::st
                            kReadOffered, AnsiFromUtf8(path_).c_str());
   const std::string_view text(buffer.data(), buffer.size());
   const size_t nul = text.find('\0');
-  std::string value = nul != std::string_view::npos ? std::string(text.substr(0, nul))
-                                                    : TrimmedBlanks(text);
+  std::string value =
+      nul != std::string_view::npos ? std::string(text.substr(0, nul)) : TrimmedBlanks(text);
   if (value.size() > kMaxSettingBytes) value.resize(kMaxSettingBytes);
   return code_page_ != nullptr ? code_page_->Decoded(value) : value;
 }

@@ -1,10 +1,9 @@
-#include "platform/code_page.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 
+#include "platform/code_page.h"
 
 namespace brenok {
 namespace {
@@ -28,12 +27,18 @@ TEST(CodePage, NamesMapToWindowsCodePages) {
     std::string bytes;
     std::string text;
   } cases[] = {
-      {"CP932", "\x93\xFA", "\xE6\x97\xA5"},       {"932", "\x93\xFA", "\xE6\x97\xA5"},
-      {"Shift_JIS", "\x93\xFA", "\xE6\x97\xA5"},   {"sjis", "\x93\xFA", "\xE6\x97\xA5"},
-      {"Windows-31J", "\x93\xFA", "\xE6\x97\xA5"}, {"UTF-8", "\xC3\xA9", "\xC3\xA9"},
-      {"utf8", "\xC3\xA9", "\xC3\xA9"},            {"65001", "\xC3\xA9", "\xC3\xA9"},
-      {"ISO-8859-1", "\xE9", "\xC3\xA9"},          {"latin1", "\xE9", "\xC3\xA9"},
-      {"WINDOWS-1252", "\x80", "\xE2\x82\xAC"},    {"CP1252", "\x80", "\xE2\x82\xAC"},
+      {"CP932", "\x93\xFA", "\xE6\x97\xA5"},
+      {"932", "\x93\xFA", "\xE6\x97\xA5"},
+      {"Shift_JIS", "\x93\xFA", "\xE6\x97\xA5"},
+      {"sjis", "\x93\xFA", "\xE6\x97\xA5"},
+      {"Windows-31J", "\x93\xFA", "\xE6\x97\xA5"},
+      {"UTF-8", "\xC3\xA9", "\xC3\xA9"},
+      {"utf8", "\xC3\xA9", "\xC3\xA9"},
+      {"65001", "\xC3\xA9", "\xC3\xA9"},
+      {"ISO-8859-1", "\xE9", "\xC3\xA9"},
+      {"latin1", "\xE9", "\xC3\xA9"},
+      {"WINDOWS-1252", "\x80", "\xE2\x82\xAC"},
+      {"CP1252", "\x80", "\xE2\x82\xAC"},
   };
   for (const Case& c : cases) {
     auto page = CodePage::Open(c.name);

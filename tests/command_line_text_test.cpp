@@ -13,8 +13,7 @@ TEST(CommandLineText, TextAfterTheProgramsOwnPath) {
     const char* rest;
   } cases[] = {
       {"brenok-report.exe a.c", "a.c"},
-      {"\"C:\\Program Files\\brenok\\brenok-report.exe\" \"my file.c\" b.c",
-       "\"my file.c\" b.c"},
+      {"\"C:\\Program Files\\brenok\\brenok-report.exe\" \"my file.c\" b.c", "\"my file.c\" b.c"},
       {"\"C:\\Program Files\\brenok\\brenok-report.exe\"", ""},
       {"C:\\tools\\brenok.exe   \t  x.cpp  ", "x.cpp  "},
       {"brenok.exe", ""},

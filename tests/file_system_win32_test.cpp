@@ -10,6 +10,7 @@
 #include "report/temp_files.h"
 #include "support/analysis_helpers.h"
 #include "support/scratch_folder_win32.h"
+#include "support/temp_dir.h"
 
 namespace brenok {
 namespace {
@@ -103,7 +104,7 @@ TEST(WindowsFileSystem, TemporaryReportFilesEndToEnd) {
   EXPECT_EQ(ReadFileBytes(page.path), "<html>");
 
   for (const char* other : {"~ks12.txt", "~ks12.TMP", "~ks13.tmp", "ks12.htm"}) {
-    ASSERT_TRUE(WriteFileBytes(folder + "\\" + other, "x"));
+    WriteFileBytes(folder + "\\" + other, "x");
   }
   DeleteTempReports(options, *files);
   EXPECT_EQ(Sorted(files->ListFolder(folder)),

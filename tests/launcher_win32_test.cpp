@@ -8,6 +8,7 @@
 #include "platform/wide_string_win32.h"
 #include "report/temp_files.h"
 #include "support/scratch_folder_win32.h"
+#include "support/temp_dir.h"
 
 namespace brenok {
 namespace {
@@ -17,16 +18,16 @@ using testing::ScratchFolder;
 using testing::WriteFileBytes;
 
 bool EndsWithExe(const std::string& program) {
-  return program.size() > 4 && CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE,
-                                              program.c_str() + program.size() - 4, 4, ".exe",
-                                              4) == CSTR_EQUAL;
+  return program.size() > 4 &&
+         CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, program.c_str() + program.size() - 4, 4,
+                        ".exe", 4) == CSTR_EQUAL;
 }
 
 // The look-up's codes, from the system's own association look-up.
 TEST(WindowsLauncher, FindsTheAssociatedProgramOrSaysWhyNot) {
   ScratchFolder folder("brenok 関連");
   for (const char* name : {"~ks1.txt", "~ks1.htm", "~ks1.zzq"}) {
-    ASSERT_TRUE(WriteFileBytes(folder.Child(name), "x"));
+    WriteFileBytes(folder.Child(name), "x");
   }
   auto launcher = MakeDesktopLauncher();
   for (const char* name : {"~ks1.txt", "~ks1.htm"}) {
@@ -66,11 +67,12 @@ TEST(WindowsLauncher, EmptyReportPathStartsNothing) {
 TEST(WindowsLauncher, StartsAProgramWithItsArgumentsAsGiven) {
   ScratchFolder folder("brenok 起動");
   const std::string program = folder.Child("argv probe.exe");
-  ASSERT_TRUE(CopyFileW(WideFromUtf8(BRENOK_ARGV_PROBE).c_str(), WideFromUtf8(program).c_str(),
-                        TRUE));
+  ASSERT_TRUE(
+      CopyFileW(WideFromUtf8(BRENOK_ARGV_PROBE).c_str(), WideFromUtf8(program).c_str(), TRUE));
   const std::string out = folder.Child("args.txt");
   const std::vector<std::string> argv = {
-      program, out, folder.Child("Documents and Settings\\~ks1F3.htm"), "say \"hi\"", "", "a\\",
+      program,         out, folder.Child("Documents and Settings\\~ks1F3.htm"),
+      "say \"hi\"",    "",  "a\\",
       "\xE6\x97\xA5 b"};
   auto launcher = MakeDesktopLauncher();
   ASSERT_TRUE(launcher->Start(argv));

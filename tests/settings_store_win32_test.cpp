@@ -9,6 +9,7 @@
 #include "platform/settings_store.h"
 #include "platform/wide_string_win32.h"
 #include "support/scratch_folder_win32.h"
+#include "support/temp_dir.h"
 
 namespace brenok {
 namespace {
@@ -110,7 +111,7 @@ TEST(SettingsStore, PortableReaderAgreesWithTheSystem) {
   ScratchFolder folder;
   const std::string path = folder.Child("probe.ini");
   for (const Case& c : cases) {
-    ASSERT_TRUE(WriteFileBytes(path, c.content));
+    WriteFileBytes(path, c.content);
     char buffer[512] = {};
     GetPrivateProfileStringA(c.section, c.key, "", buffer, sizeof buffer, path.c_str());
     EXPECT_EQ(ProfileValue(c.content, c.section, c.key), buffer) << c.content;

@@ -3,8 +3,6 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "platform/wide_string_win32.h"
 
@@ -27,17 +25,6 @@ ScratchFolder::ScratchFolder(const std::string& name_part) {
 ScratchFolder::~ScratchFolder() {
   std::error_code ignored;
   std::filesystem::remove_all(WideFromUtf8(path_), ignored);
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(std::filesystem::path(WideFromUtf8(path)), std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-bool WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(std::filesystem::path(WideFromUtf8(path)), std::ios::binary);
-  out << bytes;
-  return static_cast<bool>(out.flush());
 }
 
 }  // namespace brenok::testing

@@ -6,7 +6,9 @@
 namespace brenok::testing {
 
 // A new, empty folder under the system's temporary folder, removed with
-// everything in it at destruction. Paths are UTF-8 with "\" separators.
+// everything in it at destruction. Paths are UTF-8 with "\" separators, as
+// the Windows services give them (support/temp_dir.h reads and writes the
+// files).
 class ScratchFolder {
  public:
   // `name_part` goes into the folder's name (blanks and Japanese included).
@@ -23,11 +25,6 @@ class ScratchFolder {
  private:
   std::string path_;
 };
-
-// The bytes of the file at `path`; "" when it cannot be read.
-std::string ReadFileBytes(const std::string& path);
-// Writes `bytes` as the whole file at `path`; false on failure.
-bool WriteFileBytes(const std::string& path, const std::string& bytes);
 
 }  // namespace brenok::testing
 

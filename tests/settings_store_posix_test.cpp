@@ -1,0 +1,112 @@
+// The settings file on POSIX: the program's own reader and writer on disk,
+// and where the file lies.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <iterator>
+#include <string>
+
+#include "app/settings.h"
+#include "platform/code_page.h"
+#include "platform/settings_store.h"
+#include "support/temp_dir.h"
+
+namespace brenok {
+namespace {
+
+using ::testing::ElementsAre;
+
+TEST(ProfileSettingsStore, FileOnDisk) {
+  testing::TempDir dir;
+  const std::string path = dir / "config/brenok/BRENOKIE.ini";
+  ProfileSettingsStore store(path);
+
+  // No file: every key reads empty, nothing is created by reading.
+  EXPECT_EQ(store.Read("Option", "Tab"), "");
+  Options options;
+  LoadOptions(store, options);
+  // The first write created the folder and the file.
+  EXPECT_EQ(testing::ReadFileBytes(path), "[Extension]\nC=C,CPP\nJAVA=JAVA\n");
+
+  // Hand-edited lines survive every write.
+  testing::WriteFileBytes(path, "[Option]\r\n??? junk\r\nTab=1\r\n");
+  store.Write("Option", "Tab", "4");
+  store.Write("Location", "Left", "15");
+  EXPECT_EQ(testing::ReadFileBytes(path),
+            "[Option]\r\n??? junk\r\nTab=4\r\n[Location]\r\nLeft=15\r\n");
+
+  // Values are cut to 510 bytes.
+  store.Write("Option", "Ifdef", std::string(600, 'x'));
+  EXPECT_EQ(store.Read("Option", "Ifdef"), std::string(510, 'x'));
+  // A line end in a value cannot break the file into lines.
+  store.Write("Option", "IEPath", "/a\nOut=CLIP");
+  EXPECT_EQ(store.Read("Option", "Out"), "");
+}
+
+TEST(ProfileSettingsStore, WriteReplacesTheFileWholeThroughALink) {
+  testing::TempDir dir;
+  testing::WriteFileBytes(dir / "kept.ini", "[Option]\nTab=1\n");
+  ASSERT_EQ(chmod((dir / "kept.ini").c_str(), 0640), 0);
+  ASSERT_EQ(symlink((dir / "kept.ini").c_str(), (dir / "BRENOKIE.ini").c_str()), 0);
+  ProfileSettingsStore store(dir / "BRENOKIE.ini");
+  store.Write("Option", "Tab", "4");
+  EXPECT_EQ(testing::ReadFileBytes(dir / "kept.ini"), "[Option]\nTab=4\n");
+  struct stat st;
+  ASSERT_EQ(lstat((dir / "BRENOKIE.ini").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(stat((dir / "kept.ini").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            2);  // nothing left beside them
+}
+
+TEST(ProfileSettingsStore, UnwritablePlaceIsNoError) {
+  testing::TempDir dir;
+  testing::WriteFileBytes(dir / "file", "x");
+  // The settings folder would have to be made inside a file.
+  ProfileSettingsStore store(dir / "file/brenok/BRENOKIE.ini");
+  Options options;
+  LoadOptions(store, options);
+  EXPECT_THAT(options.C, ElementsAre());  // the default write was lost: nothing reads back
+  EXPECT_EQ(options.Tab, 2);
+}
+
+TEST(ProfileSettingsStore, StoresTextInTheCodePage) {
+  testing::TempDir dir;
+  ProfileSettingsStore store(dir / "BRENOKIE.ini");
+  auto cp932 = CodePage::Open("CP932");
+  ASSERT_NE(cp932, nullptr);
+  store.SetCodePage(cp932.get());
+  store.Write("Option", "OutputPath", "/home/太郎");
+  EXPECT_EQ(testing::ReadFileBytes(dir / "BRENOKIE.ini"),
+            "[Option]\n"
+            "OutputPath=/home/\x91\xBE\x98\x59\n");
+  EXPECT_EQ(store.Read("option", "outputpath"), "/home/太郎");
+}
+
+TEST(SettingsFilePath, UnderTheUsersConfigFolder) {
+  const char* old_config = std::getenv("XDG_CONFIG_HOME");
+  const char* old_home = std::getenv("HOME");
+  std::string saved_config = old_config ? old_config : "";
+  std::string saved_home = old_home ? old_home : "";
+
+  setenv("HOME", "/home/u", 1);
+  setenv("XDG_CONFIG_HOME", "/cfg/", 1);
+  EXPECT_EQ(SettingsFilePath(), "/cfg/brenok/BRENOKIE.ini");
+  setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored
+  EXPECT_EQ(SettingsFilePath(), "/home/u/.config/brenok/BRENOKIE.ini");
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(SettingsFilePath(), "/home/u/.config/brenok/BRENOKIE.ini");
+
+  old_config ? setenv("XDG_CONFIG_HOME", saved_config.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+  old_home ? setenv("HOME", saved_home.c_str(), 1) : unsetenv("HOME");
+}
+
+}  // namespace
+}  // namespace brenok
