@@ -16,8 +16,8 @@ using Lang = ExtensionDialog::Language;
 
 ExtensionDialogView::ExtensionDialogView(ExtensionDialog& model, MessageFn show_message,
                                          QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       model_(model),
       show_message_(std::move(show_message)) {
   setWindowTitle(QString::fromUtf8(kProgramName));

@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
   int qt_argc = 1;
   QApplication application(qt_argc, argv);
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(IconImage())));
+  // The program ends through its closing steps or at the end of a
+  // command-line run, never because a box closed while the window was hidden.
+  QApplication::setQuitOnLastWindowClosed(false);
 
   ProfileSettingsStore settings(SettingsFilePath());
   const std::unique_ptr<FileSystem> file_system = MakeSystemFileSystem();

@@ -1,6 +1,7 @@
 #include "gui/qt/qt_shell.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QIcon>
@@ -27,13 +28,26 @@ QString DisplayText(const std::string& text) {
 
 }  // namespace
 
-void QtDialogs::ShowMessage(const std::string& text) { ShowPlainMessage(text); }
+namespace {
 
-void QtDialogs::ShowPlainMessage(const std::string& text) {
-  QMessageBox box(QMessageBox::NoIcon, FromUtf8(kProgramName), DisplayText(text), QMessageBox::Ok);
+void RunMessageBox(const std::string& text, QWidget* parent) {
+  QMessageBox box(QMessageBox::NoIcon, FromUtf8(kProgramName), DisplayText(text), QMessageBox::Ok,
+                  parent);
   // Some styles put an icon on the OK button; the box has no icon at all.
   if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
   box.exec();
+}
+
+}  // namespace
+
+// No owner: the drop window has been lowered out of the way.
+void QtDialogs::ShowMessage(const std::string& text) { RunMessageBox(text, nullptr); }
+
+// Over the dialog that asks for it (it stays on top with the drop window,
+// and a box without an owner would open underneath it).
+void QtDialogs::ShowPlainMessage(const std::string& text) {
+  QWidget* over = QApplication::activeModalWidget();
+  RunMessageBox(text, over != nullptr ? over : owner_);
 }
 
 std::string QtDialogs::InputBox(const std::string& prompt, const std::string& initial) {

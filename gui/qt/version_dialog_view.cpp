@@ -28,8 +28,8 @@ QFont LabelQFont(const LabelFont& font) {
 }  // namespace
 
 VersionDialogView::VersionDialogView(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint |
+                          Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
   setWindowTitle(QString::fromUtf8(kVersionDialogCaption));
   setFixedSize(TwipsToPixelSize(kVersionDialogSize));
   for (const DialogControl& c : kVersionDialogControls) {
