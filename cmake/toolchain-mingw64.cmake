@@ -25,3 +25,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 get_filename_component(BRENOK_WINE_RUN ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run ABSOLUTE)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${BRENOK_WINE_RUN})
+
+# The Qt desktop program and the benchmarks need libraries that Debian has
+# for Linux only; the Windows build holds the core, the platform services,
+# brenok-report and the tests.
+set(BRENOK_BUILD_GUI OFF CACHE BOOL "Build the Qt desktop program")
+set(BRENOK_BUILD_BENCH OFF CACHE BOOL "Build the benchmarks")
