@@ -181,6 +181,28 @@ class DesktopAppTest : public QObject {
     QCOMPARE(p.temp_deletions, 1);
   }
 
+  void EndFromTheMenuDuringABatchEndsItCleanly() {
+    Program p("");
+    QVERIFY(p.app->Start({}));
+    bool hidden_at_once = false;
+    p.job->on_run = [&] {
+      if (p.job->paths.size() != 1) return;
+      p.Drop({QStringLiteral("/src/queued.c")});
+      Action(p.app->menu_view().Build(), "mend")->trigger();
+      QCoreApplication::processEvents();  // as the analysis lets events run
+      hidden_at_once = !p.app->widget().isVisible();
+      QCOMPARE(p.temp_deletions, 0);  // not under the report being written
+    };
+    p.Drop({QStringLiteral("/src/a.c"), QStringLiteral("/src/b.c"), QStringLiteral("/src/c.txt")});
+    QTRY_COMPARE(p.temp_deletions, 1);
+    QVERIFY(hidden_at_once);
+    QCOMPARE(p.job->paths, std::vector<std::string>{"/src/a.c"});
+    QVERIFY(p.dialogs.messages.empty());  // no rejection message after the end
+    QVERIFY(p.Settings().contains("Left=0"));
+    QCoreApplication::processEvents();
+    QCOMPARE(p.job->paths.size(), size_t{1});  // the queued drop never runs
+  }
+
   void WindowManagerCloseRunsTheClosingStepsToo() {
     Program p("");
     QVERIFY(p.app->Start({}));
