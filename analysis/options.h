@@ -45,6 +45,11 @@ struct Options {
   std::string CodePage;
 };
 
+// The widest tab the analysis expands: a wider "Tab" setting is taken as
+// this wide, so that a hand-edited value cannot turn a line of tabs into
+// gigabytes.
+inline constexpr int kMaxTabWidth = 99;
+
 // 1 for the plain-text targets (TEXT, CLIP), 0 for the HTML ones.
 inline int PlainFor(OutputTarget out) {
   return out == OutputTarget::TEXT || out == OutputTarget::CLIP ? 1 : 0;

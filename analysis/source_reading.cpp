@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "analysis/options.h"
 #include "analysis/scanning.h"
 
 namespace brenok {
@@ -37,7 +38,7 @@ namespace {
 class LineMaker {
  public:
   LineMaker(int tab, uint64_t length, CodePage& code_page, Feedback& feedback, SourceText& text)
-      : tab_(static_cast<size_t>(std::clamp(tab, 0, kMaxTab))),
+      : tab_(static_cast<size_t>(std::clamp(tab, 0, kMaxTabWidth))),
         length_(length),
         code_page_(code_page),
         feedback_(feedback),
@@ -83,10 +84,6 @@ class LineMaker {
   int max() const { return max_; }
 
  private:
-  // A tab wider than this is taken as this wide: a hand-edited tab size
-  // must not turn a line of tabs into gigabytes.
-  static constexpr int kMaxTab = 64;
-
   size_t tab_;
   uint64_t length_;
   CodePage& code_page_;

@@ -9,7 +9,6 @@ namespace brenok {
 namespace {
 
 // The widest tab accepted: each tab of the source becomes this many blanks.
-constexpr int kMaxTab = 99;
 
 std::vector<std::string> UpperCaseList(std::string_view text) {
   std::vector<std::string> entries = SplitAtCommas(text);
@@ -38,8 +37,10 @@ std::string ApplyValue(std::string_view name, const std::string& value, ReportRe
   } else if (name == "--tab") {
     int tab = -1;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), tab);
-    if (error != std::errc() || end != value.data() + value.size() || tab < 0 || tab > kMaxTab) {
-      return "--tab takes a number from 0 to " + std::to_string(kMaxTab) + ", not '" + value + "'";
+    if (error != std::errc() || end != value.data() + value.size() || tab < 0 ||
+        tab > kMaxTabWidth) {
+      return "--tab takes a number from 0 to " + std::to_string(kMaxTabWidth) + ", not '" + value +
+             "'";
     }
     options.Tab = tab;
   } else if (name == "--encoding") {

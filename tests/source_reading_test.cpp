@@ -71,7 +71,7 @@ TEST(ReadSourceLines, ExpandsEachTabLiterally) {
   EXPECT_EQ(ReadBytes("a\tb", 0).lines, (Lines{"ab"}));
   EXPECT_EQ(ReadBytes("a\tb", -3).lines, (Lines{"ab"}));
   // A hand-edited huge tab size is capped instead of exhausting memory.
-  EXPECT_EQ(ReadBytes("\t", 1'000'000'000).lines[0].size(), 64u);
+  EXPECT_EQ(ReadBytes("\t", 1'000'000'000).lines[0].size(), size_t{kMaxTabWidth});
 }
 
 TEST(ReadSourceLines, FirstPassEstimatesTheDepth) {
