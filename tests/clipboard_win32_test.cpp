@@ -5,6 +5,7 @@
 
 #include "platform/clipboard.h"
 #include "platform/wide_string_win32.h"
+#include "support/clipboard_lock_win32.h"
 
 namespace brenok {
 namespace {
@@ -28,6 +29,7 @@ std::string Pasted(UINT format) {
 }
 
 TEST(WindowsClipboard, HoldsTheTextAsUnicodeAndAnsi) {
+  testing::ClipboardTestLock lock;
   auto clipboard = MakeDesktopClipboard();
   // 【ファイル名】 and a path, then the two empty lines of the report.
   const std::string report =

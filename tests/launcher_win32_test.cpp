@@ -69,7 +69,7 @@ TEST(WindowsLauncher, StartsAProgramWithItsArgumentsAsGiven) {
   const std::string program = folder.Child("argv probe.exe");
   ASSERT_TRUE(
       CopyFileW(WideFromUtf8(BRENOK_ARGV_PROBE).c_str(), WideFromUtf8(program).c_str(), TRUE));
-  const std::string out = folder.Child("args.txt");
+  const std::string out = folder.Child("out");
   const std::vector<std::string> argv = {
       program,         out, folder.Child("Documents and Settings\\~ks1F3.htm"),
       "say \"hi\"",    "",  "a\\",
@@ -79,7 +79,7 @@ TEST(WindowsLauncher, StartsAProgramWithItsArgumentsAsGiven) {
   std::string written;
   for (int i = 0; i < 200 && written.empty(); ++i) {
     Sleep(50);
-    written = ReadFileBytes(out);
+    written = ReadFileBytes(out + ".args");
   }
   std::string expected;
   for (const std::string& arg : argv) expected += arg + "\n";

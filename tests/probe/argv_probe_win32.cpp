@@ -1,7 +1,9 @@
 // A Windows program for the launcher's tests: writes the arguments it was
-// started with, as the system splits its command line, to the file named by
-// its first argument, one per line in UTF-8. The file appears whole (written
-// aside, then renamed), so a test can wait for it.
+// started with, as the system splits its command line, one per line in
+// UTF-8, to the file named by its first argument followed by ".args". The
+// file appears whole (written aside, then renamed), so a test can wait for
+// it. Registered as the program for a file type, it records what the
+// program that opens a report is given.
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -17,7 +19,7 @@ int main() {
   if (argv == nullptr || argc < 2) return 2;
   std::string lines;
   for (int i = 0; i < argc; ++i) lines += brenok::Utf8FromWide(argv[i]) + "\n";
-  const std::wstring target = argv[1];
+  const std::wstring target = std::wstring(argv[1]) + L".args";
   const std::wstring aside = target + L".part";
   HANDLE file = CreateFileW(aside.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
