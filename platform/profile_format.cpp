@@ -96,7 +96,14 @@ Place Find(std::string_view content, std::string_view section, std::string_view 
 std::string ProfileValue(std::string_view content, std::string_view section, std::string_view key) {
   Place place = Find(content, section, key);
   if (!place.key_line) return "";
-  return std::string(KeyValue(place.key_line->text)->value);
+  std::string_view value = KeyValue(place.key_line->text)->value;
+  // Like the system's profile functions, a read drops the quotation marks
+  // (double or single) that enclose a whole value.
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  return std::string(value);
 }
 
 std::string WithProfileValue(std::string_view content, std::string_view section,

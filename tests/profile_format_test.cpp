@@ -14,6 +14,9 @@ TEST(ProfileValue, ReadsLikeTheProfileFunctions) {
       "IEPath=/usr/bin/firefox --new-window\r\n"
       "Empty=\r\n"
       "Eq=a=b\r\n"
+      "Quoted=\"C:\\Program Files\\x.exe\"\r\n"
+      "Single='a'\r\n"
+      "Half=\"a\r\n"
       "[ extension ]\r\n"
       "c=C,CPP\r\n"
       "[Option]\r\n"
@@ -33,6 +36,9 @@ TEST(ProfileValue, ReadsLikeTheProfileFunctions) {
       {"Option", "IEPath", "/usr/bin/firefox --new-window"},
       {"Option", "Empty", ""},
       {"Option", "Eq", "a=b"},
+      {"Option", "Quoted", "C:\\Program Files\\x.exe"},  // enclosing quotation marks dropped
+      {"Option", "Single", "a"},
+      {"Option", "Half", "\"a"},
       {"Extension", "C", "C,CPP"},
       {"Option", "Late", ""},  // a second section of the same name is not read
       {"Option", "Missing", ""},

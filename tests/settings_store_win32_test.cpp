@@ -107,6 +107,12 @@ TEST(SettingsStore, PortableReaderAgreesWithTheSystem) {
       {"[ A ]\r\nk=1\r\n", "A", "k"},
       {"[A]\r\n\tk\t=\t1\t\r\n", "A", "k"},
       {"[A\r\nk=1\r\n", "A", "k"},
+      {"[A]\r\nk=\"a b\"\r\n", "A", "k"},
+      {"[A]\r\nk='a'\r\n", "A", "k"},
+      {"[A]\r\nk=\"a\r\n", "A", "k"},
+      {"[A]\r\nk=\"\r\n", "A", "k"},
+      {"[A]\r\nk=\"a'\r\n", "A", "k"},
+      {"[A]\r\nk=1\r\n[A]\r\nlate=2\r\n", "A", "late"},
   };
   ScratchFolder folder;
   const std::string path = folder.Child("probe.ini");
