@@ -124,5 +124,43 @@ TEST(SettingsStore, PortableReaderAgreesWithTheSystem) {
   }
 }
 
+// The portable writer changes a file as the system's profile functions do:
+// the same keys read back afterwards.
+TEST(SettingsStore, PortableWriterAgreesWithTheSystem) {
+  struct Case {
+    std::string content;
+    const char* section;
+    const char* key;
+    const char* value;
+  } cases[] = {
+      {"", "Extension", "C", "C,CPP"},
+      {"[Option]\r\nTab=1\r\nOut=WWW\r\n", "Option", "Tab", "4"},
+      {"[Option]\r\nTab=1\r\n", "option", "TAB", ""},
+      {"[Option]\r\nTab=1\r\n[Location]\r\nLeft=0\r\n", "Option", "Ifdef", "X"},
+      {"[Option]\r\nTab=1\r\n", "Location", "Top", "15"},
+      {"[A]\r\nk=1\r\n[A]\r\nk=2\r\n", "A", "k", "3"},
+      {"[A]\r\nk=1", "A", "j", "2"},
+      {"junk\r\n[A]\r\n  k  =  1  \r\n", "A", "k", "\x93\xFA"},
+  };
+  const char* keys[] = {"C", "Tab", "Out", "Ifdef", "Left", "Top", "k", "j"};
+  const char* sections[] = {"Extension", "Option", "Location", "A"};
+  ScratchFolder folder;
+  const std::string path = folder.Child("probe.ini");
+  for (const Case& c : cases) {
+    WriteFileBytes(path, c.content);
+    ASSERT_TRUE(WritePrivateProfileStringA(c.section, c.key, c.value, path.c_str()));
+    const std::string portable = WithProfileValue(c.content, c.section, c.key, c.value);
+    for (const char* section : sections) {
+      for (const char* key : keys) {
+        char buffer[512] = {};
+        GetPrivateProfileStringA(section, key, "", buffer, sizeof buffer, path.c_str());
+        EXPECT_EQ(ProfileValue(portable, section, key), buffer)
+            << c.content << " after " << c.section << "/" << c.key << ", read " << section << "/"
+            << key;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brenok
