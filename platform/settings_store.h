@@ -43,6 +43,14 @@ class ProfileSettingsStore final : public SettingsStore {
   void Write(const std::string& section, const std::string& key, const std::string& value) override;
 
  private:
+  // `text` as the file stores it: in the code page.
+  std::string Stored(const std::string& text) const;
+  // A value as the file stores it; a line end inside it, which would split
+  // the file into lines of its own, becomes a blank.
+  std::string StoredValue(const std::string& value) const;
+  // A stored value as read: cut to kMaxSettingBytes, then decoded.
+  std::string Shown(std::string stored) const;
+
   std::string path_;
   CodePage* code_page_ = nullptr;
 };

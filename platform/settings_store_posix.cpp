@@ -92,29 +92,16 @@ std::string HomeFolder() {
 
 }  // namespace
 
-ProfileSettingsStore::ProfileSettingsStore(std::string path) : path_(std::move(path)) {}
-
 std::string ProfileSettingsStore::Read(const std::string& section, const std::string& key) {
-  auto encoded = [this](const std::string& s) {
-    return code_page_ != nullptr ? code_page_->Encoded(s) : s;
-  };
-  std::string value = ProfileValue(ReadWholeFile(path_), encoded(section), encoded(key));
-  if (value.size() > kMaxSettingBytes) value.resize(kMaxSettingBytes);
-  return code_page_ != nullptr ? code_page_->Decoded(value) : value;
+  std::string value = ProfileValue(ReadWholeFile(path_), Stored(section), Stored(key));
+  return Shown(std::move(value));
 }
 
 void ProfileSettingsStore::Write(const std::string& section, const std::string& key,
                                  const std::string& value) {
-  auto encoded = [this](const std::string& s) {
-    return code_page_ != nullptr ? code_page_->Encoded(s) : s;
-  };
-  // A value holding a line end would break the file into lines of its own.
-  std::string stored = encoded(value);
-  for (char& c : stored) {
-    if (c == '\r' || c == '\n') c = ' ';
-  }
+  const std::string stored = StoredValue(value);
   WriteWholeFile(path_,
-                 WithProfileValue(ReadWholeFile(path_), encoded(section), encoded(key), stored));
+                 WithProfileValue(ReadWholeFile(path_), Stored(section), Stored(key), stored));
 }
 
 std::string SettingsFilePath() {

@@ -28,34 +28,21 @@ std::string TrimmedBlanks(std::string_view text) {
 
 }  // namespace
 
-ProfileSettingsStore::ProfileSettingsStore(std::string path) : path_(std::move(path)) {}
-
 std::string ProfileSettingsStore::Read(const std::string& section, const std::string& key) {
-  auto encoded = [this](const std::string& s) {
-    return code_page_ != nullptr ? code_page_->Encoded(s) : s;
-  };
   std::vector<char> buffer(kReadBuffer, ' ');
-  GetPrivateProfileStringA(encoded(section).c_str(), encoded(key).c_str(), "", buffer.data(),
+  GetPrivateProfileStringA(Stored(section).c_str(), Stored(key).c_str(), "", buffer.data(),
                            kReadOffered, AnsiFromUtf8(path_).c_str());
   const std::string_view text(buffer.data(), buffer.size());
   const size_t nul = text.find('\0');
   std::string value =
       nul != std::string_view::npos ? std::string(text.substr(0, nul)) : TrimmedBlanks(text);
-  if (value.size() > kMaxSettingBytes) value.resize(kMaxSettingBytes);
-  return code_page_ != nullptr ? code_page_->Decoded(value) : value;
+  return Shown(std::move(value));
 }
 
 void ProfileSettingsStore::Write(const std::string& section, const std::string& key,
                                  const std::string& value) {
-  auto encoded = [this](const std::string& s) {
-    return code_page_ != nullptr ? code_page_->Encoded(s) : s;
-  };
-  // A value holding a line end would break the file into lines of its own.
-  std::string stored = encoded(value);
-  for (char& c : stored) {
-    if (c == '\r' || c == '\n') c = ' ';
-  }
-  WritePrivateProfileStringA(encoded(section).c_str(), encoded(key).c_str(), stored.c_str(),
+  const std::string stored = StoredValue(value);
+  WritePrivateProfileStringA(Stored(section).c_str(), Stored(key).c_str(), stored.c_str(),
                              AnsiFromUtf8(path_).c_str());
 }
 
