@@ -5,12 +5,6 @@
 #include "report/report_lines.h"
 
 namespace brenok {
-namespace {
-
-// The lines at the end of a page set's source page.
-constexpr int kTrailingBreaks = 67;
-
-}  // namespace
 
 bool WriteAllOpenReport(const AnalysisResult& result, const std::string& source_path,
                         const Options& options, ReportPlace& place, CodePage& code_page,
@@ -33,27 +27,9 @@ bool WriteAllOpenReport(const AnalysisResult& result, const std::string& source_
     return written;
   }
 
-  ReportPlace::Page frameset = place.CreatePage(".htm", PageRole::kFrameset);
-  ReportPlace::Page index = place.CreatePage(".htm", PageRole::kIndex);
-  ReportPlace::Page source = place.CreatePage(".htm", PageRole::kSource);
-  bool written = WritePage(frameset, code_page, [&](PageWriter& out) {
-    WriteFramesetPage(index.path, source.path, out);
-  });
-  const std::string link_file = place.FileNameOf(source.path);
-  written &= WritePage(index, code_page, [&](PageWriter& out) {
-    WriteIndexPage(source_path, table, link_file, out);
-  });
-  written &= WritePage(source, code_page, [&](PageWriter& out) {
-    out.Line("<html>");
-    out.Line("<body><pre>");
-    out.Line("【ソース】");
-    WriteReportLines(result, feedback, out);
-    for (int i = 0; i < kTrailingBreaks; ++i) out.Line("<br>");
-    out.Line("</pre></body>");
-    out.Line("</html>");
-  });
-  place.OpenReport(frameset.path, 1);
-  return written;
+  return WritePageSet(
+      source_path, table, place, code_page, [](PageWriter&) {},
+      [&](PageWriter& out) { WriteReportLines(result, feedback, out); });
 }
 
 }  // namespace brenok

@@ -1,8 +1,20 @@
 #include "report/html_parts.h"
 
+#include "analysis/guarded.h"
 #include "analysis/html_escape.h"
 
 namespace brenok {
+namespace {
+
+constexpr int kTrailingBreaks = 67;  // room below the last line of a source page
+
+ReportPlace::Page CreateHtmlPage(ReportPlace& place, PageRole role) {
+  ReportPlace::Page page;
+  Guarded([&] { page = place.CreatePage(".htm", role); });
+  return page;
+}
+
+}  // namespace
 
 std::string IndexLine(const IndexRow& row, std::string_view link_file, std::string_view tail) {
   std::string line = "<a href='";
@@ -52,6 +64,35 @@ void WriteIndexPage(std::string_view source_path, const IndexTable& table,
   WriteHeadAndIndex(source_path, table, link_file, kPageSetLinkTail, page);
   page.Line("</pre></body>");
   page.Line("</html>");
+}
+
+bool WritePageSet(std::string_view source_path, const IndexTable& table, ReportPlace& place,
+                  CodePage& code_page, const std::function<void(PageWriter&)>& before_body,
+                  const std::function<void(PageWriter&)>& source_lines) {
+  ReportPlace::Page frameset = CreateHtmlPage(place, PageRole::kFrameset);
+  ReportPlace::Page index = CreateHtmlPage(place, PageRole::kIndex);
+  ReportPlace::Page source = CreateHtmlPage(place, PageRole::kSource);
+
+  bool written = WritePage(frameset, code_page, [&](PageWriter& out) {
+    WriteFramesetPage(index.path, source.path, out);
+  });
+  std::string link_file;
+  Guarded([&] { link_file = place.FileNameOf(source.path); });
+  written &= WritePage(index, code_page, [&](PageWriter& out) {
+    WriteIndexPage(source_path, table, link_file, out);
+  });
+  written &= WritePage(source, code_page, [&](PageWriter& out) {
+    out.Line("<html>");
+    before_body(out);
+    out.Line("<body><pre>");
+    out.Line("【ソース】");
+    source_lines(out);
+    for (int i = 0; i < kTrailingBreaks; ++i) out.Line("<br>");
+    out.Line("</pre></body>");
+    out.Line("</html>");
+  });
+  Guarded([&] { place.OpenReport(frameset.path, 1); });
+  return written;
 }
 
 }  // namespace brenok

@@ -1,6 +1,7 @@
 #ifndef BRENOK_REPORT_HTML_PARTS_H_
 #define BRENOK_REPORT_HTML_PARTS_H_
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,17 @@ void WriteHeadAndIndex(std::string_view source_path, const IndexTable& table,
 // source page named `link_file`, no source lines.
 void WriteIndexPage(std::string_view source_path, const IndexTable& table,
                     std::string_view link_file, PageWriter& page);
+
+// Writes a page set and asks `place` to open it: creates the frameset, the
+// index and the source page, in this order; writes and closes each in the
+// same order; then opens the frameset page (with the configured browser).
+// The source page is "<html>", what `before_body` writes (the collapsible
+// report's scripts), "<body><pre>", "【ソース】", what `source_lines`
+// writes, 67 "<br>" lines, "</pre></body>" and "</html>". Each step is
+// guarded on its own. Returns true when every page was created and written.
+bool WritePageSet(std::string_view source_path, const IndexTable& table, ReportPlace& place,
+                  CodePage& code_page, const std::function<void(PageWriter&)>& before_body,
+                  const std::function<void(PageWriter&)>& source_lines);
 
 }  // namespace brenok
 
