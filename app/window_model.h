@@ -37,6 +37,9 @@ class EndAwareReportPlace final : public ReportPlace {
   EndAwareReportPlace(ReportPlace& inner, const EndRequest& end) : inner_(inner), end_(end) {}
   Page CreatePage(std::string_view extension, PageRole role) override;
   std::string FileNameOf(const std::string& path) const override { return inner_.FileNameOf(path); }
+  std::string FrameSource(const std::string& path) const override {
+    return inner_.FrameSource(path);
+  }
   void OpenReport(const std::string& path, int use_configured_browser) override;
 
  private:

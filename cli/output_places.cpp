@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "cli/new_file.h"
+#include "report/link_names.h"
 
 namespace brenok {
 namespace {
@@ -134,7 +135,7 @@ ReportPlace::Page FolderPlace::CreatePage(std::string_view extension, PageRole r
 std::string FolderPlace::FileNameOf(const std::string& path) const {
   size_t start = path.size();
   while (start > 0 && !IsSeparator(path[start - 1])) --start;
-  return path.substr(start);
+  return RelativeLink(std::string_view(path).substr(start));
 }
 
 void FolderPlace::OpenReport(const std::string& path, int) {

@@ -34,9 +34,10 @@ class StandardOutputPlace final : public ReportPlace {
 // ever replaced. Characters that would change the meaning of a link to the
 // page ('#', '?', '%', ':', '\', control characters) become '_' in the names.
 //
-// Page paths are full paths, so that the frame sources of a page set are
-// right wherever the frameset page is opened from. OpenReport hands the
-// main page's path to `announce`.
+// The pages of one report always sit in one folder, so they name each other
+// (frame sources and index links) by bare, percent-encoded file names: the
+// folder can be moved or published. OpenReport hands the main page's path
+// to `announce`.
 class FolderPlace final : public ReportPlace {
  public:
   using Announce = std::function<void(const std::string& path)>;
@@ -47,7 +48,9 @@ class FolderPlace final : public ReportPlace {
   void BeginReport(const std::string& source_path);
 
   Page CreatePage(std::string_view extension, PageRole role) override;
+  // The bare file name of `path`, percent-encoded.
   std::string FileNameOf(const std::string& path) const override;
+  std::string FrameSource(const std::string& path) const override { return FileNameOf(path); }
   void OpenReport(const std::string& path, int use_configured_browser) override;
 
  private:

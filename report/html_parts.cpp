@@ -39,12 +39,12 @@ std::string PathLine(std::string_view source_path, std::string_view ending) {
   return line;
 }
 
-void WriteFramesetPage(const std::string& index_page_path, const std::string& source_page_path,
+void WriteFramesetPage(const std::string& index_source, const std::string& main_source,
                        PageWriter& page) {
   page.Line("<HTML><FRAMESET COLS=\"200,*\" FRAMEBORDER=yes BORDER=1 FRAMESPACING=1>");
-  page.Line("<FRAME SRC=\"" + EscapeHtmlAttribute(index_page_path) +
+  page.Line("<FRAME SRC=\"" + EscapeHtmlAttribute(index_source) +
             "\" NAME=\"menu\" MERGINHIGHT=0 MERGINWIDTH=0>");
-  page.Line("<FRAME SRC=\"" + EscapeHtmlAttribute(source_page_path) + "\" NAME=\"main\">");
+  page.Line("<FRAME SRC=\"" + EscapeHtmlAttribute(main_source) + "\" NAME=\"main\">");
   page.Line("</FRAMESET><HTML>");
 }
 
@@ -73,8 +73,14 @@ bool WritePageSet(std::string_view source_path, const IndexTable& table, ReportP
   ReportPlace::Page index = CreateHtmlPage(place, PageRole::kIndex);
   ReportPlace::Page source = CreateHtmlPage(place, PageRole::kSource);
 
+  std::string index_source;
+  std::string main_source;
+  Guarded([&] {
+    index_source = place.FrameSource(index.path);
+    main_source = place.FrameSource(source.path);
+  });
   bool written = WritePage(frameset, code_page, [&](PageWriter& out) {
-    WriteFramesetPage(index.path, source.path, out);
+    WriteFramesetPage(index_source, main_source, out);
   });
   std::string link_file;
   Guarded([&] { link_file = place.FileNameOf(source.path); });

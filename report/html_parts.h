@@ -33,9 +33,10 @@ void WriteIndexLines(const IndexTable& table, std::string_view link_file, std::s
 std::string PathLine(std::string_view source_path, std::string_view ending = "<br><br><br>");
 
 // The frameset page of a page set: the index page in the left frame "menu",
-// 200 pixels wide, the source page in the frame "main". Both pages are
-// named by their full paths, escaped for the quoted attribute.
-void WriteFramesetPage(const std::string& index_page_path, const std::string& source_page_path,
+// 200 pixels wide, the source page in the frame "main". The two frame
+// sources are the place's names for the pages (ReportPlace::FrameSource),
+// escaped here for the quoted attribute.
+void WriteFramesetPage(const std::string& index_source, const std::string& main_source,
                        PageWriter& page);
 
 // The start of an all-open single page and of an index page: "<html>",

@@ -5,7 +5,8 @@ namespace {
 constexpr size_t kFlushSize = size_t{1} << 16;
 }
 
-PageWriter::PageWriter(ByteSink& sink, CodePage& code_page) : sink_(sink), code_page_(code_page) {
+PageWriter::PageWriter(ByteSink& sink, CodePage& code_page, std::string_view line_end)
+    : sink_(sink), code_page_(code_page), line_end_(line_end) {
   buffer_.reserve(kFlushSize + 4096);
 }
 
@@ -19,7 +20,7 @@ void PageWriter::Text(std::string_view text) {
 
 void PageWriter::Line(std::string_view text) {
   Text(text);
-  Text("\r\n");
+  Text(line_end_);
 }
 
 void PageWriter::Flush() {

@@ -33,17 +33,20 @@ class StringSink final : public ByteSink {
   std::string text_;
 };
 
+// The line end of every report page unless the place chooses another.
+inline constexpr std::string_view kCrLf = "\r\n";
+
 // Writes the UTF-8 lines of one page into a sink, encoded in the code page
-// and with CR LF line ends, through a buffer. A failed write makes the page
-// fail; later writes are dropped.
+// and ending each line in `line_end` (CR LF or LF), through a buffer. A
+// failed write makes the page fail; later writes are dropped.
 class PageWriter {
  public:
-  PageWriter(ByteSink& sink, CodePage& code_page);
+  PageWriter(ByteSink& sink, CodePage& code_page, std::string_view line_end = kCrLf);
   ~PageWriter();  // flushes
   PageWriter(const PageWriter&) = delete;
   PageWriter& operator=(const PageWriter&) = delete;
 
-  // `text` followed by CR LF.
+  // `text` followed by the line end.
   void Line(std::string_view text);
   // `text` without a line end.
   void Text(std::string_view text);
@@ -57,6 +60,7 @@ class PageWriter {
 
   ByteSink& sink_;
   CodePage& code_page_;
+  std::string_view line_end_;
   std::string buffer_;
   bool ok_ = true;
   bool finished_ = false;
@@ -76,14 +80,19 @@ enum class PageRole {
 class ReportPlace {
  public:
   struct Page {
-    std::string path;                // empty when no page could be created
-    std::unique_ptr<ByteSink> sink;  // null when no page could be created
+    std::string path;                   // empty when no page could be created
+    std::unique_ptr<ByteSink> sink;     // null when no page could be created
+    std::string_view line_end = kCrLf;  // of every line written to the page
   };
   virtual ~ReportPlace() = default;
   // A new, empty page ending in `extension` (".htm" or ".txt").
   virtual Page CreatePage(std::string_view extension, PageRole role) = 0;
   // The bare file name of a page path, for links between pages of one report.
   virtual std::string FileNameOf(const std::string& path) const = 0;
+  // How the frameset page of a page set names its page `path` in a frame
+  // source (URL text, escaped for the attribute by the writer). Default: the
+  // path as it is.
+  virtual std::string FrameSource(const std::string& path) const { return path; }
   // Shows the finished report whose main page is `path`.
   // `use_configured_browser` is 1 for the frameset page of a page set.
   virtual void OpenReport(const std::string& path, int use_configured_browser) = 0;
@@ -97,7 +106,7 @@ bool WritePage(ReportPlace::Page& page, CodePage& code_page, Write&& write) {
   if (!page.sink) return false;
   bool written = false;
   Guarded([&] {
-    PageWriter out(*page.sink, code_page);
+    PageWriter out(*page.sink, code_page, page.line_end);
     write(out);
     written = out.Finish();
   });

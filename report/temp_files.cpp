@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "analysis/text_rules.h"
+#include "report/link_names.h"
 
 namespace brenok {
 namespace {
@@ -145,6 +146,10 @@ ReportPlace::Page TempReportPlace::CreatePage(std::string_view extension, PageRo
 
 std::string TempReportPlace::FileNameOf(const std::string& path) const {
   return brenok::FileNameOf(path, files_.Separator());
+}
+
+std::string TempReportPlace::FrameSource(const std::string& path) const {
+  return FullPathLink(path);
 }
 
 void TempReportPlace::OpenReport(const std::string& path, int use_configured_browser) {

@@ -61,6 +61,8 @@ class TempReportPlace final : public ReportPlace {
 
   Page CreatePage(std::string_view extension, PageRole role) override;
   std::string FileNameOf(const std::string& path) const override;
+  // The full path, with "%", "#", "?" and blanks percent-encoded.
+  std::string FrameSource(const std::string& path) const override;
   void OpenReport(const std::string& path, int use_configured_browser) override;
 
  private:

@@ -119,26 +119,38 @@ TEST(ReportCommand, ReportsTheGoodFilesAndNamesTheOthers) {
 }
 
 TEST(ReportCommand, WritesAPageSetWhoseLinksAndFramesFitItsFolder) {
+  // The pages name each other relatively and percent-encoded, so the folder
+  // can be moved and opened from a path with "#", "%", "?" or blanks.
+  TempDir folder;
+  const std::filesystem::path root(folder.path());
+  const std::filesystem::path source = root / "src#1" / "\xE6\x97\xA5 x.c";
+  std::filesystem::create_directories(source.parent_path());
+  WriteFileBytes(source.string(), ReadFileBytes(kFixture));
   for (const char* target : {"www", "wwwx"}) {
     SCOPED_TRACE(target);
-    TempDir folder;
-    const std::filesystem::path root(folder.path());
-    const CommandRun run =
-        RunCommand({"--frame", "--target", target, "--output", folder / "set", kFixture});
-    EXPECT_EQ(run.status, kExitSuccess) << run.err;
-    const std::filesystem::path set = root / "set";
+    const std::filesystem::path set = root / (std::string("set %?# ") + target);
+    for (const std::string& path : {kFixture, source.string()}) {
+      const CommandRun run = RunCommand({"--frame", "--target", target, "--output", set, path});
+      EXPECT_EQ(run.status, kExitSuccess) << run.err;
+    }
     const std::string frameset = ReadFileBytes((set / "nesting.c.htm").string());
-    EXPECT_EQ(run.out, (set / "nesting.c.htm").string() + "\n");
-    EXPECT_NE(frameset.find("<FRAME SRC=\"" + (set / "nesting.c.index.htm").string() +
-                            "\" NAME=\"menu\""),
-              std::string::npos);
-    EXPECT_NE(frameset.find("<FRAME SRC=\"" + (set / "nesting.c.source.htm").string() +
-                            "\" NAME=\"main\">"),
+    EXPECT_NE(frameset.find("<FRAME SRC=\"nesting.c.index.htm\" NAME=\"menu\""), std::string::npos);
+    EXPECT_NE(frameset.find("<FRAME SRC=\"nesting.c.source.htm\" NAME=\"main\">"),
               std::string::npos);
     EXPECT_NE(ReadFileBytes((set / "nesting.c.index.htm").string())
                   .find("<a href='nesting.c.source.htm#2main' target='main'>"),
               std::string::npos);
     EXPECT_NE(ReadFileBytes((set / "nesting.c.source.htm").string()).find("<a name='2main'></a>"),
+              std::string::npos);
+
+    const std::string encoded = "%E6%97%A5%20x.c";
+    const std::string moved = ReadFileBytes((set / "\xE6\x97\xA5 x.c.htm").string());
+    EXPECT_NE(moved.find("<FRAME SRC=\"" + encoded + ".index.htm\" NAME=\"menu\""),
+              std::string::npos);
+    EXPECT_NE(moved.find("<FRAME SRC=\"" + encoded + ".source.htm\" NAME=\"main\">"),
+              std::string::npos);
+    EXPECT_NE(ReadFileBytes((set / "\xE6\x97\xA5 x.c.index.htm").string())
+                  .find("<a href='" + encoded + ".source.htm#2main' target='main'>"),
               std::string::npos);
   }
 }
