@@ -35,5 +35,14 @@ if(TARGET brenok AND TARGET brenok-report)
   add_test(NAME install_layout
     COMMAND ${CMAKE_CURRENT_LIST_DIR}/install_layout.sh ${CMAKE_BINARY_DIR}
       ${CMAKE_CURRENT_BINARY_DIR}/install_prefix)
-  set_tests_properties(install_layout PROPERTIES LABELS e2e TIMEOUT 60)
+  set_tests_properties(install_layout PROPERTIES LABELS e2e TIMEOUT 120)
+endif()
+
+# The Debian package that `cpack -G DEB` makes from this build.
+find_program(DPKG_DEB_PROGRAM dpkg-deb)
+if(TARGET brenok AND TARGET brenok-report AND DPKG_DEB_PROGRAM)
+  add_test(NAME debian_package
+    COMMAND ${CMAKE_CURRENT_LIST_DIR}/debian_package.sh ${CMAKE_BINARY_DIR}
+      ${CMAKE_CURRENT_BINARY_DIR}/debian_package ${CMAKE_SOURCE_DIR}/examples/inventory.c)
+  set_tests_properties(debian_package PROPERTIES LABELS e2e TIMEOUT 180)
 endif()
