@@ -8,6 +8,7 @@
 
 #include "support/analysis_helpers.h"
 #include "support/memory_report_place.h"
+#include "support/platform_fakes.h"
 
 namespace brenok {
 namespace {
@@ -112,7 +113,7 @@ TEST(AllOpenReport, DrawsBlueProgressPerLineAndOpensTheMainPage) {
     EXPECT_EQ(feedback.bands[i].colour, kBandBlue);
     EXPECT_DOUBLE_EQ(feedback.bands[i].fraction, i / 4.0);
   }
-  EXPECT_EQ(feedback.events, 2 + 5);
+  EXPECT_EQ(feedback.event_runs, 2 + 5);
   ASSERT_EQ(place.opened.size(), 1u);
   EXPECT_EQ(place.opened[0].path, "/reports/~ks1.htm");
   EXPECT_EQ(place.opened[0].use_configured_browser, 0);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/analysis_helpers.h"
+#include "support/platform_fakes.h"
 
 namespace brenok {
 namespace {
@@ -261,7 +262,7 @@ TEST(AnalyseSource, ProgressGoesRedThenYellow) {
                       {false, 0.25}, {false, 0.5}, {false, 1.0}, {true, 0.5}, {true, 1.0}}));
   // Events run at the start, after reading each line, before the second
   // pass, and twice per line.
-  EXPECT_EQ(feedback.events, 1 + 2 + 1 + 2 * 2);
+  EXPECT_EQ(feedback.event_runs, 1 + 2 + 1 + 2 * 2);
 }
 
 TEST(AnalyseSource, BadInputNeverBreaksTheAnalysis) {

@@ -10,6 +10,7 @@
 
 #include "support/analysis_helpers.h"
 #include "support/memory_report_place.h"
+#include "support/platform_fakes.h"
 
 namespace brenok {
 namespace {
@@ -141,7 +142,7 @@ TEST(CollapsibleReport, DrawsBlueProgressPerLine) {
     EXPECT_EQ(feedback.bands[i].colour, kBandBlue);
     EXPECT_DOUBLE_EQ(feedback.bands[i].fraction, i / 2.0);
   }
-  EXPECT_GE(feedback.events, 5);  // twice at the start, once per block
+  EXPECT_GE(feedback.event_runs, 5);  // twice at the start, once per block
 }
 
 // Outside text is escaped; a link's target is escaped for its quoted

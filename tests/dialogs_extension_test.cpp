@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/shell_fakes.h"
+#include "support/platform_fakes.h"
 
 namespace brenok {
 namespace {
@@ -14,7 +14,7 @@ struct DialogFixture {
     options.C = {"C", "CPP"};
     options.JAVA = {"JAVA"};
   }
-  RecordingSettings settings;
+  testing::MemorySettingsStore settings;
   Options options;
 };
 
@@ -114,7 +114,7 @@ TEST(ExtensionDialog, OkWritesBothListsAndCancelWritesNothing) {
     dialog.Add();
     dialog.Ok();
     EXPECT_TRUE(dialog.closed());
-    EXPECT_EQ(f.settings.writes,
+    EXPECT_EQ(f.settings.WriteLines(),
               (std::vector<std::string>{"Extension/C=C,CPP,H", "Extension/JAVA=JAVA"}));
     EXPECT_EQ(f.options.C, (std::vector<std::string>{"C", "CPP", "H"}));
   }
@@ -126,7 +126,7 @@ TEST(ExtensionDialog, OkWritesBothListsAndCancelWritesNothing) {
     f.options.JAVA = {"", ""};
     ExtensionDialog dialog(f.options, f.settings);
     dialog.Ok();
-    EXPECT_EQ(f.settings.writes,
+    EXPECT_EQ(f.settings.WriteLines(),
               (std::vector<std::string>{"Extension/C=C,,CPP,", "Extension/JAVA="}));
     EXPECT_EQ(f.options.C, (std::vector<std::string>{"C", "", "CPP", ""}));
     EXPECT_TRUE(f.options.JAVA.empty());

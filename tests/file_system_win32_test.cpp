@@ -9,6 +9,7 @@
 #include "platform/wide_string_win32.h"
 #include "report/temp_files.h"
 #include "support/analysis_helpers.h"
+#include "support/platform_fakes.h"
 #include "support/scratch_folder_win32.h"
 #include "support/temp_dir.h"
 

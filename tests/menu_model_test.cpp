@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/settings.h"
+#include "support/platform_fakes.h"
 #include "support/shell_fakes.h"
 
 namespace brenok {
@@ -18,11 +19,14 @@ class RecordingActions final : public MenuActions {
 
 struct MenuFixture {
   explicit MenuFixture(std::map<std::string, std::string> stored = {}) {
-    settings.values = std::move(stored);
+    for (const auto& [name, value] : stored) {
+      size_t slash = name.find('/');
+      settings.Set(name.substr(0, slash), name.substr(slash + 1), value);
+    }
     LoadOptions(settings, options);
     settings.writes.clear();
   }
-  RecordingSettings settings;
+  testing::MemorySettingsStore settings;
   RecordingShell shell;
   RecordingActions actions;
   Options options;
@@ -136,7 +140,7 @@ TEST(PopupMenu, OptionCommandsWriteTheirKeyAtOnceExceptTheTarget) {
   f.menu.Choose("mListSort");
   f.menu.Choose("mCRLF", 1);      // the group is hidden: unreachable
   f.menu.RunCommand("mCRLF", 1);  // but its command exists
-  EXPECT_EQ(f.settings.writes,
+  EXPECT_EQ(f.settings.WriteLines(),
             (std::vector<std::string>{"Option/Tab=4", "Option/Comment=TRUE", "Option/Comment=FALSE",
                                       "Option/Frame=TRUE", "Option/LSort=TRUE", "Option/CRLF=1"}));
   EXPECT_EQ(CheckedNames(f.menu.Items()),
@@ -159,7 +163,7 @@ TEST(PopupMenu, IfdefBoxPresetsTheSymbolAndIgnoresCancel) {
   EXPECT_EQ(f.shell.prompts[1], (std::pair<std::string, std::string>{kIfdefPrompt, "WIN32"}));
   EXPECT_EQ(f.options.Ifdef, " _UNIX ");  // as entered
   EXPECT_EQ(Find(f.menu.Items(), "mifdeftext")->caption, " _UNIX ");
-  EXPECT_EQ(f.settings.writes, (std::vector<std::string>{"Option/Ifdef= _UNIX "}));
+  EXPECT_EQ(f.settings.WriteLines(), (std::vector<std::string>{"Option/Ifdef= _UNIX "}));
 }
 
 TEST(PopupMenu, BrowserPathBoxTakesAPathOrAnAsteriskForTheDefault) {
@@ -174,7 +178,7 @@ TEST(PopupMenu, BrowserPathBoxTakesAPathOrAnAsteriskForTheDefault) {
   f.menu.Choose("IESetting");
   EXPECT_EQ(f.options.IEPath, "");
   EXPECT_EQ(Find(f.menu.Items(), "IE")->caption, "(通常使うブラウザ)");
-  EXPECT_EQ(f.settings.writes,
+  EXPECT_EQ(f.settings.WriteLines(),
             (std::vector<std::string>{"Option/IEPath=/opt/browser", "Option/IEPath="}));
   EXPECT_EQ(
       f.shell.prompts[0].first.find("IE(iexplore.exe)を完全パス名で設定してください。\r\n例) "),
@@ -192,7 +196,7 @@ TEST(PopupMenu, FolderChooserSetsTheTemporaryFolderUnlessCancelled) {
             (std::vector<std::string>{"一時ファイル作成フォルダ", "一時ファイル作成フォルダ"}));
   EXPECT_EQ(f.options.OutputPath, "/");
   EXPECT_EQ(Find(f.menu.Items(), "mFolderName")->caption, "/");
-  EXPECT_EQ(f.settings.writes, (std::vector<std::string>{"Option/OutputPath=/"}));
+  EXPECT_EQ(f.settings.WriteLines(), (std::vector<std::string>{"Option/OutputPath=/"}));
 }
 
 }  // namespace

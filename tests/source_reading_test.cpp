@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/analysis_helpers.h"
+#include "support/platform_fakes.h"
 
 namespace brenok {
 namespace {

@@ -194,5 +194,28 @@ TEST(TempReportPlace, ShowsTheMessageAndNamesPages) {
   EXPECT_THAT(launcher.looked_up, ElementsAre(page.path));
 }
 
+TEST(TempReportPlace, MenuCommandDuringThePauseReachesTheNextPage) {
+  FakeFileSystem files;
+  files.folders.insert("/srv/reports");
+  FakeClock clock;
+  RecordingFeedback feedback;
+  FakeLauncher launcher;
+  Options options;
+  TempReportPlace place(options, files, clock, feedback, launcher, nullptr);
+  // The user picks another temporary folder while events run in the pause
+  // after the first page was created.
+  int hook_calls = 0;
+  feedback.on_events = [&] {
+    ++hook_calls;
+    options.OutputPath = "/srv/reports";
+  };
+  ReportPlace::Page first = place.CreatePage(".htm", PageRole::kReport);
+  EXPECT_EQ(first.path.substr(0, 8), "/tmp/~ks");
+  EXPECT_GT(hook_calls, 0);
+  EXPECT_EQ(hook_calls, feedback.event_runs);
+  ReportPlace::Page second = place.CreatePage(".htm", PageRole::kReport);
+  EXPECT_EQ(second.path.substr(0, 16), "/srv/reports/~ks");
+}
+
 }  // namespace
 }  // namespace brenok

@@ -6,6 +6,7 @@
 
 #include "support/analysis_helpers.h"
 #include "support/memory_report_place.h"
+#include "support/platform_fakes.h"
 
 namespace brenok {
 namespace {

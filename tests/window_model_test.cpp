@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "app/settings.h"
+#include "support/platform_fakes.h"
 #include "support/shell_fakes.h"
 
 namespace brenok {
@@ -90,7 +91,7 @@ struct WindowFixture {
     LoadOptions(settings, options);
     settings.writes.clear();
   }
-  RecordingSettings settings;
+  testing::MemorySettingsStore settings;
   Options options;
   RecordingView view;
   LoggingShell toolkit{view.log};
@@ -171,7 +172,7 @@ TEST(DropWindow, ClosingSavesThePositionInTwipsAndTheExitKeys) {
   f.options.Tab = 3;
   f.window.Close();
   f.window.Close();  // once only
-  EXPECT_EQ(f.settings.writes,
+  EXPECT_EQ(f.settings.WriteLines(),
             (std::vector<std::string>{"Option/Ifdef=WIN32", "Location/Left=1500",
                                       "Location/Top=105", "Option/Out=CLIP", "Option/Tab="}));
   EXPECT_EQ(f.view.log.back(), "hide");

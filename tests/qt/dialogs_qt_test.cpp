@@ -9,7 +9,7 @@
 #include "app/dialogs_extension.h"
 #include "gui/qt/extension_dialog_view.h"
 #include "gui/qt/version_dialog_view.h"
-#include "support/shell_fakes.h"
+#include "support/platform_fakes.h"
 
 namespace brenok {
 
@@ -28,7 +28,7 @@ class DialogsTest : public QObject {
 
  private slots:
   void ExtensionDialogIsLaidOutInTwips() {
-    RecordingSettings settings;
+    testing::MemorySettingsStore settings;
     Options options;
     ExtensionDialog model(options, settings);
     ExtensionDialogView view(model, nullptr);
@@ -41,7 +41,7 @@ class DialogsTest : public QObject {
   }
 
   void ExtensionDialogForwardsEveryClickToItsModel() {
-    RecordingSettings settings;
+    testing::MemorySettingsStore settings;
     Options options;
     ExtensionDialog model(options, settings);
     std::vector<std::string> messages;
@@ -74,12 +74,12 @@ class DialogsTest : public QObject {
 
     QTest::mouseClick(view.findChild<QPushButton*>("Command3"), Qt::LeftButton);
     QCOMPARE(view.result(), int(QDialog::Accepted));
-    QCOMPARE(settings.writes,
+    QCOMPARE(settings.WriteLines(),
              (std::vector<std::string>{"Extension/C=C,CPP,HPP", "Extension/JAVA=JAVA,JAV"}));
   }
 
   void ExtensionDialogCancelAndCloseBoxWriteNothing() {
-    RecordingSettings settings;
+    testing::MemorySettingsStore settings;
     Options options;
     for (bool close_box : {false, true}) {
       ExtensionDialog model(options, settings);

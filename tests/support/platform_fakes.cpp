@@ -57,6 +57,12 @@ void MemorySettingsStore::Set(const std::string& section, const std::string& key
   values_[Lower(section) + "\n" + Lower(key)] = value;
 }
 
+std::vector<std::string> MemorySettingsStore::WriteLines() const {
+  std::vector<std::string> lines;
+  for (const Written& w : writes) lines.push_back(w.section + "/" + w.key + "=" + w.value);
+  return lines;
+}
+
 bool FakeFileSystem::IsFolder(const std::string& path) {
   std::string p = path;
   while (p.size() > 1 && p.back() == '/') p.pop_back();

@@ -30,6 +30,8 @@ class MemorySettingsStore final : public SettingsStore {
   void Write(const std::string& section, const std::string& key, const std::string& value) override;
   // Sets a value without recording it.
   void Set(const std::string& section, const std::string& key, const std::string& value);
+  // The writes so far as "Section/Key=Value" lines, in order.
+  std::vector<std::string> WriteLines() const;
 
   std::vector<Written> writes;
 

@@ -2,31 +2,13 @@
 #define BRENOK_TESTS_SUPPORT_SHELL_FAKES_H_
 
 #include <deque>
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/shell_services.h"
-#include "platform/settings_store.h"
 
 namespace brenok {
-
-// Settings in memory that remember every write in order ("Section/Key=Value").
-class RecordingSettings final : public SettingsStore {
- public:
-  std::string Read(const std::string& section, const std::string& key) override {
-    auto it = values.find(section + "/" + key);
-    return it == values.end() ? std::string() : it->second;
-  }
-  void Write(const std::string& section, const std::string& key,
-             const std::string& value) override {
-    values[section + "/" + key] = value;
-    writes.push_back(section + "/" + key + "=" + value);
-  }
-  std::map<std::string, std::string> values;
-  std::vector<std::string> writes;
-};
 
 // Shell services that answer from queues and record what was asked.
 class RecordingShell final : public ShellServices {
