@@ -11,9 +11,9 @@ struct Rgb {
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
-inline constexpr Rgb kBandRed{255, 0, 0};     // reading a source file
+inline constexpr Rgb kBandRed{255, 0, 0};       // reading a source file
 inline constexpr Rgb kBandYellow{255, 255, 0};  // analysing its lines
-inline constexpr Rgb kBandBlue{0, 0, 255};    // writing reports; full blue at rest
+inline constexpr Rgb kBandBlue{0, 0, 255};      // writing reports; full blue at rest
 
 // What the analysis and the writers tell the user while they work: the
 // progress band over the drop window's title band, and the points at which

@@ -8,9 +8,9 @@ namespace brenok {
 
 // One row of the function index: a FunctionList entry and its number.
 struct IndexRow {
-  std::string entry;  // type, one blank, name: unchanged from FunctionList
-  int number = 0;     // position in FunctionList, from 1; travels with the entry
-  std::string name;   // the text from the last blank on, trimmed
+  std::string entry;    // type, one blank, name: unchanged from FunctionList
+  int number = 0;       // position in FunctionList, from 1; travels with the entry
+  std::string name;     // the text from the last blank on, trimmed
   std::string aligned;  // head padded with blanks to exactly width + 2 characters, then name
 };
 

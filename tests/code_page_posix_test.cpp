@@ -1,10 +1,9 @@
-#include "platform/code_page.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <string>
 
+#include "platform/code_page.h"
 
 namespace brenok {
 namespace {

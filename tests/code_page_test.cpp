@@ -63,11 +63,11 @@ TEST(CodePage, UndecodableBytesBecomeReplacementCharacters) {
     std::string bytes;
     std::string text;
   } cases[] = {
-      {"x\x82", "x" + fffd},                    // lead byte cut by the end of the line
-      {"\x82\xA0\x82", "\xE3\x81\x82" + fffd},  // a whole character, then a cut one
-      {"\xA0z", fffd + "z"},                    // a byte that is no character
+      {"x\x82", "x" + fffd},                            // lead byte cut by the end of the line
+      {"\x82\xA0\x82", "\xE3\x81\x82" + fffd},          // a whole character, then a cut one
+      {"\xA0z", fffd + "z"},                            // a byte that is no character
       {"\x80\xFD\xFE\xFF", fffd + fffd + fffd + fffd},  // nor are these
-      {"\x98\x80", fffd + fffd},                // a lead byte with no valid trail byte
+      {"\x98\x80", fffd + fffd},                        // a lead byte with no valid trail byte
   };
   for (const Case& c : cases) EXPECT_EQ(sjis->Decoded(c.bytes), c.text);
 

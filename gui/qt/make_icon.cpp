@@ -21,8 +21,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: size out of range: %s\n", argv[0], argv[1]);
     return 2;
   }
-  const QImage icon = brenok::IconImage().scaled(size, size, Qt::IgnoreAspectRatio,
-                                                 Qt::FastTransformation);
+  const QImage icon =
+      brenok::IconImage().scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   if (!icon.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
     std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
     return 1;
