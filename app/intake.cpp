@@ -50,14 +50,14 @@ FileList CommandLineFiles(std::string_view text) {
   return files ? std::move(*files) : FileList{};
 }
 
-BatchOutcome ProcessFileList(const FileList& files, FileOrigin origin, const Options& options,
-                             FileJob& job, Feedback& feedback, ShellServices& shell) {
-  if (options.Out == OutputTarget::CLIP && files.size() > 1) {
-    shell.ShowMessage(kClipboardOneFileMessage);
-    return BatchOutcome::kClipboardRefused;
+BatchResult RunFileBatch(const FileList& files, FileOrigin origin, const Options& options,
+                         FileJob& job, Feedback& feedback, ClipboardFiles clipboard_files) {
+  BatchResult result;
+  if (options.Out == OutputTarget::CLIP && files.size() > 1 &&
+      clipboard_files == ClipboardFiles::kOne) {
+    result.outcome = BatchOutcome::kClipboardRefused;
+    return result;
   }
-  bool refused = false;
-  FileList unreadable;
   for (const std::string& path : files) {
     // The lists and the target are read afresh: the menu may change them
     // while an earlier file is processed.
@@ -67,11 +67,9 @@ BatchOutcome ProcessFileList(const FileList& files, FileOrigin origin, const Opt
       // A job that fails in any other way has made what it could; the batch
       // goes on either way.
       Guarded([&] { read = job.Run(path, plain); });
-      if (!read && std::find(unreadable.begin(), unreadable.end(), path) == unreadable.end()) {
-        unreadable.push_back(path);
-      }
+      if (!read) result.unreadable.push_back(path);
     } else {
-      refused = true;
+      result.refused.push_back(path);
     }
     if (origin == FileOrigin::kCommandLine) {
       feedback.ProgressBand(kBandBlue, 1.0);
@@ -82,13 +80,33 @@ BatchOutcome ProcessFileList(const FileList& files, FileOrigin origin, const Opt
     feedback.ProgressBand(kBandBlue, 1.0);
     feedback.LetEventsRun();
   }
-  if (refused) shell.ShowMessage(kRejectionMessage);
-  if (!unreadable.empty()) {
+  return result;
+}
+
+void ShowBatchMessages(const BatchResult& result, ShellServices& shell) {
+  if (result.outcome == BatchOutcome::kClipboardRefused) {
+    shell.ShowMessage(kClipboardOneFileMessage);
+    return;
+  }
+  if (!result.refused.empty()) shell.ShowMessage(kRejectionMessage);
+  if (!result.unreadable.empty()) {
     std::string message = kUnreadableFilesMessage;
-    for (const std::string& path : unreadable) message += "\n" + path;
+    FileList listed;
+    for (const std::string& path : result.unreadable) {
+      if (std::find(listed.begin(), listed.end(), path) != listed.end()) continue;
+      listed.push_back(path);
+      message += "\n" + path;
+    }
     shell.ShowMessage(message);
   }
-  return BatchOutcome::kProcessed;
+}
+
+BatchOutcome ProcessFileList(const FileList& files, FileOrigin origin, const Options& options,
+                             FileJob& job, Feedback& feedback, ShellServices& shell) {
+  const BatchResult result =
+      RunFileBatch(files, origin, options, job, feedback, ClipboardFiles::kOne);
+  ShowBatchMessages(result, shell);
+  return result.outcome;
 }
 
 }  // namespace brenok

@@ -53,14 +53,35 @@ enum class BatchOutcome {
   kClipboardRefused  // clipboard target with more than one file: nothing done
 };
 
-// Processes `files` in order. With the clipboard target and more than one
-// file, shows only the clipboard message and does nothing else. Otherwise a
-// path is accepted when its upper-cased end matches an entry of options.C or
-// options.JAVA (read afresh for every path), and handed to `job` with
-// `plain` computed from options.Out just before. After each path of a
-// command-line batch, and once after a drop batch, the band is drawn full
-// blue. Then one message if any path was refused, and one message listing
-// the paths that could not be read.
+// Whether the clipboard target takes one file only (the desktop clipboard
+// holds one text) or any number (the command line prints each text).
+enum class ClipboardFiles { kOne, kAny };
+
+// What a batch did, for the one who tells the user.
+struct BatchResult {
+  BatchOutcome outcome = BatchOutcome::kProcessed;
+  FileList refused;     // in order, as given
+  FileList unreadable;  // in order, as given; a path given twice is here twice
+};
+
+// Processes `files` in order and tells nothing. With the clipboard target,
+// more than one file and ClipboardFiles::kOne, does nothing and says so in
+// the outcome. Otherwise a path is accepted when its upper-cased end matches
+// an entry of options.C or options.JAVA (read afresh for every path), and
+// handed to `job` with `plain` computed from options.Out just before. After
+// each path of a command-line batch, and once after a drop batch, the band
+// is drawn full blue.
+BatchResult RunFileBatch(const FileList& files, FileOrigin origin, const Options& options,
+                         FileJob& job, Feedback& feedback, ClipboardFiles clipboard_files);
+
+// The desktop program's messages after a batch: the clipboard message alone
+// when the batch was refused; otherwise one message if any path was
+// refused, and one message listing the paths that could not be read (each
+// once).
+void ShowBatchMessages(const BatchResult& result, ShellServices& shell);
+
+// RunFileBatch for the desktop program (the clipboard takes one file), then
+// ShowBatchMessages.
 BatchOutcome ProcessFileList(const FileList& files, FileOrigin origin, const Options& options,
                              FileJob& job, Feedback& feedback, ShellServices& shell);
 

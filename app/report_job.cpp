@@ -1,10 +1,7 @@
 #include "app/report_job.h"
 
 #include "analysis/analyser.h"
-#include "analysis/guarded.h"
-#include "foldview/collapsible_report.h"
-#include "report/all_open_report.h"
-#include "report/text_report.h"
+#include "report/report_dispatch.h"
 
 namespace brenok {
 
@@ -18,24 +15,9 @@ ReportJob::ReportJob(const Options& options, CodePage& code_page, Feedback& feed
 
 bool ReportJob::Run(const std::string& path, int plain) {
   if (!AnalyseSourceFile(path, plain, options_, code_page_, feedback_, result_)) return false;
-  switch (options_.Out) {
-    case OutputTarget::TEXT:
-      WriteTextReport(result_, path, options_, place_, code_page_, feedback_);
-      break;
-    case OutputTarget::WWW:
-      WriteAllOpenReport(result_, path, options_, place_, code_page_, feedback_);
-      break;
-    case OutputTarget::WWWX:
-      WriteCollapsibleReport(result_, path, options_, place_, code_page_, feedback_);
-      break;
-    case OutputTarget::CLIP: {
-      std::string text;
-      if (Guarded([&] { text = ClipboardReportText(result_, path, options_, feedback_); })) {
-        clipboard_.SetText(text);
-      }
-      break;
-    }
-  }
+  // A report that could not be made whole has been left as it is: the batch
+  // goes on.
+  WriteReport(options_.Out, {result_, path, options_, place_, clipboard_, code_page_, feedback_});
   return true;
 }
 

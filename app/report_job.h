@@ -13,10 +13,10 @@
 
 namespace brenok {
 
-// The work for one accepted file: the analysis, then the one writer that
-// options.Out selects at that moment: the text report or one of the two
-// HTML reports into `place` (which opens it), or the clipboard report onto
-// `clipboard`. A clipboard that cannot be reached leaves its content as it
+// The work for one accepted file: the analysis, then the report of the form
+// options.Out selects at that moment (WriteReport): the text report or one
+// of the two HTML reports into `place` (which opens it), or the clipboard
+// report onto `clipboard`. A clipboard that cannot be reached leaves its content as it
 // was; nothing is shown (the clipboard service says so on standard error).
 class ReportJob final : public FileJob {
  public:

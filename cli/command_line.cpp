@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <string_view>
 
@@ -7,8 +9,6 @@
 
 namespace brenok {
 namespace {
-
-// The widest tab accepted: each tab of the source becomes this many blanks.
 
 std::vector<std::string> UpperCaseList(std::string_view text) {
   std::vector<std::string> entries = SplitAtCommas(text);
@@ -24,45 +24,179 @@ std::optional<OutputTarget> TargetNamed(std::string_view name) {
   return std::nullopt;
 }
 
-// Stores the value of option `name` into `request`; the error text when
-// the value is not acceptable.
-std::string ApplyValue(std::string_view name, const std::string& value, ReportRequest& request) {
-  Options& options = request.options;
-  if (name == "--target") {
-    const std::optional<OutputTarget> target = TargetNamed(value);
-    if (!target) return "unknown target '" + value + "' (use text, clip, www or wwwx)";
-    options.Out = *target;
-  } else if (name == "--ifdef") {
-    options.Ifdef = value;
-  } else if (name == "--tab") {
-    int tab = -1;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), tab);
-    if (error != std::errc() || end != value.data() + value.size() || tab < 0 ||
-        tab > kMaxTabWidth) {
-      return "--tab takes a number from 0 to " + std::to_string(kMaxTabWidth) + ", not '" + value +
-             "'";
-    }
-    options.Tab = tab;
-  } else if (name == "--encoding") {
-    if (value.empty()) return "--encoding needs a name";
-    request.encoding = value;
-  } else if (name == "--c-ext") {
-    options.C = UpperCaseList(value);
-  } else if (name == "--java-ext") {
-    options.JAVA = UpperCaseList(value);
-  } else {  // --output
-    if (value.empty()) return "--output needs a folder";
-    request.output_dir = value;
-  }
+// Each option's setter: stores the value (none for a flag) into the
+// request; the error text when the value is not acceptable.
+using Apply = std::string (*)(const std::string& value, ReportRequest& request);
+
+std::string ApplyTarget(const std::string& value, ReportRequest& request) {
+  const std::optional<OutputTarget> target = TargetNamed(value);
+  if (!target) return "unknown target '" + value + "' (use text, clip, www or wwwx)";
+  request.options.Out = *target;
   return {};
 }
 
-bool TakesValue(std::string_view name) {
-  for (std::string_view option :
-       {"--target", "--ifdef", "--tab", "--encoding", "--c-ext", "--java-ext", "--output"}) {
-    if (name == option) return true;
+std::string ApplyTab(const std::string& value, ReportRequest& request) {
+  int tab = -1;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), tab);
+  if (error != std::errc() || end != value.data() + value.size() || tab < 0 || tab > kMaxTabWidth) {
+    return "--tab takes a number from 0 to " + std::to_string(kMaxTabWidth) + ", not '" + value +
+           "'";
   }
-  return false;
+  request.options.Tab = tab;
+  return {};
+}
+
+std::string ApplyEncoding(const std::string& value, ReportRequest& request) {
+  if (value.empty()) return "--encoding needs a name";
+  request.encoding = value;
+  return {};
+}
+
+std::string ApplyOutput(const std::string& value, ReportRequest& request) {
+  if (value.empty()) return "--output needs a folder";
+  request.output_dir = value;
+  return {};
+}
+
+enum class Kind {
+  kFlag,    // takes no value
+  kValue,   // "--name value" or "--name=value"
+  kAction,  // takes no value and ends the reading: nothing else is done
+};
+
+struct OptionSpec {
+  std::string_view name;
+  Kind kind;
+  std::string_view value_name;  // in --help
+  std::string_view help;        // its lines in --help, separated by '\n'
+  Apply apply;
+};
+
+// Every option, in the order --help lists them.
+constexpr std::array kOptions = {
+    OptionSpec{"--target", Kind::kValue, "text|clip|www|wwwx",
+               "report form (default text): text file, clipboard\n"
+               "text, HTML with every level open, HTML whose levels open\n"
+               "and close when clicked",
+               ApplyTarget},
+    OptionSpec{"--frame", Kind::kFlag, "",
+               "HTML as a page set: index in a left frame (needs --output)",
+               [](const std::string&, ReportRequest& request) {
+                 request.options.Frame = true;
+                 return std::string();
+               }},
+    OptionSpec{"--comment", Kind::kFlag, "", "colour comments in HTML reports",
+               [](const std::string&, ReportRequest& request) {
+                 request.options.Comment = true;
+                 return std::string();
+               }},
+    OptionSpec{"--sort", Kind::kFlag, "", "sort the function index by name",
+               [](const std::string&, ReportRequest& request) {
+                 request.options.LSort = true;
+                 return std::string();
+               }},
+    OptionSpec{"--ifdef", Kind::kValue, "SYMBOL",
+               "the conditional-compilation symbol taken as defined\n"
+               "(default WIN32)",
+               [](const std::string& value, ReportRequest& request) {
+                 request.options.Ifdef = value;
+                 return std::string();
+               }},
+    OptionSpec{"--tab", Kind::kValue, "N", "blanks that replace each tab, 0 to 99 (default 2)",
+               ApplyTab},
+    OptionSpec{"--encoding", Kind::kValue, "NAME",
+               "code page of sources and reports, such as CP932 or UTF-8\n"
+               "(default: the system's)",
+               ApplyEncoding},
+    OptionSpec{"--c-ext", Kind::kValue, "LIST", "file endings taken as C/C++ (default C,CPP)",
+               [](const std::string& value, ReportRequest& request) {
+                 request.options.C = UpperCaseList(value);
+                 return std::string();
+               }},
+    OptionSpec{"--java-ext", Kind::kValue, "LIST", "file endings taken as Java (default JAVA)",
+               [](const std::string& value, ReportRequest& request) {
+                 request.options.JAVA = UpperCaseList(value);
+                 return std::string();
+               }},
+    OptionSpec{"--output", Kind::kValue, "DIR",
+               "write each report into DIR and print its path; without it\n"
+               "the report goes to standard output",
+               ApplyOutput},
+    OptionSpec{"--help", Kind::kAction, "", "",
+               [](const std::string&, ReportRequest& request) {
+                 request.action = ReportRequest::Action::kHelp;
+                 return std::string();
+               }},
+    OptionSpec{"--version", Kind::kAction, "", "",
+               [](const std::string&, ReportRequest& request) {
+                 request.action = ReportRequest::Action::kVersion;
+                 return std::string();
+               }},
+};
+
+const OptionSpec* OptionNamed(std::string_view name) {
+  for (const OptionSpec& option : kOptions) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+// The options' part of --help: each option with its value name, its lines
+// in a column; the options without help text share the last line.
+std::string OptionsHelp() {
+  constexpr size_t kHelpColumn = 22;
+  std::string text;
+  std::string bare;
+  for (const OptionSpec& option : kOptions) {
+    if (option.help.empty()) {
+      bare += (bare.empty() ? "" : ", ") + std::string(option.name);
+      continue;
+    }
+    std::string line = "  " + std::string(option.name);
+    if (!option.value_name.empty()) line += " " + std::string(option.value_name);
+    line.resize(std::max(line.size() + 2, kHelpColumn), ' ');
+    std::string_view help = option.help;
+    for (size_t end; (end = help.find('\n')) != std::string_view::npos;) {
+      text += line + std::string(help.substr(0, end)) + "\n";
+      line.assign(kHelpColumn, ' ');
+      help.remove_prefix(end + 1);
+    }
+    text += line + std::string(help) + "\n";
+  }
+  if (!bare.empty()) text += "  " + bare + "\n";
+  return text;
+}
+
+// Reads the option `arg` (and the value after it when it takes one) into
+// `request`. Returns the error text when the usage is wrong.
+std::string ReadOption(const std::string& arg, const std::vector<std::string>& args, size_t& i,
+                       ReportRequest& request) {
+  const size_t equals = arg.find('=');
+  const std::string name = arg.substr(0, equals);
+  const OptionSpec* option = OptionNamed(name);
+  if (option == nullptr) return "unknown option '" + name + "'";
+  if (option->kind != Kind::kValue) {
+    if (equals != std::string::npos) return name + " takes no value";
+    return option->apply({}, request);
+  }
+  std::string value;
+  if (equals != std::string::npos) {
+    value = arg.substr(equals + 1);
+  } else if (i + 1 < args.size()) {
+    value = args[++i];
+  } else {
+    return name + " needs a value";
+  }
+  return option->apply(value, request);
+}
+
+// The checks that concern the options together.
+std::string CheckRequest(const ReportRequest& request) {
+  if (request.files.empty()) return "no source file given";
+  if (request.options.Frame && PlainFor(request.options.Out) == 0 && request.output_dir.empty()) {
+    return "a page set (--frame) is three files: name a folder with --output";
+  }
+  return {};
 }
 
 }  // namespace
@@ -80,62 +214,20 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       options_end = true;
       continue;
     }
-    const size_t equals = arg.find('=');
-    const std::string name = arg.substr(0, equals);
-    if (name == "--help" || name == "--version") {
-      if (equals != std::string::npos) return {std::nullopt, name + " takes no value"};
-      request.action =
-          name == "--help" ? ReportRequest::Action::kHelp : ReportRequest::Action::kVersion;
-      return {std::move(request), {}};
-    }
-    if (name == "--frame" || name == "--comment" || name == "--sort") {
-      if (equals != std::string::npos) return {std::nullopt, name + " takes no value"};
-      bool& flag = name == "--frame"     ? request.options.Frame
-                   : name == "--comment" ? request.options.Comment
-                                         : request.options.LSort;
-      flag = true;
-      continue;
-    }
-    if (!TakesValue(name)) return {std::nullopt, "unknown option '" + name + "'"};
-    std::string value;
-    if (equals != std::string::npos) {
-      value = arg.substr(equals + 1);
-    } else if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      return {std::nullopt, name + " needs a value"};
-    }
-    if (std::string error = ApplyValue(name, value, request); !error.empty()) {
+    if (std::string error = ReadOption(arg, args, i, request); !error.empty()) {
       return {std::nullopt, error};
     }
+    if (request.action != ReportRequest::Action::kReport) return {std::move(request), {}};
   }
-  if (request.files.empty()) return {std::nullopt, "no source file given"};
-  if (request.options.Frame && PlainFor(request.options.Out) == 0 && request.output_dir.empty()) {
-    return {std::nullopt, "a page set (--frame) is three files: name a folder with --output"};
-  }
+  if (std::string error = CheckRequest(request); !error.empty()) return {std::nullopt, error};
   return {std::move(request), {}};
 }
 
 std::string HelpText() {
   return "Usage: brenok-report [options] FILE...\n"
          "Writes the block-structure report of each C, C++ or Java source FILE.\n"
-         "\n"
-         "  --target text|clip|www|wwwx  report form (default text): text file, clipboard\n"
-         "                      text, HTML with every level open, HTML whose levels open\n"
-         "                      and close when clicked\n"
-         "  --frame             HTML as a page set: index in a left frame (needs --output)\n"
-         "  --comment           colour comments in HTML reports\n"
-         "  --sort              sort the function index by name\n"
-         "  --ifdef SYMBOL      the conditional-compilation symbol taken as defined\n"
-         "                      (default WIN32)\n"
-         "  --tab N             blanks that replace each tab, 0 to 99 (default 2)\n"
-         "  --encoding NAME     code page of sources and reports, such as CP932 or UTF-8\n"
-         "                      (default: the system's)\n"
-         "  --c-ext LIST        file endings taken as C/C++ (default C,CPP)\n"
-         "  --java-ext LIST     file endings taken as Java (default JAVA)\n"
-         "  --output DIR        write each report into DIR and print its path; without it\n"
-         "                      the report goes to standard output\n"
-         "  --help, --version\n"
+         "\n" +
+         OptionsHelp() +
          "\n"
          "In DIR a report of src/x.c is x.c.txt or x.c.htm; a page set is x.c.htm (the\n"
          "frameset), x.c.index.htm and x.c.source.htm. A name that is taken gets -2, -3 ...\n"

@@ -1,12 +1,17 @@
 // brenok-report: the block-structure reports of C, C++ and Java sources
 // from the command line. See `brenok-report --help`.
 
+#include <memory>
+
 #include "cli/console.h"
 #include "cli/report_command.h"
+#include "platform/file_system.h"
 
 int main(int argc, char** argv) {
   brenok::UseBinaryStandardOutput();
+  const std::unique_ptr<brenok::FileSystem> files = brenok::MakeSystemFileSystem();
   brenok::CommandEnvironment environment;
+  environment.files = files.get();
   environment.out_is_terminal = brenok::StandardOutputIsTerminal();
   environment.err_is_terminal = brenok::StandardErrorIsTerminal();
   return brenok::RunReportCommand(brenok::ProgramArguments(argc, argv), environment);

@@ -1,35 +1,30 @@
 #include "cli/output_places.h"
 
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <utility>
 
-#include "cli/new_file.h"
 #include "report/link_names.h"
 
 namespace brenok {
 namespace {
 
-// Writes into a C stream; closes it at the end unless it is standard output.
-class StreamSink final : public ByteSink {
+// Writes into standard output, which stays open: Close flushes it.
+class StreamFile final : public WritableFile {
  public:
-  StreamSink(std::FILE* stream, bool owned) : stream_(stream), owned_(owned) {}
-  ~StreamSink() override { Close(); }
+  explicit StreamFile(std::FILE* stream) : stream_(stream) {}
   bool Write(std::string_view bytes) override {
     return stream_ != nullptr &&
            std::fwrite(bytes.data(), 1, bytes.size(), stream_) == bytes.size();
   }
   bool Close() override {
     if (stream_ == nullptr) return ok_;
-    ok_ = owned_ ? std::fclose(stream_) == 0 : std::fflush(stream_) == 0 && !std::ferror(stream_);
+    ok_ = std::fflush(stream_) == 0 && !std::ferror(stream_);
     stream_ = nullptr;
     return ok_;
   }
 
  private:
   std::FILE* stream_;
-  bool owned_;
   bool ok_ = true;
 };
 
@@ -70,20 +65,14 @@ std::string ReportStem(std::string_view source_path) {
 
 ReportPlace::Page StandardOutputPlace::CreatePage(std::string_view, PageRole role) {
   if (role != PageRole::kReport) return {};
-  return {"-", std::make_unique<StreamSink>(out_, false)};
+  return {"-", std::make_unique<StreamFile>(out_)};
 }
 
 std::string StandardOutputPlace::FileNameOf(const std::string&) const { return {}; }
 
-FolderPlace::FolderPlace(const std::string& folder, Announce announce)
-    : announce_(std::move(announce)) {
-  std::error_code error;
-  std::filesystem::path absolute = std::filesystem::absolute(NativePath(folder), error);
-  if (error) absolute = NativePath(folder);
-  folder_ = Utf8Path(absolute.lexically_normal());
-  if (folder_.empty() || !IsSeparator(folder_.back())) {
-    folder_.push_back(static_cast<char>(std::filesystem::path::preferred_separator));
-  }
+FolderPlace::FolderPlace(FileSystem& files, const std::string& folder, Announce announce)
+    : files_(files), folder_(files.FullPath(folder)), announce_(std::move(announce)) {
+  if (folder_.empty() || !IsSeparator(folder_.back())) folder_.push_back(files_.Separator());
 }
 
 void FolderPlace::BeginReport(const std::string& source_path) {
@@ -102,11 +91,7 @@ std::string FolderPlace::PagePath(std::string_view extension, PageRole role, int
   return path;
 }
 
-bool FolderPlace::IsFree(const std::string& path) const {
-  std::error_code error;
-  return std::filesystem::symlink_status(NativePath(path), error).type() ==
-         std::filesystem::file_type::not_found;
-}
+bool FolderPlace::IsFree(const std::string& path) const { return !files_.Exists(path); }
 
 ReportPlace::Page FolderPlace::CreatePage(std::string_view extension, PageRole role) {
   // The first page of a report chooses the number that leaves every page
@@ -124,10 +109,13 @@ ReportPlace::Page FolderPlace::CreatePage(std::string_view extension, PageRole r
   }
   // A name taken meanwhile by someone else moves on to the next number.
   for (int attempt = 0; attempt < 1000; ++attempt, ++number_) {
-    const std::string path = PagePath(extension, role, number_);
-    std::FILE* file = CreateNewOutputFile(path);
-    if (file != nullptr) return {path, std::make_unique<StreamSink>(file, true)};
-    if (IsFree(path)) return {};  // not a collision: the folder cannot take the file
+    std::string path = PagePath(extension, role, number_);
+    FileSystem::Created created = files_.CreateNewFile(path, FileSystem::Access::kUserDefault);
+    if (created.status == FileSystem::CreateStatus::kCreated && created.file) {
+      return {std::move(path), std::move(created.file)};
+    }
+    // Anything but a collision: the folder cannot take the file.
+    if (created.status != FileSystem::CreateStatus::kExists) return {};
   }
   return {};
 }
@@ -140,6 +128,13 @@ std::string FolderPlace::FileNameOf(const std::string& path) const {
 
 void FolderPlace::OpenReport(const std::string& path, int) {
   if (!path.empty() && announce_) announce_(path);
+}
+
+bool PageClipboard::SetText(const std::string& utf8) {
+  ReportPlace::Page page = place_.CreatePage(".txt", PageRole::kReport);
+  const bool written = WritePage(page, code_page_, [&](PageWriter& out) { out.Text(utf8); });
+  place_.OpenReport(page.path, 0);
+  return written;
 }
 
 }  // namespace brenok

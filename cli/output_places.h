@@ -6,6 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/clipboard.h"
+#include "platform/code_page.h"
+#include "platform/file_system.h"
 #include "report/report_page.h"
 
 namespace brenok {
@@ -41,8 +44,8 @@ class StandardOutputPlace final : public ReportPlace {
 class FolderPlace final : public ReportPlace {
  public:
   using Announce = std::function<void(const std::string& path)>;
-  // `folder` must exist; it is made absolute here.
-  FolderPlace(const std::string& folder, Announce announce);
+  // `folder` must exist; it is made absolute here. `files` is not owned.
+  FolderPlace(FileSystem& files, const std::string& folder, Announce announce);
 
   // Starts the pages of the report of `source_path`.
   void BeginReport(const std::string& source_path);
@@ -58,10 +61,25 @@ class FolderPlace final : public ReportPlace {
   std::string PagePath(std::string_view extension, PageRole role, int number) const;
   bool IsFree(const std::string& path) const;
 
+  FileSystem& files_;
   std::string folder_;  // absolute, ending in the separator
   Announce announce_;
   std::string stem_;  // from the source file's name
   int number_ = 1;    // of the current report's names
+};
+
+// The clipboard text of the command line: written as a ".txt" page of
+// `place` in `code_page`, then opened there. None of the references is
+// owned.
+class PageClipboard final : public Clipboard {
+ public:
+  PageClipboard(ReportPlace& place, CodePage& code_page) : place_(place), code_page_(code_page) {}
+  // Returns false when the page could not be created or written.
+  bool SetText(const std::string& utf8) override;
+
+ private:
+  ReportPlace& place_;
+  CodePage& code_page_;
 };
 
 // The name part of a report's pages for `source_path`: its file name with

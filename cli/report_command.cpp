@@ -1,19 +1,13 @@
 #include "cli/report_command.h"
 
-#include <filesystem>
 #include <memory>
 #include <string_view>
-#include <system_error>
 
 #include "analysis/analyser.h"
-#include "analysis/text_rules.h"
 #include "app/intake.h"
 #include "cli/command_line.h"
-#include "cli/new_file.h"
 #include "cli/output_places.h"
-#include "foldview/collapsible_report.h"
-#include "report/all_open_report.h"
-#include "report/text_report.h"
+#include "report/report_dispatch.h"
 
 namespace brenok {
 namespace {
@@ -47,26 +41,80 @@ int UsageError(MessageStream& messages, const std::string& error) {
   return kExitUsage;
 }
 
-// Writes the report of the form options.Out into `place`.
-bool WriteReport(const AnalysisResult& result, const std::string& path, const Options& options,
-                 ReportPlace& place, CodePage& code_page, Feedback& feedback) {
-  switch (options.Out) {
-    case OutputTarget::TEXT:
-      return WriteTextReport(result, path, options, place, code_page, feedback);
-    case OutputTarget::CLIP: {
-      // The clipboard text, as a page of its own.
-      const std::string text = ClipboardReportText(result, path, options, feedback);
-      ReportPlace::Page page = place.CreatePage(".txt", PageRole::kReport);
-      const bool written = WritePage(page, code_page, [&](PageWriter& out) { out.Text(text); });
-      place.OpenReport(page.path, 0);
-      return written;
+// The work for one accepted file: the analysis, then the report into the
+// run's place. Keeps the progress line and the list of files whose report
+// could not be written.
+class CommandJob final : public FileJob {
+ public:
+  CommandJob(const ReportRequest& request, ReportPlace& place, FolderPlace* folder,
+             CodePage& code_page, TerminalProgress& progress)
+      : request_(request),
+        place_(place),
+        folder_(folder),
+        clipboard_(place, code_page),
+        code_page_(code_page),
+        progress_(progress) {}
+
+  bool Run(const std::string& path, int plain) override {
+    progress_.StartFile(IndexOf(path));
+    const Options& options = request_.options;
+    if (!AnalyseSourceFile(path, plain, options, code_page_, progress_, result_)) return false;
+    if (folder_ != nullptr) folder_->BeginReport(path);
+    if (!WriteReport(options.Out,
+                     {result_, path, options, place_, clipboard_, code_page_, progress_})) {
+      unwritten_.push_back(path);
     }
-    case OutputTarget::WWW:
-      return WriteAllOpenReport(result, path, options, place, code_page, feedback);
-    case OutputTarget::WWWX:
-      return WriteCollapsibleReport(result, path, options, place, code_page, feedback);
+    progress_.FinishFile(result_.ReportLineCount);
+    return true;
   }
-  return false;
+
+  const std::vector<std::string>& unwritten() const { return unwritten_; }
+
+ private:
+  // The batch runs the files in order: the next file of that path.
+  size_t IndexOf(const std::string& path) {
+    while (next_index_ < request_.files.size() && request_.files[next_index_] != path) {
+      ++next_index_;
+    }
+    return next_index_++;
+  }
+
+  const ReportRequest& request_;
+  ReportPlace& place_;
+  FolderPlace* folder_;
+  PageClipboard clipboard_;
+  CodePage& code_page_;
+  TerminalProgress& progress_;
+  AnalysisResult result_;  // replaced by every file, kept to reuse its storage
+  std::vector<std::string> unwritten_;
+  size_t next_index_ = 0;
+};
+
+// Writes --help or --version onto `out`.
+int ShowText(ReportRequest::Action action, std::FILE* out) {
+  const std::string text =
+      action == ReportRequest::Action::kHelp ? HelpText() : VersionText() + "\n";
+  std::fputs(text.c_str(), out);
+  return kExitSuccess;
+}
+
+// The reports of every file of `request` into `place`, then the lists of
+// the files that got none.
+int ReportFiles(const ReportRequest& request, ReportPlace& place, FolderPlace* folder,
+                CodePage& code_page, TerminalProgress& progress, CommandEnvironment& environment,
+                MessageStream& messages) {
+  CommandJob job(request, place, folder, code_page, progress);
+  const BatchResult batch = RunFileBatch(request.files, FileOrigin::kCommandLine, request.options,
+                                         job, progress, ClipboardFiles::kAny);
+  progress.Erase();
+  std::fflush(environment.out);
+
+  messages.List(kRejectionMessage, batch.refused);
+  messages.List(kUnreadableFilesMessage, batch.unreadable);
+  messages.List("could not write the report of:", job.unwritten());
+  return batch.refused.empty() && batch.unreadable.empty() && job.unwritten().empty()
+             ? kExitSuccess
+             : kExitSomeFilesFailed;
 }
 
 }  // namespace
@@ -77,74 +125,34 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
   if (!parsed.request) return UsageError(messages, parsed.error);
   const ReportRequest& request = *parsed.request;
   if (request.action != ReportRequest::Action::kReport) {
-    const std::string text =
-        request.action == ReportRequest::Action::kHelp ? HelpText() : VersionText() + "\n";
-    std::fputs(text.c_str(), environment.out);
-    return kExitSuccess;
+    return ShowText(request.action, environment.out);
   }
   std::unique_ptr<CodePage> code_page =
       request.encoding.empty() ? CodePage::OpenOrDefault("") : CodePage::Open(request.encoding);
   if (!code_page) return UsageError(messages, "unknown encoding '" + request.encoding + "'");
 
-  const Options& options = request.options;
   // No progress line between report lines on the same terminal.
   const bool show_progress =
       environment.err_is_terminal && (!request.output_dir.empty() || !environment.out_is_terminal);
   TerminalProgress progress(environment.err, show_progress, request.files.size(),
                             environment.clock);
 
-  std::unique_ptr<FolderPlace> folder;
-  std::unique_ptr<StandardOutputPlace> standard_output;
-  ReportPlace* place = nullptr;
-  if (!request.output_dir.empty()) {
-    std::error_code error;
-    const std::filesystem::path output_dir = NativePath(request.output_dir);
-    std::filesystem::create_directories(output_dir, error);
-    if (!std::filesystem::is_directory(output_dir, error)) {
-      messages.Line(std::string(kProgram) + ": cannot make the folder " + request.output_dir);
-      return kExitSomeFilesFailed;
-    }
-    // Each finished report's path, one line, clear of the progress line.
-    folder = std::make_unique<FolderPlace>(request.output_dir, [&](const std::string& page) {
-      progress.Erase();
-      std::fprintf(environment.out, "%s\n", page.c_str());
-      std::fflush(environment.out);
-    });
-    place = folder.get();
-  } else {
-    standard_output = std::make_unique<StandardOutputPlace>(environment.out);
-    place = standard_output.get();
+  if (request.output_dir.empty()) {
+    StandardOutputPlace place(environment.out);
+    return ReportFiles(request, place, nullptr, *code_page, progress, environment, messages);
   }
-
-  std::vector<std::string> refused;
-  std::vector<std::string> unreadable;
-  std::vector<std::string> unwritten;
-  AnalysisResult result;
-  for (size_t i = 0; i < request.files.size(); ++i) {
-    const std::string& path = request.files[i];
-    progress.StartFile(i);
-    if (!HasRegisteredExtension(path, options.C) && !HasRegisteredExtension(path, options.JAVA)) {
-      refused.push_back(path);
-      continue;
-    }
-    if (!AnalyseSourceFile(path, PlainFor(options.Out), options, *code_page, progress, result)) {
-      unreadable.push_back(path);
-      continue;
-    }
-    if (folder) folder->BeginReport(path);
-    if (!WriteReport(result, path, options, *place, *code_page, progress)) {
-      unwritten.push_back(path);
-    }
-    progress.FinishFile(result.ReportLineCount);
+  FileSystem& files = *environment.files;
+  if (!files.MakeFolders(request.output_dir)) {
+    messages.Line(std::string(kProgram) + ": cannot make the folder " + request.output_dir);
+    return kExitSomeFilesFailed;
   }
-  progress.Erase();
-  std::fflush(environment.out);
-
-  messages.List(kRejectionMessage, refused);
-  messages.List(kUnreadableFilesMessage, unreadable);
-  messages.List("could not write the report of:", unwritten);
-  return refused.empty() && unreadable.empty() && unwritten.empty() ? kExitSuccess
-                                                                    : kExitSomeFilesFailed;
+  // Each finished report's path, one line, clear of the progress line.
+  FolderPlace folder(files, request.output_dir, [&](const std::string& page) {
+    progress.Erase();
+    std::fprintf(environment.out, "%s\n", page.c_str());
+    std::fflush(environment.out);
+  });
+  return ReportFiles(request, folder, &folder, *code_page, progress, environment, messages);
 }
 
 }  // namespace brenok

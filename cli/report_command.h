@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/terminal_progress.h"
+#include "platform/file_system.h"
 
 namespace brenok {
 
@@ -17,6 +18,8 @@ struct CommandEnvironment {
   // True when `out` is a terminal: reports written there hide the progress.
   bool out_is_terminal = false;
   TerminalProgress::Clock clock = [] { return std::chrono::steady_clock::now(); };
+  // The files of --output; must be set when a run may write into a folder.
+  FileSystem* files = nullptr;
 };
 
 // Exit statuses.
@@ -24,9 +27,10 @@ inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitSomeFilesFailed = 1;
 inline constexpr int kExitUsage = 2;
 
-// Runs brenok-report with the arguments after the program name: for each
-// file in order, the extension test, the analysis and the report of the
-// chosen form, into the --output folder or onto `out`. After the batch,
+// Runs brenok-report with the arguments after the program name: the batch
+// of the desktop program's intake over the files in order (the extension
+// test, the analysis and the report of the chosen form), into the --output
+// folder or onto `out`. After the batch,
 // one message on `err` for refused files and one for unreadable files,
 // each followed by their paths one per line, as the desktop program shows
 // them; files whose report could not be written are listed the same way.

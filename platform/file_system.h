@@ -18,7 +18,7 @@ class WritableFile {
   virtual bool Close() = 0;
 };
 
-// The file operations behind the temporary report files. Paths are UTF-8.
+// The file operations behind the report files. Paths are UTF-8.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -37,15 +37,27 @@ class FileSystem {
     CreateStatus status = CreateStatus::kFailed;
     std::unique_ptr<WritableFile> file;  // the handle that created the file
   };
-  // Creates the file `path` if no file of that name exists, readable and
-  // writable by its owner only. Never opens or replaces an existing file.
-  virtual Created CreateNewFile(const std::string& path) = 0;
+  // Who may read a new file: its owner only (temporary reports), or whoever
+  // the user's defaults let (reports written into a folder the user named).
+  enum class Access { kOwnerOnly, kUserDefault };
+  // Creates the file `path` if no entry of that name exists. Never opens or
+  // replaces an existing file and never follows a link planted under the
+  // name.
+  virtual Created CreateNewFile(const std::string& path, Access access) = 0;
+  // Makes the folder `path` and any missing folders above it. Returns true
+  // when `path` is a folder afterwards.
+  virtual bool MakeFolders(const std::string& path) = 0;
+  // `path` made absolute against the working folder, with "." and ".."
+  // parts resolved by name (links are not followed); as given when that
+  // cannot be done.
+  virtual std::string FullPath(const std::string& path) = 0;
   // The names of the entries of `folder` (without the folder); empty when it
   // cannot be read.
   virtual std::vector<std::string> ListFolder(const std::string& folder) = 0;
   // Deletes the file `path`. Returns false when that failed.
   virtual bool DeleteFile(const std::string& path) = 0;
-  // True when `path` names an existing file or folder.
+  // True when `path` names an existing entry: a file, a folder, or a link
+  // (which is not followed).
   virtual bool Exists(const std::string& path) = 0;
 };
 

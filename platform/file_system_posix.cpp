@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/file_system.h"
 
@@ -59,9 +61,10 @@ class PosixFileSystem final : public FileSystem {
     return folder;
   }
 
-  Created CreateNewFile(const std::string& path) override {
+  Created CreateNewFile(const std::string& path, Access access) override {
     Created created;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const mode_t mode = access == Access::kOwnerOnly ? 0600 : 0666;
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd < 0) {
       created.status = errno == EEXIST ? CreateStatus::kExists : CreateStatus::kFailed;
       return created;
@@ -92,7 +95,19 @@ class PosixFileSystem final : public FileSystem {
 
   bool Exists(const std::string& path) override {
     struct stat st;
-    return ::stat(path.c_str(), &st) == 0;
+    return ::lstat(path.c_str(), &st) == 0;
+  }
+
+  bool MakeFolders(const std::string& path) override {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return IsDirectory(path.c_str());
+  }
+
+  std::string FullPath(const std::string& path) override {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
   }
 };
 

@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/file_system.h"
 #include "platform/wide_string_win32.h"
@@ -56,7 +58,8 @@ class WindowsFileSystem final : public FileSystem {
     return Utf8FromWide(std::wstring_view(buffer, n));
   }
 
-  Created CreateNewFile(const std::string& path) override {
+  // A new file takes the access rules of its folder either way.
+  Created CreateNewFile(const std::string& path, Access) override {
     Created created;
     // CREATE_NEW never opens or replaces a file that exists. The file lies
     // in a folder of the user's own, whose access rules it takes.
@@ -104,6 +107,24 @@ class WindowsFileSystem final : public FileSystem {
 
   bool Exists(const std::string& path) override {
     return Attributes(path) != INVALID_FILE_ATTRIBUTES;
+  }
+
+  bool MakeFolders(const std::string& path) override {
+    std::error_code error;
+    std::filesystem::create_directories(WidePath(path), error);
+    return IsFolder(path);
+  }
+
+  std::string FullPath(const std::string& path) override {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(WidePath(path), error);
+    if (error) return path;
+    return Utf8FromWide(absolute.lexically_normal().wstring());
+  }
+
+ private:
+  static std::filesystem::path WidePath(const std::string& path) {
+    return std::filesystem::path(WideFromUtf8(path));
   }
 };
 

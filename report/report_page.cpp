@@ -5,7 +5,7 @@ namespace {
 constexpr size_t kFlushSize = size_t{1} << 16;
 }
 
-PageWriter::PageWriter(ByteSink& sink, CodePage& code_page, std::string_view line_end)
+PageWriter::PageWriter(WritableFile& sink, CodePage& code_page, std::string_view line_end)
     : sink_(sink), code_page_(code_page), line_end_(line_end) {
   buffer_.reserve(kFlushSize + 4096);
 }

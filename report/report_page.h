@@ -7,26 +7,21 @@
 
 #include "analysis/guarded.h"
 #include "platform/code_page.h"
+#include "platform/file_system.h"
 
 namespace brenok {
 
-// Where the bytes of one report page go: a file, standard output, memory.
-class ByteSink {
- public:
-  virtual ~ByteSink() = default;
-  // Returns false when the bytes could not be written.
-  virtual bool Write(std::string_view bytes) = 0;
-  // Ends the page (closes a file). Returns false when that failed.
-  virtual bool Close() { return true; }
-};
+// The bytes of one report page go into a WritableFile: a file, standard
+// output, memory.
 
 // Collects the bytes in memory.
-class StringSink final : public ByteSink {
+class StringSink final : public WritableFile {
  public:
   bool Write(std::string_view bytes) override {
     text_.append(bytes);
     return true;
   }
+  bool Close() override { return true; }
   const std::string& text() const { return text_; }
 
  private:
@@ -41,7 +36,7 @@ inline constexpr std::string_view kCrLf = "\r\n";
 // failed write makes the page fail; later writes are dropped.
 class PageWriter {
  public:
-  PageWriter(ByteSink& sink, CodePage& code_page, std::string_view line_end = kCrLf);
+  PageWriter(WritableFile& sink, CodePage& code_page, std::string_view line_end = kCrLf);
   ~PageWriter();  // flushes
   PageWriter(const PageWriter&) = delete;
   PageWriter& operator=(const PageWriter&) = delete;
@@ -58,7 +53,7 @@ class PageWriter {
  private:
   void Flush();
 
-  ByteSink& sink_;
+  WritableFile& sink_;
   CodePage& code_page_;
   std::string_view line_end_;
   std::string buffer_;
@@ -80,9 +75,9 @@ enum class PageRole {
 class ReportPlace {
  public:
   struct Page {
-    std::string path;                   // empty when no page could be created
-    std::unique_ptr<ByteSink> sink;     // null when no page could be created
-    std::string_view line_end = kCrLf;  // of every line written to the page
+    std::string path;                    // empty when no page could be created
+    std::unique_ptr<WritableFile> sink;  // null when no page could be created
+    std::string_view line_end = kCrLf;   // of every line written to the page
   };
   virtual ~ReportPlace() = default;
   // A new, empty page ending in `extension` (".htm" or ".txt").

@@ -14,17 +14,6 @@ constexpr uint32_t kPauseSlice = 10;
 // Names use 16-bit numbers, 1 to FFFF, as many as there are to try.
 constexpr uint32_t kNameNumbers = 0xFFFF;
 
-// The page sink over the file's own handle.
-class FileSink final : public ByteSink {
- public:
-  explicit FileSink(std::unique_ptr<WritableFile> file) : file_(std::move(file)) {}
-  bool Write(std::string_view bytes) override { return file_->Write(bytes); }
-  bool Close() override { return file_->Close(); }
-
- private:
-  std::unique_ptr<WritableFile> file_;
-};
-
 std::string JoinPath(const std::string& folder, std::string_view name, char separator) {
   std::string path = folder;
   if (!path.empty() && path.back() != separator) path.push_back(separator);
@@ -66,10 +55,10 @@ ReportPlace::Page CreateTempReportFile(std::string_view extension, const Options
   uint32_t number = clock.TickCount() % kNameNumbers + 1;
   for (uint32_t tries = 0; tries < kNameNumbers; ++tries) {
     std::string path = JoinPath(folder, HexName(number, extension), files.Separator());
-    FileSystem::Created created = files.CreateNewFile(path);
+    FileSystem::Created created = files.CreateNewFile(path, FileSystem::Access::kOwnerOnly);
     if (created.status == FileSystem::CreateStatus::kCreated && created.file) {
       page.path = std::move(path);
-      page.sink = std::make_unique<FileSink>(std::move(created.file));
+      page.sink = std::move(created.file);
       break;
     }
     if (created.status != FileSystem::CreateStatus::kExists) break;  // the folder refuses files

@@ -52,7 +52,7 @@ TEST(WindowsFileSystem, CreatesOnlyNewFilesAndDeletesOnlyFiles) {
   auto files = MakeSystemFileSystem();
   const std::string path = folder.Child("~ks1F3.htm");
 
-  FileSystem::Created created = files->CreateNewFile(path);
+  FileSystem::Created created = files->CreateNewFile(path, FileSystem::Access::kOwnerOnly);
   ASSERT_EQ(created.status, FileSystem::CreateStatus::kCreated);
   ASSERT_NE(created.file, nullptr);
   EXPECT_TRUE(created.file->Write("\x82\xA0\r\n"));
@@ -60,12 +60,14 @@ TEST(WindowsFileSystem, CreatesOnlyNewFilesAndDeletesOnlyFiles) {
   EXPECT_TRUE(created.file->Close());
   EXPECT_EQ(ReadFileBytes(path), "\x82\xA0\r\n");
 
-  EXPECT_EQ(files->CreateNewFile(path).status, FileSystem::CreateStatus::kExists);
+  EXPECT_EQ(files->CreateNewFile(path, FileSystem::Access::kOwnerOnly).status,
+            FileSystem::CreateStatus::kExists);
   EXPECT_EQ(ReadFileBytes(path), "\x82\xA0\r\n");  // untouched
   ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(folder.Child("~ks2.htm")).c_str(), nullptr));
-  EXPECT_EQ(files->CreateNewFile(folder.Child("~ks2.htm")).status,
+  EXPECT_EQ(files->CreateNewFile(folder.Child("~ks2.htm"), FileSystem::Access::kOwnerOnly).status,
             FileSystem::CreateStatus::kExists);
-  EXPECT_EQ(files->CreateNewFile(folder.Child("missing\\~ks3.htm")).status,
+  EXPECT_EQ(files->CreateNewFile(folder.Child("missing\\~ks3.htm"), FileSystem::Access::kOwnerOnly)
+                .status,
             FileSystem::CreateStatus::kFailed);
 
   EXPECT_TRUE(files->IsFolder(folder.path()));

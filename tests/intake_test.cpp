@@ -200,5 +200,26 @@ TEST(ProcessFileList, UnreadableFilesListedOnceAfterTheBatch) {
                           std::string(kUnreadableFilesMessage) + "\n/gone/a.c\n/gone/b.java"));
 }
 
+TEST(RunFileBatch, GivesEveryRefusedAndUnreadablePathAndTellsNothing) {
+  FakeJob job;
+  job.unreadable = {"/gone/a.c"};
+  RecordingFeedback feedback;
+  Options options;
+  options.Out = OutputTarget::CLIP;
+  // The command line's clipboard text takes any number of files.
+  const BatchResult result =
+      RunFileBatch({"/gone/a.c", "x.h", "ok.c", "/gone/a.c", "x.h"}, FileOrigin::kCommandLine,
+                   options, job, feedback, ClipboardFiles::kAny);
+  EXPECT_EQ(result.outcome, BatchOutcome::kProcessed);
+  EXPECT_THAT(result.refused, ElementsAre("x.h", "x.h"));
+  EXPECT_THAT(result.unreadable, ElementsAre("/gone/a.c", "/gone/a.c"));
+  EXPECT_EQ(job.runs.size(), 3u);
+
+  const BatchResult refused =
+      RunFileBatch({"a.c", "b.c"}, FileOrigin::kDrop, options, job, feedback, ClipboardFiles::kOne);
+  EXPECT_EQ(refused.outcome, BatchOutcome::kClipboardRefused);
+  EXPECT_EQ(job.runs.size(), 3u);
+}
+
 }  // namespace
 }  // namespace brenok

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/platform_fakes.h"
 #include "support/temp_dir.h"
 
 namespace brenok {
@@ -54,7 +55,9 @@ TEST(OutputPlaces, NamesFollowTheSourceAndNeverReplaceAFile) {
   WriteFileBytes(folder / "b.c.index.htm", "keep");
   WriteFileBytes(folder / "c.c.txt", "keep too");
   std::vector<std::string> announced;
-  FolderPlace place(folder.path(), [&](const std::string& path) { announced.push_back(path); });
+  const std::unique_ptr<FileSystem> files = MakeSystemFileSystem();
+  FolderPlace place(*files, folder.path(),
+                    [&](const std::string& path) { announced.push_back(path); });
 
   EXPECT_EQ(MakeReport(place, "src/a.c", ".txt", false), (std::vector<std::string>{"a.c.txt"}));
   EXPECT_EQ(MakeReport(place, "other/a.c", ".txt", false), (std::vector<std::string>{"a.c-2.txt"}));
@@ -81,11 +84,36 @@ TEST(OutputPlaces, NamesFollowTheSourceAndNeverReplaceAFile) {
 
 TEST(OutputPlaces, AFolderThatCannotTakeFilesGivesNoPage) {
   TempDir folder;
-  FolderPlace place(folder / "missing", nullptr);
+  const std::unique_ptr<FileSystem> files = MakeSystemFileSystem();
+  FolderPlace place(*files, folder / "missing", nullptr);
   place.BeginReport("a.c");
   const ReportPlace::Page page = place.CreatePage(".txt", PageRole::kReport);
   EXPECT_EQ(page.sink, nullptr);
   EXPECT_EQ(page.path, "");
+}
+
+TEST(OutputPlaces, FolderPagesGoThroughTheFileSystem) {
+  testing::FakeFileSystem files;
+  ASSERT_TRUE(files.MakeFolders("out/sub"));
+  files.Put("/work/out/sub/a.c.txt", "someone else's");
+  std::vector<std::string> announced;
+  FolderPlace place(files, "out/sub", [&](const std::string& path) { announced.push_back(path); });
+  auto code_page = CodePage::Open("UTF-8");
+  PageClipboard clipboard(place, *code_page);
+
+  place.BeginReport("src/a.c");
+  EXPECT_TRUE(clipboard.SetText("text\r\n"));
+  EXPECT_EQ(files.files.at("/work/out/sub/a.c-2.txt").bytes, "text\r\n");
+  // Reports in a folder the user named take the user's default access.
+  EXPECT_EQ(files.files.at("/work/out/sub/a.c-2.txt").access, FileSystem::Access::kUserDefault);
+  EXPECT_EQ(files.files.at("/work/out/sub/a.c.txt").bytes, "someone else's");
+  EXPECT_EQ(announced, std::vector<std::string>{"/work/out/sub/a.c-2.txt"});
+
+  // A full disk: the page is cut and the write says so.
+  files.free_bytes = 3;
+  place.BeginReport("b.c");
+  EXPECT_FALSE(clipboard.SetText("longer text"));
+  EXPECT_EQ(files.files.at("/work/out/sub/b.c.txt").bytes, "lon");
 }
 
 TEST(OutputPlaces, StandardOutputTakesOnePageWithLinksIntoItself) {

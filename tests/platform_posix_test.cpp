@@ -25,7 +25,7 @@ TEST(PosixFileSystem, CreatesPrivateFilesAndNeverReplacesOne) {
   auto files = MakeSystemFileSystem();
   const std::string path = dir / "~ks1.htm";
 
-  FileSystem::Created created = files->CreateNewFile(path);
+  FileSystem::Created created = files->CreateNewFile(path, FileSystem::Access::kOwnerOnly);
   ASSERT_EQ(created.status, FileSystem::CreateStatus::kCreated);
   struct stat st;
   ASSERT_EQ(stat(path.c_str(), &st), 0);
@@ -35,15 +35,42 @@ TEST(PosixFileSystem, CreatesPrivateFilesAndNeverReplacesOne) {
   EXPECT_TRUE(created.file->Close());
   EXPECT_EQ(testing::ReadFileBytes(path), "abc");
 
-  EXPECT_EQ(files->CreateNewFile(path).status, FileSystem::CreateStatus::kExists);
+  EXPECT_EQ(files->CreateNewFile(path, FileSystem::Access::kOwnerOnly).status,
+            FileSystem::CreateStatus::kExists);
   EXPECT_EQ(testing::ReadFileBytes(path), "abc");
   // A link planted under the name is not followed.
   ASSERT_EQ(symlink((dir / "target").c_str(), (dir / "~ks2.htm").c_str()), 0);
-  EXPECT_NE(files->CreateNewFile(dir / "~ks2.htm").status, FileSystem::CreateStatus::kCreated);
+  EXPECT_NE(files->CreateNewFile(dir / "~ks2.htm", FileSystem::Access::kOwnerOnly).status,
+            FileSystem::CreateStatus::kCreated);
   EXPECT_FALSE(files->Exists(dir / "target"));
 
-  EXPECT_EQ(files->CreateNewFile(dir / "missing/~ks1.htm").status,
+  EXPECT_EQ(files->CreateNewFile(dir / "missing/~ks1.htm", FileSystem::Access::kOwnerOnly).status,
             FileSystem::CreateStatus::kFailed);
+}
+
+TEST(PosixFileSystem, SharedFilesFoldersAndFullPaths) {
+  testing::TempDir dir;
+  auto files = MakeSystemFileSystem();
+  const mode_t mask = umask(022);
+  FileSystem::Created created =
+      files->CreateNewFile(dir / "report.txt", FileSystem::Access::kUserDefault);
+  umask(mask);
+  ASSERT_EQ(created.status, FileSystem::CreateStatus::kCreated);
+  struct stat st;
+  ASSERT_EQ(stat((dir / "report.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+
+  EXPECT_TRUE(files->MakeFolders(dir / "a/b/c"));
+  EXPECT_TRUE(files->IsFolder(dir / "a/b/c"));
+  EXPECT_TRUE(files->MakeFolders(dir / "a/b"));  // already there
+  EXPECT_FALSE(files->MakeFolders(dir / "report.txt/sub"));
+
+  // A dangling link is an entry all the same.
+  ASSERT_EQ(symlink((dir / "none").c_str(), (dir / "link").c_str()), 0);
+  EXPECT_TRUE(files->Exists(dir / "link"));
+
+  EXPECT_EQ(files->FullPath("/x/./y/../z"), "/x/z");
+  EXPECT_EQ(files->FullPath("rel/./p"), WorkingDirectory() + "/rel/p");
 }
 
 TEST(PosixFileSystem, FoldersAndListing) {

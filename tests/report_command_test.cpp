@@ -40,7 +40,9 @@ struct CommandRun {
 
 CommandRun RunCommand(const std::vector<std::string>& args, bool terminal = false,
                       bool out_terminal = false) {
+  const std::unique_ptr<FileSystem> files = MakeSystemFileSystem();
   CommandEnvironment environment;
+  environment.files = files.get();
   environment.out = std::tmpfile();
   environment.err = std::tmpfile();
   environment.err_is_terminal = terminal;
@@ -128,9 +130,15 @@ TEST(ReportCommand, WritesAPageSetWhoseLinksAndFramesFitItsFolder) {
   WriteFileBytes(source.string(), ReadFileBytes(kFixture));
   for (const char* target : {"www", "wwwx"}) {
     SCOPED_TRACE(target);
-    const std::filesystem::path set = root / (std::string("set %?# ") + target);
+#ifdef _WIN32
+    const std::string specials = "%# ";  // Windows names cannot hold "?"
+#else
+    const std::string specials = "%?# ";
+#endif
+    const std::filesystem::path set = root / ("set " + specials + target);
     for (const std::string& path : {kFixture, source.string()}) {
-      const CommandRun run = RunCommand({"--frame", "--target", target, "--output", set, path});
+      const CommandRun run =
+          RunCommand({"--frame", "--target", target, "--output", set.string(), path});
       EXPECT_EQ(run.status, kExitSuccess) << run.err;
     }
     const std::string frameset = ReadFileBytes((set / "nesting.c.htm").string());

@@ -221,13 +221,14 @@ class FixedPlace final : public ReportPlace {
 
  private:
   // Appends to the place's bytes, which outlive the page.
-  class Into final : public ByteSink {
+  class Into final : public WritableFile {
    public:
     explicit Into(std::string& bytes) : bytes_(bytes) {}
     bool Write(std::string_view bytes) override {
       bytes_.append(bytes);
       return true;
     }
+    bool Close() override { return true; }
 
    private:
     std::string& bytes_;

@@ -3,7 +3,7 @@
 namespace brenok::testing {
 namespace {
 
-class RecordSink final : public ByteSink {
+class RecordSink final : public WritableFile {
  public:
   RecordSink(MemoryReportPlace::Record& record, bool fail) : record_(record), fail_(fail) {}
   bool Write(std::string_view bytes) override {

@@ -21,13 +21,16 @@ std::string FolderOf(const std::string& path) {
 // The page handle of a fake file: writes reach the file's bytes.
 class FakeHandle final : public WritableFile {
  public:
-  explicit FakeHandle(FakeFileSystem::File& file) : file_(file) {}
+  FakeHandle(FakeFileSystem::File& file, size_t& free_bytes)
+      : file_(file), free_bytes_(free_bytes) {}
   ~FakeHandle() override { Close(); }
   bool Write(std::string_view bytes) override {
     if (!file_.open) return false;
-    file_.bytes.append(bytes);
+    const size_t fits = std::min(bytes.size(), free_bytes_);
+    file_.bytes.append(bytes.substr(0, fits));
+    free_bytes_ -= fits;
     ++file_.handle_writes;
-    return true;
+    return fits == bytes.size();
   }
   bool Close() override {
     file_.open = false;
@@ -36,6 +39,7 @@ class FakeHandle final : public WritableFile {
 
  private:
   FakeFileSystem::File& file_;
+  size_t& free_bytes_;
 };
 
 }  // namespace
@@ -69,7 +73,18 @@ bool FakeFileSystem::IsFolder(const std::string& path) {
   return folders.count(p) > 0;
 }
 
-FileSystem::Created FakeFileSystem::CreateNewFile(const std::string& path) {
+bool FakeFileSystem::MakeFolders(const std::string& path) {
+  std::string folder = FullPath(path);
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (files.count(folder)) return false;
+  for (std::string f = folder; f.size() > 1 && !IsFolder(f); f = FolderOf(f)) {
+    if (read_only_folders.count(FolderOf(f))) return false;
+  }
+  for (std::string f = folder; f.size() > 1; f = FolderOf(f)) folders.insert(f);
+  return true;
+}
+
+FileSystem::Created FakeFileSystem::CreateNewFile(const std::string& path, Access access) {
   Created created;
   ++creations;
   if (files.count(path)) {
@@ -83,8 +98,9 @@ FileSystem::Created FakeFileSystem::CreateNewFile(const std::string& path) {
   }
   File& file = files[path];
   file.open = true;
+  file.access = access;
   created.status = CreateStatus::kCreated;
-  created.file = std::make_unique<FakeHandle>(file);
+  created.file = std::make_unique<FakeHandle>(file, free_bytes);
   return created;
 }
 

@@ -69,23 +69,32 @@ class FakeClock final : public Clock {
   uint64_t slept = 0;
 };
 
-// Files in memory under '/' paths. Faults: the Nth creation fails, and
-// folders may refuse new files.
+// Files in memory under '/' paths. Faults: the Nth creation fails, folders
+// may refuse new files, and the disk may hold only so many bytes.
 class FakeFileSystem final : public FileSystem {
  public:
   struct File {
     std::string bytes;
     bool open = false;
     int handle_writes = 0;  // writes through the creating handle
+    Access access = Access::kOwnerOnly;
   };
 
   char Separator() const override { return '/'; }
   bool IsFolder(const std::string& path) override;
   std::string SystemTempFolder() override { return system_temp; }
-  Created CreateNewFile(const std::string& path) override;
+  Created CreateNewFile(const std::string& path, Access access) override;
+  bool MakeFolders(const std::string& path) override;
+  // Relative paths lie under working_folder.
+  std::string FullPath(const std::string& path) override {
+    return path.starts_with('/') ? path : working_folder + path;
+  }
   std::vector<std::string> ListFolder(const std::string& folder) override;
   bool DeleteFile(const std::string& path) override;
-  bool Exists(const std::string& path) override { return files.count(path) || IsFolder(path); }
+  bool Exists(const std::string& path) override {
+    ++existence_checks;
+    return files.count(path) || IsFolder(path);
+  }
 
   // The number of files still open for writing.
   int OpenFiles() const {
@@ -102,7 +111,12 @@ class FakeFileSystem final : public FileSystem {
   std::string system_temp = "/tmp/";
   int fail_creation = 0;  // creation attempt number (from 1) that fails; 0: none
   int creations = 0;      // creation attempts so far
+  int existence_checks = 0;
   std::vector<std::string> deleted;
+  std::string working_folder = "/work/";
+  // Bytes the disk still takes; a write that does not fit fails, having
+  // written what fitted.
+  size_t free_bytes = static_cast<size_t>(-1);
 };
 
 // Answers handler look-ups with a prepared result and records the programs

@@ -1,0 +1,27 @@
+#include "report/report_dispatch.h"
+
+#include "foldview/collapsible_report.h"
+#include "report/all_open_report.h"
+#include "report/text_report.h"
+
+namespace brenok {
+
+bool WriteReport(OutputTarget target, const ReportContext& context) {
+  const auto& [result, path, options, place, clipboard, code_page, feedback] = context;
+  switch (target) {
+    case OutputTarget::TEXT:
+      return WriteTextReport(result, path, options, place, code_page, feedback);
+    case OutputTarget::WWW:
+      return WriteAllOpenReport(result, path, options, place, code_page, feedback);
+    case OutputTarget::WWWX:
+      return WriteCollapsibleReport(result, path, options, place, code_page, feedback);
+    case OutputTarget::CLIP: {
+      std::string text;
+      return Guarded([&] { text = ClipboardReportText(result, path, options, feedback); }) &&
+             clipboard.SetText(text);
+    }
+  }
+  return false;
+}
+
+}  // namespace brenok

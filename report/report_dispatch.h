@@ -1,0 +1,34 @@
+#ifndef BRENOK_REPORT_REPORT_DISPATCH_H_
+#define BRENOK_REPORT_REPORT_DISPATCH_H_
+
+#include <string>
+
+#include "analysis/analysis_result.h"
+#include "analysis/options.h"
+#include "platform/clipboard.h"
+#include "platform/code_page.h"
+#include "platform/feedback.h"
+#include "report/report_page.h"
+
+namespace brenok {
+
+// What every report form is written from and into. None of the references
+// is owned.
+struct ReportContext {
+  const AnalysisResult& result;
+  const std::string& source_path;
+  const Options& options;
+  ReportPlace& place;    // takes the pages of the text and HTML forms
+  Clipboard& clipboard;  // takes the clipboard text
+  CodePage& code_page;
+  Feedback& feedback;
+};
+
+// Writes the report of `target` from `context`: the text report or one of
+// the two HTML reports into the place (which opens it), or the clipboard
+// text onto the clipboard. Returns true when the report was made whole.
+bool WriteReport(OutputTarget target, const ReportContext& context);
+
+}  // namespace brenok
+
+#endif  // BRENOK_REPORT_REPORT_DISPATCH_H_
