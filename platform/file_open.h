@@ -12,8 +12,10 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
-// Opens the file at `path` (UTF-8) for reading bytes. Null when it cannot be
-// opened.
+// Opens the regular file at `path` (UTF-8) for reading bytes. Null when it
+// cannot be opened or is not a regular file: a FIFO, a device, a folder or a
+// link to one is never read, and opening one never waits (a FIFO without a
+// writer would block the caller for ever).
 FilePtr OpenFileForReading(const std::string& path);
 
 }  // namespace brenok
