@@ -103,6 +103,8 @@ std::string TwipsText(float value) {
 bool IsTabItem(int tab) { return tab == 1 || tab == 2 || tab == 4; }
 
 void LoadOptions(SettingsStore& store, Options& options) {
+  // Every key comes from one reading of the file.
+  SettingsReadBatch reads(store);
   if (ReadSetting(store, kSectionExtension, kKeyC).empty()) {
     WriteSetting(store, kSectionExtension, kKeyC, "C,CPP");
     WriteSetting(store, kSectionExtension, kKeyJava, "JAVA");

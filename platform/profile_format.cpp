@@ -91,6 +91,14 @@ Place Find(std::string_view content, std::string_view section, std::string_view 
   return place;
 }
 
+// Ends the last line of `out` when it has no line end, before a line is
+// added after it. A lone CR there is the first half of a line end: it gets
+// its LF, never a second CR, so that the line keeps its text.
+void EndLastLine(std::string& out, std::string_view eol) {
+  if (out.empty() || out.back() == '\n') return;
+  out.append(out.back() == '\r' ? std::string_view("\n") : eol);
+}
+
 }  // namespace
 
 std::string ProfileValue(std::string_view content, std::string_view section, std::string_view key) {
@@ -126,13 +134,13 @@ std::string WithProfileValue(std::string_view content, std::string_view section,
   if (place.section_found) {
     size_t at = place.section_end;
     out.append(content.substr(0, at));
-    if (!out.empty() && out.back() != '\n') out.append(eol);
+    EndLastLine(out, eol);
     out.append(entry).append(eol);
     out.append(content.substr(at));
     return out;
   }
   out.append(content);
-  if (!out.empty() && out.back() != '\n') out.append(eol);
+  EndLastLine(out, eol);
   out.append("[").append(section).append("]").append(eol);
   out.append(entry).append(eol);
   return out;

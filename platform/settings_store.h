@@ -2,6 +2,7 @@
 #define BRENOK_PLATFORM_SETTINGS_STORE_H_
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/code_page.h"
@@ -15,13 +16,47 @@ class SettingsStore {
   virtual ~SettingsStore() = default;
   // The value of `key` in `section`: "" when the file, the section or the
   // key is missing. Names match without regard to letter case; a stored
-  // value comes back cut to its first 510 bytes. Never cached.
+  // value comes back cut to its first 510 bytes. Not cached outside a batch
+  // of reads.
   virtual std::string Read(const std::string& section, const std::string& key) = 0;
   // Stores `value` ("" stores an empty value) and writes the file at once,
   // keeping every other line as it was. Creates the file and its folder
-  // when they are missing. A failure is not reported.
+  // when they are missing. A failure is not reported. A file that exists
+  // but cannot be read whole is never replaced: the write fails.
   virtual void Write(const std::string& section, const std::string& key,
                      const std::string& value) = 0;
+
+  // Between BeginReads and the matching EndReads the store may read the file
+  // once and answer every read from what it read then (and its own writes,
+  // which still reach the file at once), so that loading many keys reads the
+  // file once. Calls nest. By default nothing is held.
+  virtual void BeginReads() {}
+  virtual void EndReads() {}
+};
+
+// Holds a batch of reads of `store` for its lifetime.
+class SettingsReadBatch {
+ public:
+  explicit SettingsReadBatch(SettingsStore& store) : store_(store) { store_.BeginReads(); }
+  ~SettingsReadBatch() { store_.EndReads(); }
+  SettingsReadBatch(const SettingsReadBatch&) = delete;
+  SettingsReadBatch& operator=(const SettingsReadBatch&) = delete;
+
+ private:
+  SettingsStore& store_;
+};
+
+// How much of the settings file a read got.
+enum class SettingsFileState {
+  kWhole,       // the file was read to its end
+  kMissing,     // there is no file: it reads as empty and may be created
+  kUnreadable,  // it exists but could not be read whole (or is not a regular file)
+};
+
+// The bytes of the settings file as read, and how much of it that is.
+struct SettingsFileText {
+  std::string content;  // what could be read
+  SettingsFileState state = SettingsFileState::kWhole;
 };
 
 // The longest value a read gives, in bytes as stored.
@@ -41,8 +76,15 @@ class ProfileSettingsStore final : public SettingsStore {
 
   std::string Read(const std::string& section, const std::string& key) override;
   void Write(const std::string& section, const std::string& key, const std::string& value) override;
+  void BeginReads() override { ++batch_depth_; }
+  void EndReads() override {
+    if (--batch_depth_ == 0) text_.reset();
+  }
 
  private:
+  // The file's text: read now, or the one held for the batch of reads.
+  const SettingsFileText& FileText();
+
   // `text` as the file stores it: in the code page.
   std::string Stored(const std::string& text) const;
   // A value as the file stores it; a line end inside it, which would split
@@ -53,6 +95,8 @@ class ProfileSettingsStore final : public SettingsStore {
 
   std::string path_;
   CodePage* code_page_ = nullptr;
+  int batch_depth_ = 0;
+  std::optional<SettingsFileText> text_;
 };
 
 // Where this system keeps the settings file "BRENOKIE.ini": on Linux

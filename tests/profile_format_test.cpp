@@ -72,9 +72,27 @@ TEST(WithProfileValue, ChangesOnlyTheKeysLine) {
       {"[Option]\nTab=2", "Option", "Ifdef", "", "[Option]\nTab=2\nIfdef=\n"},
       {"", "Extension", "C", "C,CPP", "[Extension]\nC=C,CPP\n"},
       {"no section line", "Extension", "C", "C", "no section line\n[Extension]\nC=C\n"},
+      // A last line ending in a lone CR gets its LF, never a second CR.
+      {"[Option]\r\nOut=WWWX\r", "Option", "Tab", "4", "[Option]\r\nOut=WWWX\r\nTab=4\r\n"},
+      {"[Option]\nOut=WWWX\r", "Location", "Left", "0",
+       "[Option]\nOut=WWWX\r\n[Location]\nLeft=0\n"},
+      {"[Option]\r\nOut=WWWX\r", "Option", "Out", "WWW", "[Option]\r\nOut=WWW\r"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(WithProfileValue(c.before, c.section, c.key, c.value), c.after) << c.before;
+  }
+}
+
+// Whatever the file's line ends, a write keeps every value as it was.
+TEST(WithProfileValue, OtherValuesSurviveAnyLineEnd) {
+  for (const char* before : {"[Option]\r\nOut=WWWX\r", "[Option]\nOut=WWWX\r", "[Option]\rOut=WWWX",
+                             "[Option]\r\nOut=WWWX", "[Option]\nOut=WWWX\n\r"}) {
+    std::string after = WithProfileValue(before, "Option", "Tab", "4");
+    after = WithProfileValue(after, "Location", "Left", "15");
+    EXPECT_EQ(ProfileValue(after, "Option", "Out"), ProfileValue(before, "Option", "Out"))
+        << before;
+    EXPECT_EQ(ProfileValue(after, "Option", "Tab"), "4") << before;
+    EXPECT_EQ(ProfileValue(after, "Location", "Left"), "15") << before;
   }
 }
 

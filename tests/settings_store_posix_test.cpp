@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "platform/code_page.h"
@@ -75,6 +76,81 @@ TEST(ProfileSettingsStore, UnwritablePlaceIsNoError) {
   LoadOptions(store, options);
   EXPECT_THAT(options.C, ElementsAre());  // the default write was lost: nothing reads back
   EXPECT_EQ(options.Tab, 2);
+}
+
+// A settings file that exists but cannot be read whole is read as far as it
+// goes and never replaced; one that is not a regular file is never read, and
+// opening it does not wait.
+TEST(ProfileSettingsStore, UnreadableFileIsNeverReplaced) {
+  testing::TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir((dir / "folder").c_str(), 0700), 0);
+  ASSERT_EQ(symlink("/dev/zero", (dir / "zero").c_str()), 0);
+  ASSERT_EQ(symlink("/dev/null", (dir / "null").c_str()), 0);
+  std::vector<std::string> names = {"fifo", "folder", "zero", "null"};
+  if (geteuid() != 0) {  // the superuser reads any file
+    testing::WriteFileBytes(dir / "locked", "[Extension]\nC=C,CPP,H\n");
+    ASSERT_EQ(chmod((dir / "locked").c_str(), 0), 0);
+    names.push_back("locked");
+  }
+  for (const std::string& name : names) {
+    struct stat before;
+    ASSERT_EQ(lstat((dir / name).c_str(), &before), 0);
+    ProfileSettingsStore store(dir / name);
+    Options options;
+    LoadOptions(store, options);  // tries to write the default lists
+    EXPECT_THAT(options.C, ElementsAre()) << name;
+    store.Write("Option", "Tab", "4");
+    EXPECT_EQ(store.Read("Option", "Tab"), "") << name;
+    struct stat after;
+    ASSERT_EQ(lstat((dir / name).c_str(), &after), 0) << name;
+    EXPECT_EQ(after.st_ino, before.st_ino) << name;
+    EXPECT_EQ(after.st_mode, before.st_mode) << name;
+  }
+  // Nothing was left beside them.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            static_cast<long>(names.size()));
+}
+
+// Names another program could have made beside the file beforehand do not
+// stand in the way of a write.
+TEST(ProfileSettingsStore, PlantedFilesBesideItDoNotBlockAWrite) {
+  testing::TempDir dir;
+  const std::string path = dir / "BRENOKIE.ini";
+  testing::WriteFileBytes(path, "[Option]\nTab=1\n");
+  for (const std::string& suffix : {".new-" + std::to_string(getpid()), std::string(".new"),
+                                    std::string(".tmp"), std::string("~")}) {
+    testing::WriteFileBytes(path + suffix, "planted");
+  }
+  ASSERT_EQ(symlink("/nonexistent/place", (path + ".XXXXXX").c_str()), 0);
+  ProfileSettingsStore store(path);
+  store.Write("Option", "Tab", "4");
+  EXPECT_EQ(testing::ReadFileBytes(path), "[Option]\nTab=4\n");
+  EXPECT_EQ(testing::ReadFileBytes(path + ".new"), "planted");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            6);
+}
+
+// Within a batch of reads the file is read once; the store's own writes
+// still reach the file and are seen.
+TEST(ProfileSettingsStore, BatchOfReadsReadsTheFileOnce) {
+  testing::TempDir dir;
+  const std::string path = dir / "BRENOKIE.ini";
+  testing::WriteFileBytes(path, "[Option]\nTab=1\nOut=WWW\n");
+  ProfileSettingsStore store(path);
+  {
+    SettingsReadBatch reads(store);
+    EXPECT_EQ(store.Read("Option", "Tab"), "1");
+    testing::WriteFileBytes(path, "[Option]\nTab=8\nOut=CLIP\n");  // changed by another program
+    EXPECT_EQ(store.Read("Option", "Out"), "WWW");
+    store.Write("Option", "Frame", "TRUE");
+    EXPECT_EQ(store.Read("Option", "Frame"), "TRUE");
+    EXPECT_EQ(testing::ReadFileBytes(path), "[Option]\nTab=1\nOut=WWW\nFrame=TRUE\n");
+  }
+  testing::WriteFileBytes(path, "[Option]\nTab=8\n");
+  EXPECT_EQ(store.Read("Option", "Tab"), "8");  // outside a batch: read afresh
 }
 
 TEST(ProfileSettingsStore, StoresTextInTheCodePage) {
