@@ -1,50 +1,86 @@
 // A coverage-guided fuzzer for the whole path from bytes to every report
 // form: any input must give reports without a crash, a leak or undefined
-// behaviour. Built with clang when BRENOK_FUZZ is on:
+// behaviour, and no outside text may escape into an HTML page's markup.
+// Built with clang when BRENOK_FUZZ is on (scripts/fuzz builds and runs it).
 //
-//   CXX=clang++ cmake -S . -B build-fuzz -DBRENOK_FUZZ=ON -DBRENOK_BUILD_GUI=OFF
-//   cmake --build build-fuzz --target report_fuzzer
-//   build-fuzz/tests/fuzz/report_fuzzer -max_len=4096 -max_total_time=120
-//
-// The first byte chooses the settings (form, code page, comment colouring,
-// frames, sorting, tab width, language); the rest is the source file.
+// The input: a byte of flags (form, comment colouring, frames, sorting,
+// language), the tab width (0 to 99), the code page, the failure injection
+// (which page cannot be created, which page's writes fail), the lengths of
+// the #ifdef symbol and of the source's name, those two texts, and then the
+// source file.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "analysis/analyser.h"
 #include "foldview/collapsible_report.h"
+#include "fuzz/html_check.h"
 #include "report/all_open_report.h"
 #include "report/text_report.h"
 #include "support/memory_report_place.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
-  using namespace brenok;
-  const uint8_t choice = data[0];
-  const std::string_view source(reinterpret_cast<const char*>(data + 1), size - 1);
+namespace {
 
+constexpr const char* kCodePages[] = {"UTF-8", "CP932", "ISO-8859-1", "CP1252", "EUC-JP"};
+constexpr size_t kHeader = 6;
+
+void CheckHtmlPages(const brenok::testing::MemoryReportPlace& place) {
+  for (const auto& page : place.pages) {
+    if (!page->path.ends_with(".htm")) continue;
+    const std::string fault = brenok::fuzzing::HtmlEscapingFault(page->bytes);
+    if (!fault.empty()) {
+      std::fprintf(stderr, "%s: %s\n", page->path.c_str(), fault.c_str());
+      std::abort();
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < kHeader) return 0;
+  using namespace brenok;
+  const uint8_t flags = data[0];
   Options options;
-  options.Comment = (choice & 1) != 0;
-  options.Frame = (choice & 2) != 0;
-  options.LSort = (choice & 4) != 0;
-  options.Tab = (choice >> 3) & 3;
-  const bool plain = (choice & 32) != 0;
-  const std::string path = (choice & 64) != 0 ? "/src/Fuzz.java" : "/src/fuzz.c";
-  auto code_page = CodePage::Open((choice & 128) != 0 ? "CP932" : "UTF-8");
+  options.Comment = (flags & 1) != 0;
+  options.Frame = (flags & 2) != 0;
+  options.LSort = (flags & 4) != 0;
+  const bool plain = (flags & 8) != 0;
+  const bool java = (flags & 16) != 0;
+  options.Tab = data[1] % 100;
+  const char* code_page_name = kCodePages[data[2] % std::size(kCodePages)];
+  const int fail_creation = data[3] & 7;
+  const int fail_writes = (data[3] >> 3) & 7;
+  const size_t symbol_size = data[4] & 7;
+  const size_t name_size = data[5] & 15;
+  if (size < kHeader + symbol_size + name_size) return 0;
+  const char* text = reinterpret_cast<const char*>(data) + kHeader;
+  options.Ifdef.assign(text, symbol_size);
+  const std::string path =
+      "/src/" + std::string(text + symbol_size, name_size) + (java ? "Fuzz.java" : "fuzz.c");
+  const std::string_view source(text + symbol_size + name_size,
+                                size - kHeader - symbol_size - name_size);
+
+  auto code_page = CodePage::Open(code_page_name);
+  if (!code_page) return 0;
   NullFeedback feedback;
   AnalysisResult result;
   AnalyseSourceBytes(source, path, plain ? 1 : 0, options, *code_page, feedback, result);
 
   testing::MemoryReportPlace place;
+  place.fail_creation = fail_creation;
+  place.fail_writes = fail_writes;
   if (plain) {
     WriteTextReport(result, path, options, place, *code_page, feedback);
     ClipboardReportText(result, path, options, feedback);
   } else {
     WriteAllOpenReport(result, path, options, place, *code_page, feedback);
     WriteCollapsibleReport(result, path, options, place, *code_page, feedback);
+    CheckHtmlPages(place);
   }
   return 0;
 }
