@@ -17,7 +17,12 @@ bool WriteReport(OutputTarget target, const ReportContext& context) {
       return WriteCollapsibleReport(result, path, options, place, code_page, feedback);
     case OutputTarget::CLIP: {
       std::string text;
-      return Guarded([&] { text = ClipboardReportText(result, path, options, feedback); }) &&
+      // Bound names cannot be captured by every compiler yet: the lambda
+      // reads the context itself.
+      return Guarded([&] {
+               text = ClipboardReportText(context.result, context.source_path, context.options,
+                                          context.feedback);
+             }) &&
              clipboard.SetText(text);
     }
   }
