@@ -1,5 +1,6 @@
 #include "cli/output_places.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -78,6 +79,12 @@ FolderPlace::FolderPlace(FileSystem& files, const std::string& folder, Announce 
 void FolderPlace::BeginReport(const std::string& source_path) {
   stem_ = ReportStem(source_path);
   number_ = 1;
+  pages_.clear();
+}
+
+void FolderPlace::RemoveReportPages() {
+  for (const std::string& path : pages_) files_.DeleteFile(path);
+  pages_.clear();
 }
 
 std::string FolderPlace::PagePath(std::string_view extension, PageRole role, int number) const {
@@ -105,6 +112,11 @@ ReportPlace::Page FolderPlace::CreatePage(std::string_view extension, PageRole r
     return true;
   };
   if (first) {
+    // The numbers below the one remembered for these names were taken when
+    // this run last looked: a batch of same-named sources costs no rescans.
+    number_key_ = PagePath(extension, role, 1);
+    const auto remembered = next_number_.find(number_key_);
+    if (remembered != next_number_.end()) number_ = remembered->second;
     while (!all_free(number_)) ++number_;
   }
   // A name taken meanwhile by someone else moves on to the next number.
@@ -112,6 +124,9 @@ ReportPlace::Page FolderPlace::CreatePage(std::string_view extension, PageRole r
     std::string path = PagePath(extension, role, number_);
     FileSystem::Created created = files_.CreateNewFile(path, FileSystem::Access::kUserDefault);
     if (created.status == FileSystem::CreateStatus::kCreated && created.file) {
+      int& next = next_number_[number_key_];
+      next = std::max(next, number_ + 1);
+      pages_.push_back(path);
       return {std::move(path), std::move(created.file)};
     }
     // Anything but a collision: the folder cannot take the file.
@@ -133,7 +148,7 @@ void FolderPlace::OpenReport(const std::string& path, int) {
 bool PageClipboard::SetText(const std::string& utf8) {
   ReportPlace::Page page = place_.CreatePage(".txt", PageRole::kReport);
   const bool written = WritePage(page, code_page_, [&](PageWriter& out) { out.Text(utf8); });
-  place_.OpenReport(page.path, 0);
+  if (written) place_.OpenReport(page.path, 0);
   return written;
 }
 

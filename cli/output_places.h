@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/clipboard.h"
 #include "platform/code_page.h"
@@ -49,6 +51,10 @@ class FolderPlace final : public ReportPlace {
 
   // Starts the pages of the report of `source_path`.
   void BeginReport(const std::string& source_path);
+  // Deletes the pages created since BeginReport (a report that could not be
+  // written whole). They were created new by this run, so nothing else is
+  // lost.
+  void RemoveReportPages();
 
   Page CreatePage(std::string_view extension, PageRole role) override;
   // The bare file name of `path`, percent-encoded.
@@ -64,8 +70,12 @@ class FolderPlace final : public ReportPlace {
   FileSystem& files_;
   std::string folder_;  // absolute, ending in the separator
   Announce announce_;
-  std::string stem_;  // from the source file's name
-  int number_ = 1;    // of the current report's names
+  std::string stem_;                // from the source file's name
+  int number_ = 1;                  // of the current report's names
+  std::vector<std::string> pages_;  // created for the current report
+  // The first number to try for the names whose first page is the key.
+  std::map<std::string, int> next_number_;
+  std::string number_key_;  // of the current report
 };
 
 // The clipboard text of the command line: written as a ".txt" page of

@@ -1,5 +1,7 @@
 #include "cli/report_command.h"
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -7,6 +9,7 @@
 #include "app/intake.h"
 #include "cli/command_line.h"
 #include "cli/output_places.h"
+#include "cli/visible_text.h"
 #include "report/report_dispatch.h"
 
 namespace brenok {
@@ -14,12 +17,13 @@ namespace {
 
 constexpr char kProgram[] = "brenok-report";
 
-// Messages go to the terminal in the system's code page.
+// Messages go to the terminal in the system's code page, control characters
+// (of file names) written out.
 class MessageStream {
  public:
   explicit MessageStream(std::FILE* err) : err_(err), code_page_(CodePage::OpenOrDefault("")) {}
   void Line(std::string_view utf8) {
-    std::string bytes = code_page_->Encoded(utf8);
+    std::string bytes = code_page_->Encoded(VisibleText(utf8));
     bytes.push_back('\n');
     std::fwrite(bytes.data(), 1, bytes.size(), err_);
   }
@@ -62,6 +66,8 @@ class CommandJob final : public FileJob {
     if (folder_ != nullptr) folder_->BeginReport(path);
     if (!WriteReport(options.Out,
                      {result_, path, options, place_, clipboard_, code_page_, progress_})) {
+      // Nothing of a report that is not whole stays behind.
+      if (folder_ != nullptr) folder_->RemoveReportPages();
       unwritten_.push_back(path);
     }
     progress_.FinishFile(result_.ReportLineCount);
@@ -90,12 +96,23 @@ class CommandJob final : public FileJob {
   size_t next_index_ = 0;
 };
 
+// Flushes standard output; says so when anything written to it was lost.
+bool StandardOutputWritten(std::FILE* out, MessageStream& messages) {
+  errno = 0;
+  const bool flushed = std::fflush(out) == 0;
+  if (flushed && !std::ferror(out)) return true;
+  const int error = errno;
+  messages.Line(std::string(kProgram) + ": cannot write to standard output" +
+                (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
+  return false;
+}
+
 // Writes --help or --version onto `out`.
-int ShowText(ReportRequest::Action action, std::FILE* out) {
+int ShowText(ReportRequest::Action action, std::FILE* out, MessageStream& messages) {
   const std::string text =
       action == ReportRequest::Action::kHelp ? HelpText() : VersionText() + "\n";
   std::fputs(text.c_str(), out);
-  return kExitSuccess;
+  return StandardOutputWritten(out, messages) ? kExitSuccess : kExitSomeFilesFailed;
 }
 
 // The reports of every file of `request` into `place`, then the lists of
@@ -107,12 +124,13 @@ int ReportFiles(const ReportRequest& request, ReportPlace& place, FolderPlace* f
   const BatchResult batch = RunFileBatch(request.files, FileOrigin::kCommandLine, request.options,
                                          job, progress, ClipboardFiles::kAny);
   progress.Erase();
-  std::fflush(environment.out);
+  const bool output_written = StandardOutputWritten(environment.out, messages);
 
   messages.List(kRejectionMessage, batch.refused);
   messages.List(kUnreadableFilesMessage, batch.unreadable);
   messages.List("could not write the report of:", job.unwritten());
-  return batch.refused.empty() && batch.unreadable.empty() && job.unwritten().empty()
+  return output_written && batch.refused.empty() && batch.unreadable.empty() &&
+                 job.unwritten().empty()
              ? kExitSuccess
              : kExitSomeFilesFailed;
 }
@@ -125,7 +143,7 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
   if (!parsed.request) return UsageError(messages, parsed.error);
   const ReportRequest& request = *parsed.request;
   if (request.action != ReportRequest::Action::kReport) {
-    return ShowText(request.action, environment.out);
+    return ShowText(request.action, environment.out, messages);
   }
   std::unique_ptr<CodePage> code_page =
       request.encoding.empty() ? CodePage::OpenOrDefault("") : CodePage::Open(request.encoding);
@@ -149,7 +167,7 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
   // Each finished report's path, one line, clear of the progress line.
   FolderPlace folder(files, request.output_dir, [&](const std::string& page) {
     progress.Erase();
-    std::fprintf(environment.out, "%s\n", page.c_str());
+    std::fprintf(environment.out, "%s\n", VisibleText(page).c_str());
     std::fflush(environment.out);
   });
   return ReportFiles(request, folder, &folder, *code_page, progress, environment, messages);

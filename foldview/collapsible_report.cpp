@@ -69,7 +69,7 @@ bool WriteSinglePage(const AnalysisResult& result, const std::string& source_pat
     page.Line("</pre></body>");  // ends the physical line of the source blocks
     page.Line("</html>");
   });
-  Guarded([&] { place.OpenReport(report.path, 0); });
+  if (written) Guarded([&] { place.OpenReport(report.path, 0); });
   return written;
 }
 

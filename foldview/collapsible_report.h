@@ -21,8 +21,8 @@ namespace brenok {
 //
 // REQUIRES: `result` holds report lines in HTML form. The source blocks
 // form one physical line of the page and go straight into the page, line by
-// line. Draws the blue progress on `feedback`, then asks `place` to show the
-// report. Returns true when every page was created and written.
+// line. Draws the blue progress on `feedback`, then, when every page was
+// created and written, asks `place` to show the report and returns true.
 bool WriteCollapsibleReport(const AnalysisResult& result, const std::string& source_path,
                             const Options& options, ReportPlace& place, CodePage& code_page,
                             Feedback& feedback);

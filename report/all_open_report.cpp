@@ -23,7 +23,7 @@ bool WriteAllOpenReport(const AnalysisResult& result, const std::string& source_
       out.Line("</pre></body>");
       out.Line("</html>");
     });
-    place.OpenReport(page.path, 0);
+    if (written) place.OpenReport(page.path, 0);
     return written;
   }
 

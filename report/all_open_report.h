@@ -16,12 +16,12 @@ namespace brenok {
 // the report lines, all in one preformatted block.
 //
 // With Options.Frame off: one ".htm" page of `place`, opened with
-// OpenReport(page, 0). With it on: three pages created in the order
+// OpenReport(page, 0) when written whole. With it on: three pages created in the order
 // frameset, index, source; the frameset page shows the index page in a
 // left frame 200 pixels wide and the source page beside it, the index
 // links show their function in that frame, and the source page ends with
 // 67 lines "<br>" so that the last function can scroll to the top; opened
-// with OpenReport(frameset page, 1).
+// with OpenReport(frameset page, 1) when every page was written whole.
 //
 // A page that cannot be created is left out and the others are still
 // written. Returns true when every page was created and written.

@@ -97,7 +97,7 @@ bool WritePageSet(std::string_view source_path, const IndexTable& table, ReportP
     out.Line("</pre></body>");
     out.Line("</html>");
   });
-  Guarded([&] { place.OpenReport(frameset.path, 1); });
+  if (written) Guarded([&] { place.OpenReport(frameset.path, 1); });
   return written;
 }
 

@@ -52,7 +52,8 @@ void WriteIndexPage(std::string_view source_path, const IndexTable& table,
 
 // Writes a page set and asks `place` to open it: creates the frameset, the
 // index and the source page, in this order; writes and closes each in the
-// same order; then opens the frameset page (with the configured browser).
+// same order; then, when every page was created and written whole, opens
+// the frameset page (with the configured browser).
 // The source page is "<html>", what `before_body` writes (the collapsible
 // report's scripts), "<body><pre>", "【ソース】", what `source_lines`
 // writes, 67 "<br>" lines, "</pre></body>" and "</html>". Each step is

@@ -25,7 +25,7 @@ bool WriteTextReport(const AnalysisResult& result, const std::string& source_pat
     out.Line("【ソース】");
     WriteReportLines(result, feedback, out);
   });
-  place.OpenReport(page.path, 0);
+  if (written) place.OpenReport(page.path, 0);
   return written;
 }
 

@@ -138,7 +138,7 @@ TEST(AllOpenReport, AMissingOrFailingPageLeavesTheOthersWritten) {
   ASSERT_EQ(no_index.pages.size(), 2u);  // frameset and source page
   EXPECT_NE(no_index.pages[0]->bytes.find("<FRAME SRC=\"\" NAME=\"menu\""), std::string::npos);
   EXPECT_NE(no_index.pages[1]->bytes.find("【ソース】"), std::string::npos);
-  EXPECT_EQ(no_index.opened.size(), 1u);
+  EXPECT_TRUE(no_index.opened.empty());  // a report that is not whole is not opened
 
   MemoryReportPlace failing_source;
   failing_source.fail_writes = 3;
@@ -146,12 +146,12 @@ TEST(AllOpenReport, AMissingOrFailingPageLeavesTheOthersWritten) {
       WriteAllOpenReport(result, "/src/s.c", options, failing_source, *code_page, feedback));
   EXPECT_NE(failing_source.pages[1]->bytes.find("~ks3.htm#1f"), std::string::npos);
   for (const auto& page : failing_source.pages) EXPECT_TRUE(page->closed);
+  EXPECT_TRUE(failing_source.opened.empty());
 
   MemoryReportPlace nothing;
   nothing.fail_creation = 1;
   EXPECT_FALSE(WriteAllOpenReport(result, "/src/s.c", {}, nothing, *code_page, feedback));
-  ASSERT_EQ(nothing.opened.size(), 1u);
-  EXPECT_EQ(nothing.opened[0].path, "");
+  EXPECT_TRUE(nothing.opened.empty());
 }
 
 }  // namespace

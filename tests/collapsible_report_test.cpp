@@ -189,14 +189,14 @@ TEST(CollapsibleReport, MissingOrFailingPagesFailTheReportButNotTheOthers) {
     EXPECT_NE(place.pages[0]->bytes.find("<FRAME SRC=\"\" NAME=\"menu\""), std::string::npos);
     EXPECT_NE(place.pages[1]->bytes.find("</pre></body>\r\n</html>\r\n"), std::string::npos);
     EXPECT_TRUE(place.pages[1]->closed);
-    EXPECT_EQ(OpenedOf(place), std::vector<std::string>{"/reports/~ks1.htm,1"});
+    EXPECT_TRUE(OpenedOf(place).empty());  // a report that is not whole is not opened
   }
   {
     MemoryReportPlace place;
     place.fail_writes = 1;
     RecordingFeedback feedback;
     EXPECT_FALSE(Write(result, "/src/nested.c", HtmlOptions(false, false, false), place, feedback));
-    EXPECT_EQ(place.opened.size(), 1u);
+    EXPECT_TRUE(place.opened.empty());
   }
 }
 

@@ -116,6 +116,29 @@ TEST(OutputPlaces, FolderPagesGoThroughTheFileSystem) {
   EXPECT_EQ(files.files.at("/work/out/sub/b.c.txt").bytes, "lon");
 }
 
+TEST(OutputPlaces, SameNamedSourcesCostNoRescans) {
+  testing::FakeFileSystem files;
+  ASSERT_TRUE(files.MakeFolders("/out"));
+  files.Put("/out/tiny.c-3.txt", "");
+  FolderPlace place(files, "/out", nullptr);
+  constexpr int kReports = 400;
+  for (int i = 0; i < kReports; ++i) {
+    place.BeginReport("dir" + std::to_string(i) + "/tiny.c");
+    ASSERT_NE(place.CreatePage(".txt", PageRole::kReport).sink, nullptr);
+  }
+  EXPECT_EQ(files.files.count("/out/tiny.c.txt") + files.files.count("/out/tiny.c-401.txt"), 2u);
+  EXPECT_EQ(files.files.size(), kReports + 1u);
+  // Each report looks at its own name and at most a few taken ones.
+  EXPECT_LT(files.existence_checks, 3 * kReports);
+
+  // Pages removed after a failed report are those of that report only.
+  place.BeginReport("tiny.c");
+  ASSERT_NE(place.CreatePage(".txt", PageRole::kReport).sink, nullptr);
+  place.RemoveReportPages();
+  EXPECT_EQ(files.deleted, std::vector<std::string>{"/out/tiny.c-402.txt"});
+  EXPECT_EQ(files.files.size(), kReports + 1u);
+}
+
 TEST(OutputPlaces, StandardOutputTakesOnePageWithLinksIntoItself) {
   StandardOutputPlace place(stdout);
   const ReportPlace::Page page = place.CreatePage(".htm", PageRole::kReport);

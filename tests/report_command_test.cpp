@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "support/platform_fakes.h"
 #include "support/temp_dir.h"
 
 namespace brenok {
@@ -39,11 +40,12 @@ struct CommandRun {
 };
 
 CommandRun RunCommand(const std::vector<std::string>& args, bool terminal = false,
-                      bool out_terminal = false) {
+                      bool out_terminal = false, FileSystem* file_system = nullptr,
+                      std::FILE* out = nullptr) {
   const std::unique_ptr<FileSystem> files = MakeSystemFileSystem();
   CommandEnvironment environment;
-  environment.files = files.get();
-  environment.out = std::tmpfile();
+  environment.files = file_system != nullptr ? file_system : files.get();
+  environment.out = out != nullptr ? out : std::tmpfile();
   environment.err = std::tmpfile();
   environment.err_is_terminal = terminal;
   environment.out_is_terminal = out_terminal;
@@ -52,7 +54,7 @@ CommandRun RunCommand(const std::vector<std::string>& args, bool terminal = fals
   environment.clock = [now]() mutable { return now += std::chrono::seconds(1); };
   CommandRun run;
   run.status = RunReportCommand(args, environment);
-  run.out = StreamText(environment.out);
+  if (out == nullptr) run.out = StreamText(environment.out);
   run.err = StreamText(environment.err);
   std::fclose(environment.out);
   std::fclose(environment.err);
@@ -192,6 +194,59 @@ TEST(ReportCommand, ShowsProgressOnlyOnATerminal) {
   // Reports on the terminal itself are not interleaved with progress.
   EXPECT_EQ(RunCommand({kFixture, kFixture}, true, true).err, "");
 }
+
+TEST(ReportCommand, AReportThatCannotBeWrittenWholeLeavesNothingBehind) {
+  for (const char* target : {"text", "www", "wwwx"}) {
+    for (bool frame : {false, true}) {
+      SCOPED_TRACE(std::string(target) + (frame ? " frame" : ""));
+      testing::FakeFileSystem files;
+      files.Put("/out/nesting.c.txt", "someone else's");
+      files.free_bytes = 200;  // a full disk
+      std::vector<std::string> args = {"--target", target, "--output", "/out", kFixture};
+      if (frame) args.push_back("--frame");
+      const CommandRun run = RunCommand(args, false, false, &files);
+      EXPECT_EQ(run.status, kExitSomeFilesFailed);
+      EXPECT_EQ(run.out, "");  // not announced
+      // Only the pages of this run are removed.
+      ASSERT_EQ(files.files.size(), 1u);
+      EXPECT_EQ(files.files.begin()->second.bytes, "someone else's");
+      EXPECT_NE(run.err.find("could not write the report of:\n" + kFixture + "\n"),
+                std::string::npos)
+          << run.err;
+    }
+  }
+}
+
+TEST(ReportCommand, PrintedPathsShowTheirControlCharacters) {
+  TempDir folder;
+  const std::string evil = folder / "evil\x1b]2;TITLE\a.c";
+  const CommandRun run = RunCommand({evil, "two\nlines.txt"});
+  EXPECT_EQ(run.status, kExitSomeFilesFailed);
+  EXPECT_NE(run.err.find("\ntwo\\nlines.txt\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("/evil\\e]2;TITLE\\a.c\n"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+
+  // The folder part of an announced report path is written out the same way.
+  const std::string out = folder / "out\tdir";
+  const CommandRun reported = RunCommand({"--output", out, kFixture});
+  EXPECT_EQ(reported.status, kExitSuccess) << reported.err;
+  EXPECT_NE(reported.out.find("out\\tdir"), std::string::npos) << reported.out;
+}
+
+#ifndef _WIN32
+TEST(ReportCommand, AFailedWriteToStandardOutputIsAFailure) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"--version"}, {kFixture}, {"--target=clip", kFixture}}) {
+    const CommandRun run = RunCommand(args, false, false, nullptr, std::fopen("/dev/full", "w"));
+    EXPECT_EQ(run.status, kExitSomeFilesFailed) << args[0];
+    EXPECT_EQ(run.err.find("brenok-report: cannot write to standard output"), 0u) << run.err;
+  }
+  // With the reason when the text fails at the end.
+  const CommandRun help =
+      RunCommand({"--help"}, false, false, nullptr, std::fopen("/dev/full", "w"));
+  EXPECT_EQ(help.err, "brenok-report: cannot write to standard output: No space left on device\n");
+}
+#endif
 
 }  // namespace
 }  // namespace brenok

@@ -53,8 +53,8 @@ TEST(ReportJob, BatchGoesOnWhenTheNthFileCannotBeCreated) {
   run.files.fail_creation = 2;
   run.Process({a, b, c});
 
-  // a and c have their reports, each opened once; b has none and its failed
-  // look-up is the one message of the opener.
+  // a and c have their reports, each opened once; b has none, and a report
+  // that could not be made is not opened: no look-up, no message.
   ASSERT_EQ(run.files.files.size(), 2u);
   for (const auto& [path, file] : run.files.files) {
     EXPECT_THAT(path, StartsWith("/tmp/~ks"));
@@ -65,11 +65,11 @@ TEST(ReportJob, BatchGoesOnWhenTheNthFileCannotBeCreated) {
       run.files.files.begin()->second.bytes + std::next(run.files.files.begin())->second.bytes,
       HasSubstr(a));
   EXPECT_EQ(run.Opened().size(), 2u);
-  EXPECT_THAT(run.launcher.looked_up.at(1), "");
-  EXPECT_THAT(run.shell.messages, ElementsAre("ファイルが見つかりません。"));
+  EXPECT_EQ(run.launcher.looked_up.size(), 2u);
+  EXPECT_TRUE(run.shell.messages.empty());
 }
 
-TEST(ReportJob, PageSetWithAMissingPageIsStillWrittenAndOpened) {
+TEST(ReportJob, PageSetWithAMissingPageIsWrittenButNotOpened) {
   for (OutputTarget out : {OutputTarget::WWW, OutputTarget::WWWX}) {
     JobRun run;
     run.options.Out = out;
@@ -77,14 +77,12 @@ TEST(ReportJob, PageSetWithAMissingPageIsStillWrittenAndOpened) {
     run.options.IEPath = "/opt/browser";
     const std::string a = run.Source("a.c", "int main(void)\n{\n  return 0;\n}\n");
     run.files.fail_creation = 2;  // the second page of the set
-    int open_at_start = -1;
-    run.launcher.on_start = [&] { open_at_start = run.files.OpenFiles(); };
     run.Process({a});
+    // The pages that could be made stay until the temporary reports are
+    // deleted at the end; the browser is not started on a broken set.
     EXPECT_EQ(run.files.files.size(), 2u);
-    ASSERT_EQ(run.launcher.started.size(), 1u);
-    EXPECT_EQ(run.launcher.started[0][0], "/opt/browser");  // the frameset goes to the browser
-    EXPECT_TRUE(run.files.files.count(run.launcher.started[0][1]));
-    EXPECT_EQ(open_at_start, 0);  // every page was closed before the browser started
+    EXPECT_EQ(run.files.OpenFiles(), 0);
+    EXPECT_TRUE(run.launcher.started.empty());
     EXPECT_TRUE(run.shell.messages.empty());
   }
 }

@@ -51,13 +51,13 @@ TEST(TextReport, DrawsProgressAndReportsAFailedPage) {
   no_page.fail_creation = 1;
   NullFeedback quiet;
   EXPECT_FALSE(WriteTextReport(result, "x.c", {}, no_page, *code_page, quiet));
-  ASSERT_EQ(no_page.opened.size(), 1u);  // still asked to open, with no path
-  EXPECT_EQ(no_page.opened[0].path, "");
+  EXPECT_TRUE(no_page.opened.empty());  // a report that is not whole is not opened
 
   MemoryReportPlace failing;
   failing.fail_writes = 1;
   EXPECT_FALSE(WriteTextReport(result, "x.c", {}, failing, *code_page, quiet));
   EXPECT_TRUE(failing.pages[0]->closed);
+  EXPECT_TRUE(failing.opened.empty());
 }
 
 }  // namespace
