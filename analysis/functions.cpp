@@ -1,6 +1,6 @@
 #include "analysis/functions.h"
 
-#include "analysis/text_rules.h"
+#include "platform/ascii_text.h"
 
 namespace brenok {
 

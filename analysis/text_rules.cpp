@@ -26,13 +26,6 @@ std::string UpperCase(std::string_view s) {
   return out;
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-  size_t begin = s.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return {};
-  size_t end = s.find_last_not_of(' ');
-  return s.substr(begin, end - begin + 1);
-}
-
 std::vector<std::string> SplitAtCommas(std::string_view s) {
   std::vector<std::string> entries;
   if (s.empty()) return entries;

@@ -13,9 +13,6 @@ namespace brenok {
 // positions of the characters: ASCII, Latin-1 and full-width Latin letters.
 std::string UpperCase(std::string_view s);
 
-// `s` without leading and trailing blanks (the space character only).
-std::string_view TrimBlanks(std::string_view s);
-
 // Splits `s` at every comma; an empty text gives an empty list, two commas
 // in a row give an empty entry.
 std::vector<std::string> SplitAtCommas(std::string_view s);

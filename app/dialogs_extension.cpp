@@ -2,6 +2,7 @@
 
 #include "analysis/text_rules.h"
 #include "app/settings.h"
+#include "platform/ascii_text.h"
 
 namespace brenok {
 

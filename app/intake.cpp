@@ -4,6 +4,7 @@
 
 #include "analysis/guarded.h"
 #include "analysis/text_rules.h"
+#include "platform/ascii_text.h"
 
 namespace brenok {
 

@@ -1,7 +1,7 @@
 #include "app/menu_model.h"
 
-#include "analysis/text_rules.h"
 #include "app/settings.h"
+#include "platform/ascii_text.h"
 
 namespace brenok {
 

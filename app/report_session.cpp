@@ -1,7 +1,7 @@
 #include "app/report_session.h"
 
-#include "analysis/text_rules.h"
 #include "app/settings.h"
+#include "platform/ascii_text.h"
 
 namespace brenok {
 

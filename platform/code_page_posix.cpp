@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/ascii_text.h"
 #include "platform/code_page.h"
 
 namespace brenok {
@@ -31,12 +32,6 @@ size_t SkipAscii(std::string_view s, size_t i) {
 }
 
 bool IsAscii(std::string_view s) { return SkipAscii(s, 0) == s.size(); }
-
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
 
 // Length of the UTF-8 sequence that starts with `lead`, 1 for a byte that
 // starts none.
@@ -219,7 +214,7 @@ std::unique_ptr<CodePage> CodePage::Open(std::string_view name) {
     transparent = decoded == one;
   }
   page->impl_->ascii_transparent = transparent;
-  std::string upper = UpperAscii(resolved);
+  const std::string upper = AsciiUpperCase(resolved);
   page->impl_->utf8 = upper == "UTF-8" || upper == "UTF8";
   return page;
 }

@@ -10,9 +10,9 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
+#include "platform/ascii_text.h"
 #include "platform/code_page.h"
 
 namespace brenok {
@@ -32,9 +32,9 @@ std::string NameKey(std::string_view name) {
   std::string key;
   for (char c : name) {
     if (c == '-' || c == '_') continue;
-    key.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    key.push_back(c);
   }
-  return key;
+  return AsciiUpperCase(key);
 }
 
 // The number in `text` when it is nothing but decimal digits, else 0.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_status_posix.h"
 #include "platform/file_system.h"
 
 namespace brenok {
@@ -40,17 +41,12 @@ class PosixFile final : public WritableFile {
   bool closed_ok_ = true;
 };
 
-bool IsDirectory(const char* path) {
-  struct stat st;
-  return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 class PosixFileSystem final : public FileSystem {
  public:
   char Separator() const override { return '/'; }
 
   bool IsFolder(const std::string& path) override {
-    return IsDirectory(path.c_str()) && ::access(path.c_str(), X_OK) == 0;
+    return IsDirectory(path) && ::access(path.c_str(), X_OK) == 0;
   }
 
   std::string SystemTempFolder() override {

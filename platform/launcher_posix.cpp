@@ -21,19 +21,13 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "platform/ascii_text.h"
+#include "platform/file_status_posix.h"
 #include "platform/launcher.h"
 #include "platform/spawn_posix.h"
 
 namespace brenok {
 namespace {
-
-std::string Trimmed(const std::string& text) {
-  const char* blanks = " \t\r\n";
-  size_t begin = text.find_first_not_of(blanks);
-  if (begin == std::string::npos) return "";
-  size_t end = text.find_last_not_of(blanks);
-  return text.substr(begin, end - begin + 1);
-}
 
 bool EndsWithNoCase(const std::string& text, std::string_view ending) {
   if (text.size() < ending.size()) return false;
@@ -55,11 +49,6 @@ std::string TypeByName(const std::string& path) {
 bool HasEnv(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && value[0] != '\0';
-}
-
-bool IsDirectory(const std::string& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 class DesktopLauncher final : public Launcher {
@@ -86,7 +75,7 @@ class DesktopLauncher final : public Launcher {
     std::string mime = TypeByName(path);
     if (mime.empty()) {
       RunResult type = RunProgram({"xdg-mime", "query", "filetype", path}, std::nullopt, true);
-      mime = Trimmed(type.output.substr(0, type.output.find(';')));
+      mime = TrimWhitespace(std::string_view(type.output).substr(0, type.output.find(';')));
       if (!type.started || type.exit_code != 0 || mime.empty()) {
         lookup.code = kHandlerLookupFailed;
         return lookup;
@@ -97,7 +86,7 @@ class DesktopLauncher final : public Launcher {
       lookup.code = kHandlerLookupFailed;
       return lookup;
     }
-    if (Trimmed(handler.output).empty()) {
+    if (TrimWhitespace(handler.output).empty()) {
       lookup.code = kHandlerNoAssociation;
       return lookup;
     }

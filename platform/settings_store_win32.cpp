@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ascii_text.h"
 #include "platform/settings_path_win32.h"
 #include "platform/settings_store.h"
 #include "platform/wide_string_win32.h"
@@ -19,13 +20,6 @@ namespace {
 constexpr size_t kReadBuffer = 512;
 constexpr DWORD kReadOffered = 511;
 
-std::string TrimmedBlanks(std::string_view text) {
-  size_t begin = text.find_first_not_of(' ');
-  if (begin == std::string_view::npos) return "";
-  size_t end = text.find_last_not_of(' ');
-  return std::string(text.substr(begin, end - begin + 1));
-}
-
 }  // namespace
 
 std::string ProfileSettingsStore::Read(const std::string& section, const std::string& key) {
@@ -34,8 +28,8 @@ std::string ProfileSettingsStore::Read(const std::string& section, const std::st
                            kReadOffered, AnsiFromUtf8(path_).c_str());
   const std::string_view text(buffer.data(), buffer.size());
   const size_t nul = text.find('\0');
-  std::string value =
-      nul != std::string_view::npos ? std::string(text.substr(0, nul)) : TrimmedBlanks(text);
+  std::string value = nul != std::string_view::npos ? std::string(text.substr(0, nul))
+                                                    : std::string(TrimBlanks(text));
   return Shown(std::move(value));
 }
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "analysis/text_rules.h"
+#include "platform/ascii_text.h"
 #include "report/exchange_sort.h"
 #include "report/utf16_text.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "analysis/text_rules.h"
+#include "platform/ascii_text.h"
 #include "report/link_names.h"
 
 namespace brenok {
