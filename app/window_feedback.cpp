@@ -1,6 +1,5 @@
 #include "app/window_feedback.h"
 
-#include <chrono>
 #include <cmath>
 
 namespace brenok {
@@ -12,13 +11,7 @@ ShapeRect ProgressBandRect(double fraction) {
   return {2, 5, last_column + 1, 7};
 }
 
-int64_t SteadyMillisecondClock::NowMs() {
-  return std::chrono::duration_cast<std::chrono::milliseconds>(
-             std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
-
-WindowFeedback::WindowFeedback(BandCanvas& canvas, EventPump& pump, MillisecondClock& clock)
+WindowFeedback::WindowFeedback(BandCanvas& canvas, EventPump& pump, Clock& clock)
     : canvas_(canvas), pump_(pump), clock_(clock) {}
 
 void WindowFeedback::ProgressBand(Rgb colour, double fraction) {
@@ -31,8 +24,8 @@ void WindowFeedback::ProgressBand(Rgb colour, double fraction) {
 
 void WindowFeedback::LetEventsRun() {
   if (stopped_) return;
-  const int64_t now = clock_.NowMs();
-  if (last_run_ms_ && now - *last_run_ms_ < kEventIntervalMs) return;
+  const uint32_t now = clock_.TickCount();
+  if (last_run_ms_ && static_cast<uint32_t>(now - *last_run_ms_) < kEventIntervalMs) return;
   RunEventsNow();
 }
 
@@ -41,7 +34,7 @@ void WindowFeedback::RunEventsNow() {
   pump_.RunPendingEvents();
   // Measured after the events ran: a long event (a dialog) starts a fresh
   // interval rather than making the next call run events again at once.
-  last_run_ms_ = clock_.NowMs();
+  last_run_ms_ = clock_.TickCount();
 }
 
 }  // namespace brenok

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/window_shape.h"
+#include "platform/clock.h"
 #include "platform/feedback.h"
 
 namespace brenok {
@@ -31,19 +32,6 @@ class EventPump {
   virtual void RunPendingEvents() = 0;
 };
 
-// A steady clock in milliseconds.
-class MillisecondClock {
- public:
-  virtual ~MillisecondClock() = default;
-  virtual int64_t NowMs() = 0;
-};
-
-// MillisecondClock over std::chrono::steady_clock.
-class SteadyMillisecondClock final : public MillisecondClock {
- public:
-  int64_t NowMs() override;
-};
-
 // The feedback of the desktop program. The analysis asks for the band and
 // for pending events far more often than the screen can show: the band is
 // drawn only when its drawn width or colour changes, and pending events run
@@ -51,9 +39,9 @@ class SteadyMillisecondClock final : public MillisecondClock {
 // event loop while the window still repaints and the menu still opens.
 class WindowFeedback final : public Feedback {
  public:
-  static constexpr int64_t kEventIntervalMs = 20;
+  static constexpr uint32_t kEventIntervalMs = 20;
 
-  WindowFeedback(BandCanvas& canvas, EventPump& pump, MillisecondClock& clock);
+  WindowFeedback(BandCanvas& canvas, EventPump& pump, Clock& clock);
 
   void ProgressBand(Rgb colour, double fraction) override;
   void LetEventsRun() override;
@@ -69,8 +57,8 @@ class WindowFeedback final : public Feedback {
  private:
   BandCanvas& canvas_;
   EventPump& pump_;
-  MillisecondClock& clock_;
-  std::optional<int64_t> last_run_ms_;
+  Clock& clock_;
+  std::optional<uint32_t> last_run_ms_;
   // What the band shows now (right edge and colour), to skip repeats.
   std::optional<int32_t> drawn_right_;
   Rgb drawn_colour_;

@@ -5,13 +5,16 @@
 
 #include "cli/console.h"
 #include "cli/report_command.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
 
 int main(int argc, char** argv) {
   brenok::UseBinaryStandardOutput();
   const std::unique_ptr<brenok::FileSystem> files = brenok::MakeSystemFileSystem();
   brenok::CommandEnvironment environment;
+  const std::unique_ptr<brenok::Clock> clock = brenok::MakeSystemClock();
   environment.files = files.get();
+  environment.clock = clock.get();
   environment.out_is_terminal = brenok::StandardOutputIsTerminal();
   environment.err_is_terminal = brenok::StandardErrorIsTerminal();
   return brenok::RunReportCommand(brenok::ProgramArguments(argc, argv), environment);

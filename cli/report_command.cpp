@@ -153,7 +153,7 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
   const bool show_progress =
       environment.err_is_terminal && (!request.output_dir.empty() || !environment.out_is_terminal);
   TerminalProgress progress(environment.err, show_progress, request.files.size(),
-                            environment.clock);
+                            *environment.clock);
 
   if (request.output_dir.empty()) {
     StandardOutputPlace place(environment.out);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/terminal_progress.h"
+#include "platform/clock.h"
 #include "platform/file_system.h"
 
 namespace brenok {
@@ -17,7 +18,8 @@ struct CommandEnvironment {
   bool err_is_terminal = false;
   // True when `out` is a terminal: reports written there hide the progress.
   bool out_is_terminal = false;
-  TerminalProgress::Clock clock = [] { return std::chrono::steady_clock::now(); };
+  // Times the progress line; not owned.
+  Clock* clock = nullptr;
   // The files of --output; must be set when a run may write into a folder.
   FileSystem* files = nullptr;
 };

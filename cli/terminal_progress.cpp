@@ -1,12 +1,10 @@
 #include "cli/terminal_progress.h"
 
-#include <utility>
-
 namespace brenok {
 namespace {
 
-constexpr auto kQuietStart = std::chrono::milliseconds(500);
-constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
+constexpr uint32_t kQuietStartMs = 500;
+constexpr uint32_t kRedrawEveryMs = 100;
 // The clock is read once in this many calls: the analysis calls about
 // twice per source line.
 constexpr unsigned kCallsPerLook = 256;
@@ -20,12 +18,9 @@ const char* PhaseName(Rgb colour) {
 }  // namespace
 
 TerminalProgress::TerminalProgress(std::FILE* terminal, bool is_terminal, size_t file_count,
-                                   Clock clock)
-    : terminal_(terminal),
-      enabled_(is_terminal),
-      file_count_(file_count),
-      clock_(std::move(clock)) {
-  if (enabled_) start_ = last_draw_ = clock_();
+                                   Clock& clock)
+    : terminal_(terminal), enabled_(is_terminal), file_count_(file_count), clock_(clock) {
+  if (enabled_) start_ = last_draw_ = clock_.TickCount();
 }
 
 void TerminalProgress::StartFile(size_t index) {
@@ -53,8 +48,11 @@ void TerminalProgress::LetEventsRun() {
 
 void TerminalProgress::MaybeDraw() {
   if (!enabled_) return;
-  const auto now = clock_();
-  if (now - start_ < kQuietStart || (shown_ && now - last_draw_ < kRedrawEvery)) return;
+  const uint32_t now = clock_.TickCount();
+  if (static_cast<uint32_t>(now - start_) < kQuietStartMs ||
+      (shown_ && static_cast<uint32_t>(now - last_draw_) < kRedrawEveryMs)) {
+    return;
+  }
   last_draw_ = now;
   shown_ = true;
   std::fprintf(terminal_, "\r%zu/%zu files, %zu lines; file %zu: %s %d%%\033[K", files_done_,

@@ -1,12 +1,12 @@
 #ifndef BRENOK_CLI_TERMINAL_PROGRESS_H_
 #define BRENOK_CLI_TERMINAL_PROGRESS_H_
 
-#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <string>
 
+#include "platform/clock.h"
 #include "platform/feedback.h"
 
 namespace brenok {
@@ -18,9 +18,8 @@ namespace brenok {
 // written to the stream and at the end.
 class TerminalProgress final : public Feedback {
  public:
-  using Clock = std::function<std::chrono::steady_clock::time_point()>;
-
-  TerminalProgress(std::FILE* terminal, bool is_terminal, size_t file_count, Clock clock);
+  // `clock` is not owned.
+  TerminalProgress(std::FILE* terminal, bool is_terminal, size_t file_count, Clock& clock);
 
   // The file numbered `index` (from 0) starts.
   void StartFile(size_t index);
@@ -38,9 +37,9 @@ class TerminalProgress final : public Feedback {
   std::FILE* terminal_;
   bool enabled_;
   size_t file_count_;
-  Clock clock_;
-  std::chrono::steady_clock::time_point start_;
-  std::chrono::steady_clock::time_point last_draw_;
+  Clock& clock_;
+  uint32_t start_ = 0;  // milliseconds on clock_
+  uint32_t last_draw_ = 0;
   size_t files_done_ = 0;
   size_t lines_done_ = 0;
   Rgb phase_ = kBandRed;

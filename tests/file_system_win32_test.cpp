@@ -20,16 +20,6 @@ using testing::ReadFileBytes;
 using testing::ScratchFolder;
 using testing::WriteFileBytes;
 
-// A clock that moves 100 ms at every look, so that pauses end at once.
-class SteppingClock final : public Clock {
- public:
-  uint32_t TickCount() override { return now_ += 100; }
-  void SleepFor(uint32_t) override {}
-
- private:
-  uint32_t now_ = 0;
-};
-
 std::vector<std::string> Sorted(std::vector<std::string> names) {
   std::sort(names.begin(), names.end());
   return names;
@@ -92,7 +82,7 @@ TEST(WindowsFileSystem, TemporaryReportFilesEndToEnd) {
   Options options;
   options.OutputPath = folder;
   auto files = MakeSystemFileSystem();
-  SteppingClock clock;
+  testing::FakeClock clock(100);  // pauses end at once
   testing::RecordingFeedback feedback;
 
   EXPECT_EQ(ResolveTempFolder(options, *files), folder);

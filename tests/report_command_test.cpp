@@ -50,8 +50,8 @@ CommandRun RunCommand(const std::vector<std::string>& args, bool terminal = fals
   environment.err_is_terminal = terminal;
   environment.out_is_terminal = out_terminal;
   // A clock that moves a second at every look, so that progress shows.
-  auto now = std::chrono::steady_clock::time_point();
-  environment.clock = [now]() mutable { return now += std::chrono::seconds(1); };
+  testing::FakeClock clock(1000);
+  environment.clock = &clock;
   CommandRun run;
   run.status = RunReportCommand(args, environment);
   if (out == nullptr) run.out = StreamText(environment.out);

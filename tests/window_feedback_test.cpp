@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "support/platform_fakes.h"
+
 namespace brenok {
 namespace {
 
@@ -24,11 +26,7 @@ class CountingPump final : public EventPump {
   int runs = 0;
 };
 
-class FakeClock final : public MillisecondClock {
- public:
-  int64_t NowMs() override { return now; }
-  int64_t now = 1000;
-};
+using testing::FakeClock;
 
 TEST(ProgressBandRect, RunsFromColumnTwoOverRowsFiveAndSix) {
   struct Case {
@@ -62,6 +60,7 @@ TEST(WindowFeedback, RunsPendingEventsAtMostEveryTwentyMilliseconds) {
   RecordingCanvas canvas;
   CountingPump pump;
   FakeClock clock;
+  clock.now = 0xFFFFFFF0u;  // the millisecond counter wraps on the way
   WindowFeedback feedback(canvas, pump, clock);
   feedback.LetEventsRun();  // the first call runs at once
   EXPECT_EQ(pump.runs, 1);

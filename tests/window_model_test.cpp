@@ -73,11 +73,6 @@ class CountingPump final : public EventPump {
   void RunPendingEvents() override { ++runs; }
   int runs = 0;
 };
-class StillClock final : public MillisecondClock {
- public:
-  int64_t NowMs() override { return now += 25; }
-  int64_t now = 0;
-};
 
 class NoActions final : public MenuActions {
  public:
@@ -97,7 +92,7 @@ struct WindowFixture {
   LoggingShell toolkit{view.log};
   NoCanvas canvas;
   CountingPump pump;
-  StillClock clock;
+  testing::FakeClock clock{25};
   WindowFeedback feedback{canvas, pump, clock};
   FunctionJob job;
   RecordingShell menu_shell;

@@ -13,6 +13,7 @@
 #include "gui/qt/drop_window_widget.h"
 #include "gui/qt/menu_view.h"
 #include "gui/qt/qt_shell.h"
+#include "platform/clock.h"
 #include "platform/settings_store.h"
 
 namespace brenok {
@@ -64,8 +65,8 @@ class DesktopApp final : public MenuActions {
   Options options_;
   DropWindowWidget widget_;
   QtEventPump pump_;
-  SteadyMillisecondClock clock_;
-  WindowFeedback feedback_{widget_, pump_, clock_};
+  std::unique_ptr<Clock> clock_ = MakeSystemClock();
+  WindowFeedback feedback_{widget_, pump_, *clock_};
   EndRequest end_;
   std::unique_ptr<FileJob> job_;
   PopupMenu menu_;

@@ -57,15 +57,17 @@ class RecordingFeedback final : public Feedback {
   std::function<void()> on_events;
 };
 
-// A clock that moves only when slept on (or by hand).
+// A clock that moves when slept on, by `step` at every look, or by hand.
 class FakeClock final : public Clock {
  public:
-  uint32_t TickCount() override { return now; }
+  explicit FakeClock(uint32_t step_per_look = 0) : step(step_per_look) {}
+  uint32_t TickCount() override { return now += step; }
   void SleepFor(uint32_t milliseconds) override {
     now += milliseconds;
     slept += milliseconds;
   }
   uint32_t now = 0;
+  uint32_t step;
   uint64_t slept = 0;
 };
 
