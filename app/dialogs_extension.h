@@ -15,7 +15,7 @@ namespace brenok {
 inline constexpr char kCannotDeleteCMessage[] = "C,CPPは削除できません";
 inline constexpr char kCannotDeleteJavaMessage[] = "JAVAは削除できません";
 
-// The extension registration dialog `frmEXT`: two lists of file endings, one
+// The extension registration dialog: two lists of file endings, one
 // per language, of which the chosen language's list is editable. Entries
 // are added upper-cased and deleted except the first two of the C/C++ list
 // and the first of the Java list; nothing is stored until OK.
@@ -70,17 +70,22 @@ class ExtensionDialog {
 // fixed border, centred over the window that opened it.
 inline constexpr TwipsSize kExtensionDialogSize{3105, 2580};
 inline constexpr std::array<DialogControl, 11> kExtensionDialogControls = {{
-    {"Label2", -1, ControlKind::kLabel, "言語の構文分類", 45, 45, 1350, 255},
-    {"Option1", 0, ControlKind::kOptionButton, "C", 1440, 30, 480, 195},
-    {"Option1", 1, ControlKind::kOptionButton, "JAVA", 2235, 15, 840, 195},
-    {"List1", -1, ControlKind::kListBox, "", 1425, 240, 780, 1500},
-    {"List2", -1, ControlKind::kListBox, "", 2250, 240, 780, 1500},
-    {"Label1", -1, ControlKind::kLabel, "登録する拡張子", 45, 630, 1275, 210},
-    {"Text1", -1, ControlKind::kTextBox, "", 45, 900, 690, 270},
-    {"Command1", -1, ControlKind::kButton, "登録", 795, 900, 585, 285},
-    {"Command5", -1, ControlKind::kButton, "選択項目を削除", 1425, 1770, 1620, 285},
-    {"Command3", -1, ControlKind::kButton, "OK", 330, 2250, 1035, 285},
-    {"Command4", -1, ControlKind::kButton, "キャンセル", 1440, 2250, 1020, 285},
+    {ControlId::kLanguageLabel, "Label2", -1, ControlKind::kLabel, "言語の構文分類", 45, 45, 1350,
+     255},
+    {ControlId::kLanguageC, "Option1", 0, ControlKind::kOptionButton, "C", 1440, 30, 480, 195},
+    {ControlId::kLanguageJava, "Option1", 1, ControlKind::kOptionButton, "JAVA", 2235, 15, 840,
+     195},
+    {ControlId::kCList, "List1", -1, ControlKind::kListBox, "", 1425, 240, 780, 1500},
+    {ControlId::kJavaList, "List2", -1, ControlKind::kListBox, "", 2250, 240, 780, 1500},
+    {ControlId::kEndingLabel, "Label1", -1, ControlKind::kLabel, "登録する拡張子", 45, 630, 1275,
+     210},
+    {ControlId::kEndingText, "Text1", -1, ControlKind::kTextBox, "", 45, 900, 690, 270},
+    {ControlId::kAddButton, "Command1", -1, ControlKind::kButton, "登録", 795, 900, 585, 285},
+    {ControlId::kDeleteButton, "Command5", -1, ControlKind::kButton, "選択項目を削除", 1425, 1770,
+     1620, 285},
+    {ControlId::kOkButton, "Command3", -1, ControlKind::kButton, "OK", 330, 2250, 1035, 285},
+    {ControlId::kCancelButton, "Command4", -1, ControlKind::kButton, "キャンセル", 1440, 2250, 1020,
+     285},
 }};
 
 }  // namespace brenok

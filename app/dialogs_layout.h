@@ -16,8 +16,31 @@ inline int TwipsToPixels(double twips) {
 
 enum class ControlKind { kLabel, kOptionButton, kListBox, kTextBox, kButton, kPicture, kLine };
 
-// One control of a dialog: name, kind, caption, place and size in twips.
+// The controls of the program's dialogs, by what each one does.
+enum class ControlId {
+  // The extension dialog.
+  kLanguageLabel,
+  kLanguageC,
+  kLanguageJava,
+  kCList,
+  kJavaList,
+  kEndingLabel,
+  kEndingText,
+  kAddButton,
+  kDeleteButton,
+  kOkButton,
+  kCancelButton,
+  // The version dialog.
+  kIcon,
+  kProgramName,
+  kVersionLabel,
+  kVersionOkButton,
+};
+
+// One control of a dialog: what it is, its name in the layout, kind,
+// caption, place and size in twips.
 struct DialogControl {
+  ControlId id;
   std::string_view name;
   int index;  // position within a control array, else -1
   ControlKind kind;

@@ -7,7 +7,7 @@
 
 namespace brenok {
 
-// The version dialog `frm_Version`: caption, fixed border, centred on the
+// The version dialog: caption, fixed border, centred on the
 // screen, closed by OK (the default button) or Enter.
 inline constexpr char kVersionDialogCaption[] = "バージョン情報";
 inline constexpr char kProgramName[] = "ブレノク";
@@ -18,10 +18,11 @@ inline constexpr TwipsSize kVersionDialogSize{3945, 1125};
 // `Image1` shows the program's icon: the drop window's figure on a
 // transparent background.
 inline constexpr std::array<DialogControl, 4> kVersionDialogControls = {{
-    {"Image1", -1, ControlKind::kPicture, "", 180, 210, 480, 480},
-    {"Label3", -1, ControlKind::kLabel, kProgramName, 750, 180, 2055, 285},
-    {"Label2", 1, ControlKind::kLabel, kVersionText, 1425, 525, 1620, 345},
-    {"Command1", -1, ControlKind::kButton, "OK", 3075, 120, 795, 345},
+    {ControlId::kIcon, "Image1", -1, ControlKind::kPicture, "", 180, 210, 480, 480},
+    {ControlId::kProgramName, "Label3", -1, ControlKind::kLabel, kProgramName, 750, 180, 2055, 285},
+    {ControlId::kVersionLabel, "Label2", 1, ControlKind::kLabel, kVersionText, 1425, 525, 1620,
+     345},
+    {ControlId::kVersionOkButton, "Command1", -1, ControlKind::kButton, "OK", 3075, 120, 795, 345},
 }};
 
 // The fonts of the two labels: family, size in points, bold. The first

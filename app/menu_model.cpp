@@ -7,11 +7,6 @@ namespace brenok {
 
 namespace {
 
-// The entries that change how the remaining files of a batch are analysed
-// or reported, and the separator after the last of them.
-constexpr std::string_view kHiddenDuringBatch[] = {
-    "mifdef", "mtab", "mout", "mbrowserset", "mFolderMenu", "mListSort", "sep001"};
-
 MenuItem Item(std::string name, std::string caption, MenuItemKind kind,
               std::vector<MenuItem> children = {}) {
   MenuItem item;
@@ -22,28 +17,30 @@ MenuItem Item(std::string name, std::string caption, MenuItemKind kind,
   return item;
 }
 
+MenuItem Command(std::string name, std::string caption, MenuCommand command) {
+  MenuItem item = Item(std::move(name), std::move(caption), MenuItemKind::kCommand);
+  item.command = command;
+  return item;
+}
+
 MenuItem Separator(std::string name) { return Item(std::move(name), "", MenuItemKind::kSeparator); }
 
-MenuItem Check(std::string name, std::string caption, bool checked, int index = -1) {
+MenuItem Check(std::string name, std::string caption, MenuCommand command, bool checked,
+               int index = -1) {
   MenuItem item = Item(std::move(name), std::move(caption), MenuItemKind::kCheck);
+  item.command = command;
   item.checked = checked;
   item.index = index;
   return item;
 }
 
-// Finds `name`/`index` below `items`; true when it and every submenu on
-// the way are visible and enabled.
-bool Reachable(const std::vector<MenuItem>& items, std::string_view name, int index, bool* found) {
+// True when an item below `items` carries `command` and it and every
+// submenu on the way are visible and enabled.
+bool Reachable(const std::vector<MenuItem>& items, MenuCommand command) {
   for (const MenuItem& item : items) {
-    const bool usable = item.visible && item.enabled;
-    if (item.name == name && item.index == index) {
-      *found = true;
-      return usable;
-    }
-    if (!item.children.empty()) {
-      const bool inner = Reachable(item.children, name, index, found);
-      if (*found) return usable && inner;
-    }
+    if (!item.visible || !item.enabled) continue;
+    if (item.command == command) return true;
+    if (Reachable(item.children, command)) return true;
   }
   return false;
 }
@@ -60,89 +57,140 @@ PopupMenu::PopupMenu(Options& options, SettingsStore& settings, ShellServices& s
 
 std::vector<MenuItem> PopupMenu::Items() const {
   using K = MenuItemKind;
+  using C = MenuCommand;
   const Options& o = options_;
+  // The entries that change how the remaining files of a batch are analysed
+  // or reported, and the separator after the last of them, are hidden while
+  // a batch runs.
+  const bool shown = !batch_running_;
   std::vector<MenuItem> items;
   items.push_back(Item("mifdef", "#ifdef", K::kSubmenu,
                        {Item("mifdeftext", o.Ifdef, K::kDisplay), Separator("sep000"),
-                        Item("mifdefset", "設定", K::kCommand)}));
-  items.push_back(Item("mtab", "タブサイズ", K::kSubmenu,
-                       {Check("mtab1", "1", o.Tab == 1), Check("mtab2", "2", o.Tab == 2),
-                        Check("mtab4", "4", o.Tab == 4)}));
-  items.push_back(Item("mout", "出力先", K::kSubmenu,
-                       {Check("mtextfile", "テキストファイル", o.Out == OutputTarget::TEXT),
-                        Check("mWWW", "ブラウザ(ブレノク全開)", o.Out == OutputTarget::WWW),
-                        Check("mwwwx", "ブラウザ(ブレノク開閉)", o.Out == OutputTarget::WWWX),
-                        Check("mclip", "クリップボード", o.Out == OutputTarget::CLIP)}));
-  items.push_back(Item("mbrowserset", "ブラウザ時の設定", K::kSubmenu,
-                       {Check("mComment", "コメント部分を着色して表示", o.Comment),
-                        Check("mFrame", "フレーム分割して関数一覧表示", o.Frame)}));
+                        Command("mifdefset", "設定", C::kSetIfdef)}));
+  items.push_back(
+      Item("mtab", "タブサイズ", K::kSubmenu,
+           {Check("mtab1", "1", C::kTab1, o.Tab == 1), Check("mtab2", "2", C::kTab2, o.Tab == 2),
+            Check("mtab4", "4", C::kTab4, o.Tab == 4)}));
+  items.push_back(Item(
+      "mout", "出力先", K::kSubmenu,
+      {Check("mtextfile", "テキストファイル", C::kTargetText, o.Out == OutputTarget::TEXT),
+       Check("mWWW", "ブラウザ(ブレノク全開)", C::kTargetAllOpen, o.Out == OutputTarget::WWW),
+       Check("mwwwx", "ブラウザ(ブレノク開閉)", C::kTargetCollapsible, o.Out == OutputTarget::WWWX),
+       Check("mclip", "クリップボード", C::kTargetClipboard, o.Out == OutputTarget::CLIP)}));
+  items.push_back(
+      Item("mbrowserset", "ブラウザ時の設定", K::kSubmenu,
+           {Check("mComment", "コメント部分を着色して表示", C::kToggleComment, o.Comment),
+            Check("mFrame", "フレーム分割して関数一覧表示", C::kToggleFrame, o.Frame)}));
   items.push_back(Item(
       "mFolderMenu", "一時ファイル格納フォルダ", K::kSubmenu,
       {Item("mFolderName", o.OutputPath.empty() ? system_temp_folder_ : o.OutputPath, K::kDisplay),
-       Separator("sepaaa"), Item("mFolderset", "設定", K::kCommand)}));
+       Separator("sepaaa"), Command("mFolderset", "設定", C::kChooseTempFolder)}));
+  for (MenuItem& item : items) item.visible = shown;
   items.push_back(
       Item("mieie", "IEのパス設定", K::kSubmenu,
            {Item("IE", o.IEPath.empty() ? kDefaultBrowserCaption : o.IEPath, K::kDisplay),
-            Item("IESetting", "設定", K::kCommand)}));
+            Command("IESetting", "設定", C::kSetBrowserPath)}));
   items.push_back(Separator("sep09"));
-  MenuItem line_ends =
-      Item("mkaigyou", "改行コード種別", K::kSubmenu,
-           {Check("mCRLF", "CRLF/CR", o.CRLF == 0, 0), Check("mCRLF", "LF", o.CRLF == 1, 1),
-            Check("mCRLF", "自動判定", o.CRLF == 2, 2)});
+  MenuItem line_ends = Item("mkaigyou", "改行コード種別", K::kSubmenu,
+                            {Check("mCRLF", "CRLF/CR", C::kLineEndsCrLf, o.CRLF == 0, 0),
+                             Check("mCRLF", "LF", C::kLineEndsLf, o.CRLF == 1, 1),
+                             Check("mCRLF", "自動判定", C::kLineEndsAuto, o.CRLF == 2, 2)});
   line_ends.visible = false;
   line_ends.enabled = false;
   items.push_back(std::move(line_ends));
-  items.push_back(Check("mListSort", "関数一覧をソートして表示", o.LSort));
+  items.push_back(Check("mListSort", "関数一覧をソートして表示", C::kToggleSortedIndex, o.LSort));
+  items.back().visible = shown;
   items.push_back(Separator("sep001"));
-  items.push_back(Item("mJavaC", "拡張子登録", K::kCommand));
+  items.back().visible = shown;
+  items.push_back(Command("mJavaC", "拡張子登録", C::kExtensions));
   items.push_back(Separator("sep201"));
-  items.push_back(Item("mver", "バージョン情報", K::kCommand));
+  items.push_back(Command("mver", "バージョン情報", C::kVersion));
   items.push_back(Separator("sep002"));
-  items.push_back(Item("mend", "終了", K::kCommand));
-
-  if (batch_running_) {
-    for (MenuItem& item : items) {
-      for (std::string_view hidden : kHiddenDuringBatch) {
-        if (item.name == hidden) item.visible = false;
-      }
-    }
-  }
+  items.push_back(Command("mend", "終了", C::kEnd));
   return items;
 }
 
-bool PopupMenu::IsAvailable(std::string_view name, int index) const {
-  bool found = false;
-  return Reachable(Items(), name, index, &found);
+bool PopupMenu::IsAvailable(MenuCommand command) const {
+  return command != MenuCommand::kNone && Reachable(Items(), command);
 }
 
-void PopupMenu::Choose(std::string_view name, int index) {
-  if (IsAvailable(name, index)) RunCommand(name, index);
+void PopupMenu::Choose(MenuCommand command) {
+  if (IsAvailable(command)) RunCommand(command);
 }
 
-void PopupMenu::RunCommand(std::string_view name, int index) {
-  if (name == "mtextfile") options_.Out = OutputTarget::TEXT;
-  if (name == "mWWW") options_.Out = OutputTarget::WWW;
-  if (name == "mwwwx") options_.Out = OutputTarget::WWWX;
-  if (name == "mclip") options_.Out = OutputTarget::CLIP;
-  for (int tab : {1, 2, 4}) {
-    if (name == "mtab" + std::to_string(tab)) {
-      options_.Tab = tab;
-      WriteSetting(settings_, kSectionOption, kKeyTab, std::to_string(tab));
-    }
+void PopupMenu::RunCommand(MenuCommand command) {
+  using C = MenuCommand;
+  switch (command) {
+    case C::kNone:
+      break;
+    case C::kSetIfdef:
+      SetIfdef();
+      break;
+    case C::kTab1:
+      SetTab(1);
+      break;
+    case C::kTab2:
+      SetTab(2);
+      break;
+    case C::kTab4:
+      SetTab(4);
+      break;
+    case C::kTargetText:
+      options_.Out = OutputTarget::TEXT;
+      break;
+    case C::kTargetAllOpen:
+      options_.Out = OutputTarget::WWW;
+      break;
+    case C::kTargetCollapsible:
+      options_.Out = OutputTarget::WWWX;
+      break;
+    case C::kTargetClipboard:
+      options_.Out = OutputTarget::CLIP;
+      break;
+    case C::kToggleComment:
+      Toggle(options_.Comment, kKeyComment);
+      break;
+    case C::kToggleFrame:
+      Toggle(options_.Frame, kKeyFrame);
+      break;
+    case C::kChooseTempFolder:
+      ChooseTempFolder();
+      break;
+    case C::kSetBrowserPath:
+      SetBrowserPath();
+      break;
+    case C::kLineEndsCrLf:
+      SetLineEnds(0);
+      break;
+    case C::kLineEndsLf:
+      SetLineEnds(1);
+      break;
+    case C::kLineEndsAuto:
+      SetLineEnds(2);
+      break;
+    case C::kToggleSortedIndex:
+      Toggle(options_.LSort, kKeyLSort);
+      break;
+    case C::kExtensions:
+      actions_.OpenExtensionDialog();
+      break;
+    case C::kVersion:
+      actions_.OpenVersionDialog();
+      break;
+    case C::kEnd:
+      actions_.EndProgram();
+      break;
   }
-  if (name == "mCRLF" && index >= 0 && index <= 2) {
-    options_.CRLF = index;
-    WriteSetting(settings_, kSectionOption, kKeyCRLF, std::to_string(index));
-  }
-  if (name == "mComment") Toggle(options_.Comment, kKeyComment);
-  if (name == "mFrame") Toggle(options_.Frame, kKeyFrame);
-  if (name == "mListSort") Toggle(options_.LSort, kKeyLSort);
-  if (name == "mifdefset") SetIfdef();
-  if (name == "IESetting") SetBrowserPath();
-  if (name == "mFolderset") ChooseTempFolder();
-  if (name == "mJavaC") actions_.OpenExtensionDialog();
-  if (name == "mver") actions_.OpenVersionDialog();
-  if (name == "mend") actions_.EndProgram();
+}
+
+void PopupMenu::SetTab(int tab) {
+  options_.Tab = tab;
+  WriteSetting(settings_, kSectionOption, kKeyTab, std::to_string(tab));
+}
+
+void PopupMenu::SetLineEnds(int kind) {
+  options_.CRLF = kind;
+  WriteSetting(settings_, kSectionOption, kKeyCRLF, std::to_string(kind));
 }
 
 void PopupMenu::Toggle(bool& field, const char* key) {

@@ -2,7 +2,6 @@
 #define BRENOK_APP_MENU_MODEL_H_
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "analysis/options.h"
@@ -28,12 +27,38 @@ enum class MenuItemKind {
   kSeparator,  // a line
 };
 
+// What choosing an item does. Every command item has its own command, so a
+// shell may use the value as the item's identifier.
+enum class MenuCommand {
+  kNone,  // submenus, display items and separators
+  kSetIfdef,
+  kTab1,
+  kTab2,
+  kTab4,
+  kTargetText,
+  kTargetAllOpen,
+  kTargetCollapsible,
+  kTargetClipboard,
+  kToggleComment,
+  kToggleFrame,
+  kChooseTempFolder,
+  kSetBrowserPath,
+  kLineEndsCrLf,
+  kLineEndsLf,
+  kLineEndsAuto,
+  kToggleSortedIndex,
+  kExtensions,
+  kVersion,
+  kEnd,
+};
+
 // One entry of the pop-up menu as it stands now.
 struct MenuItem {
   std::string name;  // the item's name: "mifdef", "mtab1", "mCRLF", ...
   int index = -1;    // position within a control array ("mCRLF" 0, 1, 2), else -1
   std::string caption;
   MenuItemKind kind = MenuItemKind::kCommand;
+  MenuCommand command = MenuCommand::kNone;
   bool checked = false;
   bool visible = true;
   bool enabled = true;
@@ -72,17 +97,19 @@ class PopupMenu {
   void SetBatchRunning(bool running) { batch_running_ = running; }
   bool batch_running() const { return batch_running_; }
 
-  // Runs the command of item `name` (`index` within a control array).
-  // Display items, submenus, separators, hidden items and unknown names do
-  // nothing.
-  void Choose(std::string_view name, int index = -1);
+  // Runs `command` when an item that the user can reach now carries it
+  // (visible and enabled, inside visible and enabled submenus); otherwise
+  // nothing happens.
+  void Choose(MenuCommand command);
 
-  // Runs the command of item `name` whether or not the user can reach it
-  // (the line-end group is never shown, yet its commands exist).
-  void RunCommand(std::string_view name, int index = -1);
+  // Runs `command` whether or not the user can reach it (the line-end group
+  // is never shown, yet its commands exist).
+  void RunCommand(MenuCommand command);
 
  private:
-  bool IsAvailable(std::string_view name, int index) const;
+  bool IsAvailable(MenuCommand command) const;
+  void SetTab(int tab);
+  void SetLineEnds(int kind);
   void SetIfdef();
   void SetBrowserPath();
   void ChooseTempFolder();

@@ -34,7 +34,7 @@ class DropWindow::SkippingJob final : public FileJob {
 
 DropWindow::DropWindow(Services services) : s_(std::move(services)) {}
 
-DropWindow::StartOutcome DropWindow::FormMain(const FileList& command_line_files) {
+DropWindow::StartOutcome DropWindow::StartUp(const FileList& command_line_files) {
   PixelPoint place{TwipsToPixels(s_.options.Left), TwipsToPixels(s_.options.Top)};
   // A window that no screen shows can never be right-clicked and so never
   // be ended: it is brought to the top-left corner. Its centre is a solid
@@ -43,8 +43,9 @@ DropWindow::StartOutcome DropWindow::FormMain(const FileList& command_line_files
   if (!s_.view.IsOnScreen(centre)) place = {0, 0};
   s_.view.MoveTo(place);
   s_.view.Show();
-  if (!s_.view.ApplyShape(ShapeRectangles())) {
-    ShowMessage(kShapeFailedMessage);
+  const ShapeOutcome shaped = s_.view.ApplyShape(ShapeRectangles());
+  if (shaped != ShapeOutcome::kShaped) {
+    ShowMessage(shaped == ShapeOutcome::kRegionFailed ? kRegionFailedMessage : kShapeFailedMessage);
     Close();
     return StartOutcome::kEnded;
   }

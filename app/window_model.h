@@ -16,6 +16,8 @@
 
 namespace brenok {
 
+// The messages of a start-up whose window could not be shaped.
+inline constexpr char kRegionFailedMessage[] = "リージョンデータの読み込みに失敗しました。";
 inline constexpr char kShapeFailedMessage[] = "窓の整形に失敗しました。";
 
 // Set once the program has been asked to end; read by the work still on the
@@ -47,7 +49,7 @@ class EndAwareReportPlace final : public ReportPlace {
   const EndRequest& end_;
 };
 
-// The drop window `Form3` without its toolkit: start-up, drops, the closing
+// The drop window without its toolkit: start-up, drops, the closing
 // steps, and the message box that lowers the window while it is shown. It
 // is also the shell that the intake uses, so that every message of a batch
 // lowers the window.
@@ -74,11 +76,13 @@ class DropWindow final : public ShellServices {
     kEnded,    // a command-line run is over, or start-up failed
   };
 
-  // The start-up after the options are loaded: places the window at the
-  // saved position (the top-left corner of the desktop when that lies on no
-  // screen), shapes it, shows it on top; then processes the command-line
-  // files, if any, and ends without the closing steps.
-  StartOutcome FormMain(const FileList& command_line_files);
+  // The drop window's start-up after the options are loaded: places the
+  // window at the saved position (the top-left corner of the desktop when
+  // that lies on no screen), shapes it, shows it on top; then processes the
+  // command-line files, if any, and ends without the closing steps. When
+  // the window cannot be shaped, the message for the step that failed is
+  // shown and the window closes (its closing steps run).
+  StartOutcome StartUp(const FileList& command_line_files);
 
   // Files dropped on the window, in the order of the drop. A drop that
   // arrives while a batch runs waits until that batch is done.

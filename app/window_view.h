@@ -7,6 +7,14 @@
 
 namespace brenok {
 
+// How shaping the window went: the region is made from the rectangles first,
+// then the window is cut to it; each step can fail on its own.
+enum class ShapeOutcome {
+  kShaped,
+  kRegionFailed,   // the region could not be made from the rectangles
+  kWindowRefused,  // the window refused the region
+};
+
 struct PixelPoint {
   int x = 0;
   int y = 0;
@@ -25,8 +33,8 @@ class DropWindowView {
   // True when the desktop point lies on one of the screens.
   virtual bool IsOnScreen(PixelPoint point) const = 0;
   // Sizes the window to its 32 x 32 picture and cuts it to the rectangles
-  // (clipped to the window). False when the toolkit refused the shape.
-  virtual bool ApplyShape(const std::array<ShapeRect, kShapeRectCount>& rects) = 0;
+  // (clipped to the window). Says which step failed, if one did.
+  virtual ShapeOutcome ApplyShape(const std::array<ShapeRect, kShapeRectCount>& rects) = 0;
   virtual void Show() = 0;
   virtual void Hide() = 0;
   // Into the band of windows that stay on top of the others, and shown.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "app/settings.h"
 #include "support/platform_fakes.h"
 #include "support/shell_fakes.h"
@@ -39,6 +42,13 @@ const MenuItem* Find(const std::vector<MenuItem>& items, const std::string& name
     if (const MenuItem* inner = Find(item.children, name, index)) return inner;
   }
   return nullptr;
+}
+
+// What a view does when the user picks the item `name`.
+void Click(PopupMenu& menu, const std::string& name, int index = -1) {
+  const MenuItem* item = Find(menu.Items(), name, index);
+  ASSERT_NE(item, nullptr) << name;
+  menu.Choose(item->command);
 }
 
 // The visible top-level entries, separators as "-".
@@ -106,6 +116,25 @@ TEST(PopupMenu, MarksAndCaptionsFollowTheStoredSettings) {
   EXPECT_EQ(Find(f.menu.Items(), "mifdeftext")->caption, "_DEBUG");
 }
 
+// A shell may use the command as the item's identifier.
+TEST(PopupMenu, EveryCommandItemHasItsOwnCommandAndOthersNone) {
+  MenuFixture f;
+  std::vector<MenuCommand> seen;
+  std::function<void(const std::vector<MenuItem>&)> walk = [&](const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+      const bool runs = item.kind == MenuItemKind::kCommand || item.kind == MenuItemKind::kCheck;
+      EXPECT_EQ(item.command == MenuCommand::kNone, !runs) << item.name;
+      if (runs) {
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), item.command), 0) << item.name;
+        seen.push_back(item.command);
+      }
+      walk(item.children);
+    }
+  };
+  walk(f.menu.Items());
+  EXPECT_EQ(seen.size(), static_cast<size_t>(MenuCommand::kEnd));
+}
+
 TEST(PopupMenu, DuringABatchOnlyTheBrowserPathDialogsAndEndStay) {
   MenuFixture f;
   f.menu.SetBatchRunning(true);
@@ -113,15 +142,15 @@ TEST(PopupMenu, DuringABatchOnlyTheBrowserPathDialogsAndEndStay) {
             (std::vector<std::string>{"IEのパス設定", "-", "拡張子登録", "-", "バージョン情報", "-",
                                       "終了"}));
   // Hidden entries do not run.
-  f.menu.Choose("mtab4");
-  f.menu.Choose("mListSort");
-  f.menu.Choose("mclip");
+  Click(f.menu, "mtab4");
+  Click(f.menu, "mListSort");
+  Click(f.menu, "mclip");
   EXPECT_EQ(f.options.Tab, 2);
   EXPECT_FALSE(f.options.LSort);
   EXPECT_EQ(f.options.Out, OutputTarget::TEXT);
   EXPECT_TRUE(f.settings.writes.empty());
-  f.menu.Choose("mJavaC");
-  f.menu.Choose("mend");
+  Click(f.menu, "mJavaC");
+  Click(f.menu, "mend");
   EXPECT_EQ(f.actions.calls, (std::vector<std::string>{"extension", "end"}));
   f.menu.SetBatchRunning(false);
   EXPECT_EQ(VisibleTopLevel(f.menu).size(), 14u);
@@ -129,36 +158,36 @@ TEST(PopupMenu, DuringABatchOnlyTheBrowserPathDialogsAndEndStay) {
 
 TEST(PopupMenu, OptionCommandsWriteTheirKeyAtOnceExceptTheTarget) {
   MenuFixture f;
-  f.menu.Choose("mclip");
-  f.menu.Choose("mclip");  // already marked: stays, nothing written
+  Click(f.menu, "mclip");
+  Click(f.menu, "mclip");  // already marked: stays, nothing written
   EXPECT_EQ(f.options.Out, OutputTarget::CLIP);
   EXPECT_TRUE(f.settings.writes.empty());
-  f.menu.Choose("mtab4");
-  f.menu.Choose("mComment");
-  f.menu.Choose("mComment");
-  f.menu.Choose("mFrame");
-  f.menu.Choose("mListSort");
-  f.menu.Choose("mCRLF", 1);      // the group is hidden: unreachable
-  f.menu.RunCommand("mCRLF", 1);  // but its command exists
+  Click(f.menu, "mtab4");
+  Click(f.menu, "mComment");
+  Click(f.menu, "mComment");
+  Click(f.menu, "mFrame");
+  Click(f.menu, "mListSort");
+  Click(f.menu, "mCRLF", 1);                    // the group is hidden: unreachable
+  f.menu.RunCommand(MenuCommand::kLineEndsLf);  // but its command exists
   EXPECT_EQ(f.settings.WriteLines(),
             (std::vector<std::string>{"Option/Tab=4", "Option/Comment=TRUE", "Option/Comment=FALSE",
                                       "Option/Frame=TRUE", "Option/LSort=TRUE", "Option/CRLF=1"}));
   EXPECT_EQ(CheckedNames(f.menu.Items()),
             (std::vector<std::string>{"mtab4", "mclip", "mFrame", "mCRLF1", "mListSort"}));
   // Display items do nothing.
-  f.menu.Choose("mifdeftext");
-  f.menu.Choose("IE");
-  f.menu.Choose("mFolderName");
+  Click(f.menu, "mifdeftext");
+  Click(f.menu, "IE");
+  Click(f.menu, "mFolderName");
   EXPECT_EQ(f.settings.writes.size(), 6u);
   EXPECT_TRUE(f.shell.prompts.empty());
 }
 
 TEST(PopupMenu, IfdefBoxPresetsTheSymbolAndIgnoresCancel) {
   MenuFixture f;
-  f.menu.Choose("mifdefset");  // cancelled
+  Click(f.menu, "mifdefset");  // cancelled
   EXPECT_EQ(f.options.Ifdef, "WIN32");
   f.shell.input_answers = {" _UNIX "};
-  f.menu.Choose("mifdefset");
+  Click(f.menu, "mifdefset");
   ASSERT_EQ(f.shell.prompts.size(), 2u);
   EXPECT_EQ(f.shell.prompts[1], (std::pair<std::string, std::string>{kIfdefPrompt, "WIN32"}));
   EXPECT_EQ(f.options.Ifdef, " _UNIX ");  // as entered
@@ -169,13 +198,13 @@ TEST(PopupMenu, IfdefBoxPresetsTheSymbolAndIgnoresCancel) {
 TEST(PopupMenu, BrowserPathBoxTakesAPathOrAnAsteriskForTheDefault) {
   MenuFixture f;
   f.shell.input_answers = {"/opt/browser", "", "  *  "};
-  f.menu.Choose("IESetting");
+  Click(f.menu, "IESetting");
   EXPECT_EQ(f.shell.prompts[0].second, "");  // not the default caption
   EXPECT_EQ(Find(f.menu.Items(), "IE")->caption, "/opt/browser");
-  f.menu.Choose("IESetting");  // empty: unchanged
+  Click(f.menu, "IESetting");  // empty: unchanged
   EXPECT_EQ(f.shell.prompts[1].second, "/opt/browser");
   EXPECT_EQ(f.options.IEPath, "/opt/browser");
-  f.menu.Choose("IESetting");
+  Click(f.menu, "IESetting");
   EXPECT_EQ(f.options.IEPath, "");
   EXPECT_EQ(Find(f.menu.Items(), "IE")->caption, "(通常使うブラウザ)");
   EXPECT_EQ(f.settings.WriteLines(),
@@ -187,11 +216,11 @@ TEST(PopupMenu, BrowserPathBoxTakesAPathOrAnAsteriskForTheDefault) {
 
 TEST(PopupMenu, FolderChooserSetsTheTemporaryFolderUnlessCancelled) {
   MenuFixture f;
-  f.menu.Choose("mFolderset");
+  Click(f.menu, "mFolderset");
   EXPECT_EQ(f.options.OutputPath, "");
   EXPECT_EQ(Find(f.menu.Items(), "mFolderName")->caption, "/tmp/");
   f.shell.folder_answers = {"/"};
-  f.menu.Choose("mFolderset");
+  Click(f.menu, "mFolderset");
   EXPECT_EQ(f.shell.folder_titles,
             (std::vector<std::string>{"一時ファイル作成フォルダ", "一時ファイル作成フォルダ"}));
   EXPECT_EQ(f.options.OutputPath, "/");

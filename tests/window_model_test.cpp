@@ -22,9 +22,9 @@ class RecordingView final : public DropWindowView {
   bool IsOnScreen(PixelPoint p) const override {
     return p.x >= 0 && p.y >= 0 && p.x < 1024 && p.y < 768;
   }
-  bool ApplyShape(const std::array<ShapeRect, kShapeRectCount>&) override {
+  ShapeOutcome ApplyShape(const std::array<ShapeRect, kShapeRectCount>&) override {
     log.push_back("shape");
-    return shape_works;
+    return shape;
   }
   void Show() override { log.push_back("show"); }
   void Hide() override { log.push_back("hide"); }
@@ -32,7 +32,7 @@ class RecordingView final : public DropWindowView {
   void LowerToBottom() override { log.push_back("lower"); }
 
   PixelPoint position;
-  bool shape_works = true;
+  ShapeOutcome shape = ShapeOutcome::kShaped;
   std::vector<std::string> log;
 };
 
@@ -120,7 +120,7 @@ TEST(DropWindow, StartsAtTheSavedPositionOrTheCornerWhenNoScreenShowsIt) {
     WindowFixture f;
     f.options.Left = c.left;
     f.options.Top = c.top;
-    EXPECT_EQ(f.window.FormMain({}), DropWindow::StartOutcome::kWaiting);
+    EXPECT_EQ(f.window.StartUp({}), DropWindow::StartOutcome::kWaiting);
     EXPECT_EQ(f.view.log, (std::vector<std::string>{c.move, "show", "shape", "raise"})) << c.left;
     EXPECT_TRUE(f.job.runs.empty());
   }
@@ -131,7 +131,7 @@ TEST(DropWindow, CommandLineRunProcessesTheFilesAndEndsWithoutClosingSteps) {
   f.options.Out = OutputTarget::WWW;
   bool menu_restricted = false;
   f.job.on_run = [&](const std::string&) { menu_restricted = f.menu.batch_running(); };
-  EXPECT_EQ(f.window.FormMain({"/src/a.c", "/src/b.java", "/src/notes.txt"}),
+  EXPECT_EQ(f.window.StartUp({"/src/a.c", "/src/b.java", "/src/notes.txt"}),
             DropWindow::StartOutcome::kEnded);
   EXPECT_EQ(f.job.runs, (std::vector<std::string>{"/src/a.c html", "/src/b.java html"}));
   EXPECT_TRUE(menu_restricted);
@@ -146,22 +146,30 @@ TEST(DropWindow, CommandLineRunProcessesTheFilesAndEndsWithoutClosingSteps) {
   EXPECT_EQ(f.program_ends, 0);
 }
 
-TEST(DropWindow, FailedShapeShowsItsMessageAndRunsTheClosingSteps) {
-  WindowFixture f;
-  f.view.shape_works = false;
-  EXPECT_EQ(f.window.FormMain({"/src/a.c"}), DropWindow::StartOutcome::kEnded);
-  EXPECT_EQ(f.view.log,
-            (std::vector<std::string>{"move 0,0", "show", "shape", "lower",
-                                      "message 窓の整形に失敗しました。", "raise", "hide"}));
-  EXPECT_TRUE(f.job.runs.empty());
-  EXPECT_EQ(f.settings.writes.size(), 5u);
-  EXPECT_EQ(f.temp_deletions, 1);
-  EXPECT_EQ(f.program_ends, 1);
+TEST(DropWindow, FailedShapeShowsTheMessageOfItsStepAndRunsTheClosingSteps) {
+  const struct {
+    ShapeOutcome outcome;
+    std::string message;
+  } cases[] = {
+      {ShapeOutcome::kRegionFailed, "message リージョンデータの読み込みに失敗しました。"},
+      {ShapeOutcome::kWindowRefused, "message 窓の整形に失敗しました。"},
+  };
+  for (const auto& c : cases) {
+    WindowFixture f;
+    f.view.shape = c.outcome;
+    EXPECT_EQ(f.window.StartUp({"/src/a.c"}), DropWindow::StartOutcome::kEnded);
+    EXPECT_EQ(f.view.log, (std::vector<std::string>{"move 0,0", "show", "shape", "lower", c.message,
+                                                    "raise", "hide"}));
+    EXPECT_TRUE(f.job.runs.empty());
+    EXPECT_EQ(f.settings.writes.size(), 5u);
+    EXPECT_EQ(f.temp_deletions, 1);
+    EXPECT_EQ(f.program_ends, 1);
+  }
 }
 
 TEST(DropWindow, ClosingSavesThePositionInTwipsAndTheExitKeys) {
   WindowFixture f;
-  f.window.FormMain({});
+  f.window.StartUp({});
   f.view.position = {100, 7};
   f.options.Out = OutputTarget::CLIP;
   f.options.Tab = 3;
@@ -177,7 +185,7 @@ TEST(DropWindow, ClosingSavesThePositionInTwipsAndTheExitKeys) {
 
 TEST(DropWindow, DropRestrictsTheMenuForTheBatchAndIgnoresEmptyDrops) {
   WindowFixture f;
-  f.window.FormMain({});
+  f.window.StartUp({});
   std::vector<std::string> shown_during;
   f.job.on_run = [&](const std::string&) {
     for (const MenuItem& item : f.menu.Items()) {
@@ -194,7 +202,7 @@ TEST(DropWindow, DropRestrictsTheMenuForTheBatchAndIgnoresEmptyDrops) {
 
 TEST(DropWindow, ClipboardTargetRefusesADropOfTwoFiles) {
   WindowFixture f;
-  f.window.FormMain({});
+  f.window.StartUp({});
   f.options.Out = OutputTarget::CLIP;
   f.window.OnFilesDropped({"/src/a.c", "/src/b.c"});
   EXPECT_TRUE(f.job.runs.empty());
@@ -205,7 +213,7 @@ TEST(DropWindow, ClipboardTargetRefusesADropOfTwoFiles) {
 
 TEST(DropWindow, ADropDuringABatchWaitsForIt) {
   WindowFixture f;
-  f.window.FormMain({});
+  f.window.StartUp({});
   f.job.on_run = [&](const std::string& path) {
     if (path == "/src/1.c") {
       f.window.OnFilesDropped({"/src/3.c"});
@@ -220,7 +228,7 @@ TEST(DropWindow, ADropDuringABatchWaitsForIt) {
 
 TEST(DropWindow, EndingDuringABatchSkipsTheRestAndClosesOnceItUnwinds) {
   WindowFixture f;
-  f.window.FormMain({});
+  f.window.StartUp({});
   int writes_when_asked = -1;
   f.job.on_run = [&](const std::string& path) {
     if (path == "/src/1.c") {
@@ -247,7 +255,7 @@ TEST(DropWindow, EndingDuringABatchSkipsTheRestAndClosesOnceItUnwinds) {
 TEST(DropWindow, EndingDuringACommandLineRunRunsTheClosingSteps) {
   WindowFixture f;
   f.job.on_run = [&](const std::string&) { f.window.Close(); };
-  EXPECT_EQ(f.window.FormMain({"/src/a.c", "/src/b.c"}), DropWindow::StartOutcome::kEnded);
+  EXPECT_EQ(f.window.StartUp({"/src/a.c", "/src/b.c"}), DropWindow::StartOutcome::kEnded);
   EXPECT_EQ(f.job.runs.size(), 1u);
   EXPECT_EQ(f.temp_deletions, 1);
   EXPECT_EQ(f.program_ends, 1);

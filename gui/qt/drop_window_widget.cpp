@@ -41,15 +41,15 @@ bool DropWindowWidget::IsOnScreen(PixelPoint point) const {
   return false;
 }
 
-bool DropWindowWidget::ApplyShape(const std::array<ShapeRect, kShapeRectCount>& rects) {
+ShapeOutcome DropWindowWidget::ApplyShape(const std::array<ShapeRect, kShapeRectCount>& rects) {
   setFixedSize(kPictureSize, kPictureSize);
   QRegion region;
   for (const ShapeRect& r : rects)
     region += QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
   region &= QRect(0, 0, kPictureSize, kPictureSize);
-  if (region.isEmpty()) return false;
+  if (region.isEmpty()) return ShapeOutcome::kRegionFailed;
   setMask(region);
-  return true;
+  return mask() == region ? ShapeOutcome::kShaped : ShapeOutcome::kWindowRefused;
 }
 
 void DropWindowWidget::Show() {

@@ -38,7 +38,7 @@ class DropWindowWidget final : public QWidget, public DropWindowView, public Ban
   void MoveTo(PixelPoint top_left) override;
   PixelPoint Position() const override;
   bool IsOnScreen(PixelPoint point) const override;
-  bool ApplyShape(const std::array<ShapeRect, kShapeRectCount>& rects) override;
+  ShapeOutcome ApplyShape(const std::array<ShapeRect, kShapeRectCount>& rects) override;
   void Show() override;
   void Hide() override;
   void RaiseTopmost() override;

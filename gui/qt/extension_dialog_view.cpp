@@ -22,53 +22,57 @@ ExtensionDialogView::ExtensionDialogView(ExtensionDialog& model, MessageFn show_
       show_message_(std::move(show_message)) {
   setWindowTitle(QString::fromUtf8(kProgramName));
   setFixedSize(TwipsToPixelSize(kExtensionDialogSize));
-  auto* group = new QButtonGroup(this);
-  QPushButton* add = nullptr;
-  QPushButton* remove = nullptr;
-  QPushButton* ok = nullptr;
-  QPushButton* cancel = nullptr;
+  auto* languages = new QButtonGroup(this);
   for (const DialogControl& c : kExtensionDialogControls) {
-    QWidget* widget = nullptr;
-    const QString caption = QString::fromUtf8(c.caption.data(), static_cast<int>(c.caption.size()));
-    switch (c.kind) {
-      case ControlKind::kLabel:
-        widget = new QLabel(caption, this);
-        break;
-      case ControlKind::kOptionButton:
-        options_[c.index] = new QRadioButton(caption, this);
-        group->addButton(options_[c.index], c.index);
-        widget = options_[c.index];
-        break;
-      case ControlKind::kListBox: {
-        QListWidget*& list = lists_[c.name == "List1" ? Lang::kC : Lang::kJava];
-        list = new QListWidget(this);
-        widget = list;
-        break;
-      }
-      case ControlKind::kTextBox:
-        text_ = new QLineEdit(this);
-        widget = text_;
-        break;
-      case ControlKind::kButton: {
-        auto* button = new QPushButton(caption, this);
-        button->setAutoDefault(false);
-        if (c.name == "Command1") add = button;
-        if (c.name == "Command5") remove = button;
-        if (c.name == "Command3") ok = button;
-        if (c.name == "Command4") cancel = button;
-        widget = button;
-        break;
-      }
-      case ControlKind::kPicture:
-      case ControlKind::kLine:
-        break;
-    }
+    QWidget* widget = MakeControl(c, languages);
     if (widget == nullptr) continue;
     widget->setObjectName(ControlObjectName(c));
     widget->setGeometry(TwipsToPixelRect(c));
   }
+  ConnectControls(languages);
+  Refresh();
+}
 
-  connect(group, &QButtonGroup::idClicked, this, [this](int id) {
+QWidget* ExtensionDialogView::MakeControl(const DialogControl& c, QButtonGroup* languages) {
+  const QString caption = QString::fromUtf8(c.caption.data(), static_cast<int>(c.caption.size()));
+  switch (c.id) {
+    case ControlId::kLanguageC:
+    case ControlId::kLanguageJava: {
+      const Lang language = c.id == ControlId::kLanguageC ? Lang::kC : Lang::kJava;
+      options_[language] = new QRadioButton(caption, this);
+      languages->addButton(options_[language], language);
+      return options_[language];
+    }
+    case ControlId::kCList:
+      return lists_[Lang::kC] = new QListWidget(this);
+    case ControlId::kJavaList:
+      return lists_[Lang::kJava] = new QListWidget(this);
+    case ControlId::kEndingText:
+      return text_ = new QLineEdit(this);
+    case ControlId::kAddButton:
+      return add_ = MakeButton(c);
+    case ControlId::kDeleteButton:
+      return delete_ = MakeButton(c);
+    case ControlId::kOkButton:
+      return ok_ = MakeButton(c);
+    case ControlId::kCancelButton:
+      return cancel_ = MakeButton(c);
+    default:
+      break;
+  }
+  if (c.kind == ControlKind::kLabel) return new QLabel(caption, this);
+  return nullptr;
+}
+
+QPushButton* ExtensionDialogView::MakeButton(const DialogControl& c) {
+  auto* button = new QPushButton(
+      QString::fromUtf8(c.caption.data(), static_cast<int>(c.caption.size())), this);
+  button->setAutoDefault(false);
+  return button;
+}
+
+void ExtensionDialogView::ConnectControls(QButtonGroup* languages) {
+  connect(languages, &QButtonGroup::idClicked, this, [this](int id) {
     model_.ChooseLanguage(static_cast<Lang>(id));
     Refresh();
   });
@@ -81,22 +85,27 @@ ExtensionDialogView::ExtensionDialogView(ExtensionDialog& model, MessageFn show_
   }
   connect(text_, &QLineEdit::textEdited, this,
           [this](const QString& text) { model_.SetText(text.toStdString()); });
-  connect(add, &QPushButton::clicked, this, [this] {
-    model_.Add();
-    Refresh();
-  });
-  connect(remove, &QPushButton::clicked, this, [this] {
-    if (std::optional<std::string> refusal = model_.DeleteSelected()) {
-      if (show_message_) show_message_(*refusal);
-    }
-    Refresh();
-  });
-  connect(ok, &QPushButton::clicked, this, [this] {
-    model_.Ok();
-    accept();
-  });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(add_, &QPushButton::clicked, this, &ExtensionDialogView::Add);
+  connect(delete_, &QPushButton::clicked, this, &ExtensionDialogView::DeleteSelected);
+  connect(ok_, &QPushButton::clicked, this, &ExtensionDialogView::Ok);
+  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void ExtensionDialogView::Add() {
+  model_.Add();
   Refresh();
+}
+
+void ExtensionDialogView::DeleteSelected() {
+  if (std::optional<std::string> refusal = model_.DeleteSelected()) {
+    if (show_message_) show_message_(*refusal);
+  }
+  Refresh();
+}
+
+void ExtensionDialogView::Ok() {
+  model_.Ok();
+  accept();
 }
 
 void ExtensionDialogView::done(int result) {

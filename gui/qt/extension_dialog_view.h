@@ -7,7 +7,9 @@
 
 #include "app/dialogs_extension.h"
 
+class QButtonGroup;
 class QLineEdit;
+class QPushButton;
 class QListWidget;
 class QRadioButton;
 
@@ -26,6 +28,14 @@ class ExtensionDialogView final : public QDialog {
   void done(int result) override;
 
  private:
+  // The widget of one control of the layout, kept where the view needs it.
+  QWidget* MakeControl(const DialogControl& control, QButtonGroup* languages);
+  QPushButton* MakeButton(const DialogControl& control);
+  // Every click and edit goes to the model, then the controls are redrawn.
+  void ConnectControls(QButtonGroup* languages);
+  void Add();
+  void DeleteSelected();
+  void Ok();
   void Refresh();
   QListWidget* List(ExtensionDialog::Language language) const;
 
@@ -34,6 +44,10 @@ class ExtensionDialogView final : public QDialog {
   QRadioButton* options_[2] = {nullptr, nullptr};
   QListWidget* lists_[2] = {nullptr, nullptr};
   QLineEdit* text_ = nullptr;
+  QPushButton* add_ = nullptr;
+  QPushButton* delete_ = nullptr;
+  QPushButton* ok_ = nullptr;
+  QPushButton* cancel_ = nullptr;
   bool refreshing_ = false;
 };
 

@@ -6,18 +6,12 @@
 #include <QIcon>
 #include <QPixmap>
 #include <cstdio>
-#include <memory>
 
-#include "app/report_job.h"
-#include "app/settings.h"
-#include "gui/qt/desktop_app.h"
+#include "app/desktop_program.h"
 #include "gui/qt/display_check.h"
 #include "gui/qt/picture_image.h"
-#include "platform/clipboard.h"
-#include "platform/clock.h"
-#include "platform/file_system.h"
-#include "platform/launcher.h"
-#include "report/temp_files.h"
+#include "gui/qt/qt_desktop.h"
+#include "gui/qt/qt_shell.h"
 
 int main(int argc, char** argv) {
   using namespace brenok;
@@ -34,33 +28,11 @@ int main(int argc, char** argv) {
   // command-line run, never because a box closed while the window was hidden.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  ProfileSettingsStore settings(SettingsFilePath());
-  const std::unique_ptr<FileSystem> file_system = MakeSystemFileSystem();
-  const std::unique_ptr<Clock> clock = MakeSystemClock();
-  const std::unique_ptr<Launcher> launcher = MakeDesktopLauncher();
-  const std::unique_ptr<Clipboard> clipboard = MakeDesktopClipboard();
-  std::unique_ptr<CodePage> code_page;
-  std::unique_ptr<TempReportPlace> temp_place;
-  std::unique_ptr<EndAwareReportPlace> place;
-
   QtDialogs dialogs;
-  std::unique_ptr<DesktopApp> app;
-  app = std::make_unique<DesktopApp>(DesktopApp::Outside{
-      settings, dialogs,
-      [&](Options& options, Feedback& feedback, const EndRequest& end) -> std::unique_ptr<FileJob> {
-        // The settings are read again through the code page they name.
-        code_page = CodePage::OpenOrDefault(options.CodePage);
-        settings.SetCodePage(code_page.get());
-        LoadOptions(settings, options);
-        temp_place = std::make_unique<TempReportPlace>(
-            options, *file_system, *clock, feedback, *launcher,
-            [&](const std::string& text) { app->window().ShowMessage(text); });
-        place = std::make_unique<EndAwareReportPlace>(*temp_place, end);
-        return std::make_unique<ReportJob>(options, *code_page, feedback, *place, *clipboard);
-      },
-      [&](const Options& options) { DeleteTempReports(options, *file_system); },
-      file_system->SystemTempFolder()});
-  dialogs.set_owner(&app->widget());
-  if (!app->Start(files)) return 0;
+  QtDesktopViews views(dialogs);
+  dialogs.set_owner(&views.widget());
+  DesktopProgram program(views.Shell(), DesktopServices::OfSystem());
+  views.Connect(program);
+  if (program.Start(files) == DropWindow::StartOutcome::kEnded) return 0;
   return QApplication::exec();
 }

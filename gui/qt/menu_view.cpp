@@ -1,6 +1,5 @@
 #include "gui/qt/menu_view.h"
 
-#include <QAction>
 #include <QTimer>
 
 namespace brenok {
@@ -36,38 +35,43 @@ void MenuView::PopupAt(QPoint global) { Build()->popup(global); }
 
 void MenuView::AddItems(QMenu* menu, const std::vector<MenuItem>& items) {
   for (const MenuItem& item : items) {
-    QAction* action = nullptr;
-    switch (item.kind) {
-      case MenuItemKind::kSeparator:
-        action = menu->addSeparator();
-        break;
-      case MenuItemKind::kSubmenu: {
-        QMenu* submenu = menu->addMenu(Caption(item));
-        submenu->setObjectName(ObjectName(item));
-        AddItems(submenu, item.children);
-        action = submenu->menuAction();
-        break;
-      }
-      case MenuItemKind::kCheck:
-      case MenuItemKind::kCommand:
-      case MenuItemKind::kDisplay:
-        action = menu->addAction(Caption(item));
-        if (item.kind == MenuItemKind::kCheck) {
-          action->setCheckable(true);
-          action->setChecked(item.checked);
-        }
-        QObject::connect(
-            action, &QAction::triggered, menu, [this, name = item.name, index = item.index] {
-              // After the menu has closed, so that a dialog the
-              // command opens does not open under it.
-              QTimer::singleShot(0, [this, name, index] { model_.Choose(name, index); });
-            });
-        break;
-    }
+    QAction* action = AddItem(menu, item);
     action->setObjectName(ObjectName(item));
     action->setVisible(item.visible);
     action->setEnabled(item.enabled);
   }
+}
+
+QAction* MenuView::AddItem(QMenu* menu, const MenuItem& item) {
+  switch (item.kind) {
+    case MenuItemKind::kSeparator:
+      return menu->addSeparator();
+    case MenuItemKind::kSubmenu: {
+      QMenu* submenu = menu->addMenu(Caption(item));
+      submenu->setObjectName(ObjectName(item));
+      AddItems(submenu, item.children);
+      return submenu->menuAction();
+    }
+    case MenuItemKind::kCheck:
+    case MenuItemKind::kCommand:
+    case MenuItemKind::kDisplay:
+      break;
+  }
+  return AddCommand(menu, item);
+}
+
+QAction* MenuView::AddCommand(QMenu* menu, const MenuItem& item) {
+  QAction* action = menu->addAction(Caption(item));
+  if (item.kind == MenuItemKind::kCheck) {
+    action->setCheckable(true);
+    action->setChecked(item.checked);
+  }
+  QObject::connect(action, &QAction::triggered, menu, [this, command = item.command] {
+    // After the menu has closed, so that a dialog the command opens does
+    // not open under it.
+    QTimer::singleShot(0, [this, command] { model_.Choose(command); });
+  });
+  return action;
 }
 
 }  // namespace brenok

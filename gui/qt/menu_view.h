@@ -1,6 +1,7 @@
 #ifndef BRENOK_GUI_QT_MENU_VIEW_H_
 #define BRENOK_GUI_QT_MENU_VIEW_H_
 
+#include <QAction>
 #include <QMenu>
 #include <QPoint>
 #include <QPointer>
@@ -27,6 +28,10 @@ class MenuView {
 
  private:
   void AddItems(QMenu* menu, const std::vector<MenuItem>& items);
+  // The action of one item in `menu`; a submenu brings its own items.
+  QAction* AddItem(QMenu* menu, const MenuItem& item);
+  // An action that passes `command` to the model once the menu has closed.
+  QAction* AddCommand(QMenu* menu, const MenuItem& item);
 
   PopupMenu& model_;
   QPointer<QMenu> menu_;

@@ -3,25 +3,11 @@
 
 #include <string>
 
-#include "app/dialogs_extension.h"
-#include "app/shell_services.h"
+#include "app/desktop_dialogs.h"
 
 class QWidget;
 
 namespace brenok {
-
-// The boxes and dialogs of the desktop program, as services so that tests
-// replace them: a real modal box would wait for a user forever.
-class DesktopDialogs : public ShellServices {
- public:
-  // A modal box with `text`, OK only, no icon, title "ブレノク", the drop
-  // window left where it is (the extension dialog's refusals).
-  virtual void ShowPlainMessage(const std::string& text) = 0;
-  // The extension dialog over `model`, modal; returns when it has closed.
-  virtual void RunExtensionDialog(ExtensionDialog& model) = 0;
-  // The version dialog, modal.
-  virtual void RunVersionDialog() = 0;
-};
 
 // The Qt boxes and dialogs. Input boxes and the dialogs are placed over
 // `owner` (the drop window); message boxes have no owner.

@@ -41,7 +41,7 @@ VersionDialogView::VersionDialogView(QWidget* parent)
       widget = picture;
     } else if (c.kind == ControlKind::kLabel) {
       auto* label = new QLabel(caption, this);
-      label->setFont(LabelQFont(c.name == "Label3" ? kProgramNameFont : kVersionFont));
+      label->setFont(LabelQFont(c.id == ControlId::kProgramName ? kProgramNameFont : kVersionFont));
       widget = label;
     } else if (c.kind == ControlKind::kButton) {
       auto* ok = new QPushButton(caption, this);

@@ -1,40 +1,29 @@
-// A command-line batch without a window: loads the settings, processes the
-// files named as arguments with the real platform services, and ends at
-// once, as the desktop program does when it is given files. Messages go to
-// standard output, one "MESSAGE:" line each. With --close as the only
-// argument it does the normal closing instead (saving the exit keys and
-// deleting the temporary report files).
+// A command-line batch without a window: the desktop program's composition
+// with the real platform services and views that show nothing. It processes
+// the files named as arguments and ends at once, as the desktop program does
+// when it is given files. Messages go to standard output, one "MESSAGE:"
+// line each. With --close as the only argument it starts as an empty run
+// and then closes the window normally (saving the exit keys and deleting the
+// temporary report files).
 
 #include <cstdio>
 #include <string>
 
-#include "app/report_session.h"
-
-namespace {
-
-class PrintingShell final : public brenok::ShellServices {
- public:
-  void ShowMessage(const std::string& text) override {
-    std::printf("MESSAGE:%s\n", text.c_str());
-    std::fflush(stdout);
-  }
-  std::string InputBox(const std::string&, const std::string&) override { return ""; }
-  std::string ChooseFolder(const std::string&) override { return ""; }
-};
-
-}  // namespace
+#include "app/desktop_program.h"
+#include "support/desktop_fakes.h"
 
 int main(int argc, char** argv) {
-  brenok::ProfileSettingsStore store(brenok::SettingsFilePath());
-  brenok::NullFeedback feedback;
-  PrintingShell shell;
-  brenok::ReportSession session(store, feedback, shell, brenok::ReportServices::OfSystem());
-  session.LoadSettings();
+  brenok::testing::UnseenDesktop desktop;
+  desktop.on_message = [](const std::string& text) {
+    std::printf("MESSAGE:%s\n", text.c_str());
+    std::fflush(stdout);
+  };
+  brenok::DesktopProgram program(desktop.Shell(), brenok::DesktopServices::OfSystem());
   if (argc == 2 && std::string(argv[1]) == "--close") {
-    session.CloseNormally();
+    program.Start({});
+    program.OnCloseRequested();
     return 0;
   }
-  brenok::FileList files(argv + 1, argv + argc);
-  session.ProcessFiles(files, brenok::FileOrigin::kCommandLine);
+  program.Start(brenok::FileList(argv + 1, argv + argc));
   return 0;
 }

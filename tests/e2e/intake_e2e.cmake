@@ -3,6 +3,7 @@
 # real platform services.
 add_executable(intake_batch_runner ${CMAKE_CURRENT_LIST_DIR}/intake_batch_runner.cpp)
 target_link_libraries(intake_batch_runner PRIVATE brenok_core)
+target_include_directories(intake_batch_runner PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 
 add_executable(intake_e2e_test ${CMAKE_CURRENT_LIST_DIR}/intake_e2e_test.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/temp_dir.cpp)

@@ -32,7 +32,7 @@ class DropWindowWidgetTest : public QObject {
  private slots:
   void ShapeIsTheFigurePixelForPixel() {
     DropWindowWidget widget;
-    QVERIFY(widget.ApplyShape(ShapeRectangles()));
+    QVERIFY(widget.ApplyShape(ShapeRectangles()) == ShapeOutcome::kShaped);
     QCOMPARE(widget.size(), QSize(32, 32));
     const QRegion mask = widget.mask();
     for (int y = 0; y < kPictureSize; ++y) {

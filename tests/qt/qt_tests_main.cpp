@@ -6,7 +6,7 @@
 
 namespace brenok {
 std::unique_ptr<QObject> MakeDropWindowWidgetTest();
-std::unique_ptr<QObject> MakeDesktopAppTest();
+std::unique_ptr<QObject> MakeQtDesktopTest();
 std::unique_ptr<QObject> MakeDialogsTest();
 }  // namespace brenok
 
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   int failed = 0;
   for (auto make :
-       {brenok::MakeDropWindowWidgetTest, brenok::MakeDesktopAppTest, brenok::MakeDialogsTest}) {
+       {brenok::MakeDropWindowWidgetTest, brenok::MakeQtDesktopTest, brenok::MakeDialogsTest}) {
     std::unique_ptr<QObject> test = make();
     failed += QTest::qExec(test.get(), argc, argv);
   }

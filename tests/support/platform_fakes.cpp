@@ -105,6 +105,7 @@ FileSystem::Created FakeFileSystem::CreateNewFile(const std::string& path, Acces
 }
 
 std::vector<std::string> FakeFileSystem::ListFolder(const std::string& folder) {
+  ++listings;
   std::string f = folder;
   while (f.size() > 1 && f.back() == '/') f.pop_back();
   std::vector<std::string> names;

@@ -114,6 +114,7 @@ class FakeFileSystem final : public FileSystem {
   int fail_creation = 0;  // creation attempt number (from 1) that fails; 0: none
   int creations = 0;      // creation attempts so far
   int existence_checks = 0;
+  int listings = 0;  // folders listed so far
   std::vector<std::string> deleted;
   std::string working_folder = "/work/";
   // Bytes the disk still takes; a write that does not fit fails, having

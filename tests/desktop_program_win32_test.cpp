@@ -1,4 +1,5 @@
-// The desktop program's whole path on Windows with the system's services:
+// The desktop program's whole path on Windows with the system's services
+// and views that nobody sees:
 // the settings file, the system's code page, a text report in the
 // temporary folder opened by the program registered for ".txt" files, the
 // clipboard, and the closing steps.
@@ -8,14 +9,15 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "app/report_session.h"
+#include "app/desktop_program.h"
 #include "platform/wide_string_win32.h"
 #include "support/clipboard_lock_win32.h"
+#include "support/desktop_fakes.h"
 #include "support/scratch_folder_win32.h"
-#include "support/shell_fakes.h"
 #include "support/temp_dir.h"
 
 namespace brenok {
@@ -78,7 +80,21 @@ std::vector<std::string> NamesIn(const std::string& folder) {
   return names;
 }
 
-TEST(WindowsReportSession, TextReportIsWrittenOpenedAndDeleted) {
+// The desktop program with the system's services over the settings file
+// `settings`, its views unseen; it notes the messages it shows.
+struct SystemDesktop {
+  explicit SystemDesktop(const std::string& settings) {
+    views.on_message = [this](const std::string& text) { messages.push_back(text); };
+    DesktopServices services = DesktopServices::OfSystem();
+    services.settings = std::make_unique<ProfileSettingsStore>(settings);
+    program = std::make_unique<DesktopProgram>(views.Shell(), std::move(services));
+  }
+  testing::UnseenDesktop views;
+  std::vector<std::string> messages;
+  std::unique_ptr<DesktopProgram> program;
+};
+
+TEST(WindowsDesktopProgram, TextReportIsWrittenOpenedAndDeleted) {
   if (GetACP() != 932) GTEST_SKIP() << "needs a Japanese system";
   ScratchFolder scratch("brenok 一式");
   const std::string program = scratch.Child("viewer probe.exe");
@@ -90,23 +106,22 @@ TEST(WindowsReportSession, TextReportIsWrittenOpenedAndDeleted) {
   const std::string reports = scratch.Child("報告 folder");
   ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(reports).c_str(), nullptr));
   const std::string settings = scratch.Child("BRENOKIE.ini");
-  ProfileSettingsStore store(settings);
-  auto sjis = CodePage::Open("CP932");
-  ASSERT_NE(sjis, nullptr);
-  store.SetCodePage(sjis.get());
-  store.Write("Option", "OutputPath", reports);  // 報告 in Shift_JIS
+  {
+    ProfileSettingsStore store(settings);
+    auto sjis = CodePage::Open("CP932");
+    ASSERT_NE(sjis, nullptr);
+    store.SetCodePage(sjis.get());
+    store.Write("Option", "OutputPath", reports);  // 報告 in Shift_JIS
+  }
   const std::string source = scratch.Child("表示 file.c");
   WriteFileBytes(source, "int \x95\x5C\x8E\xA6(void)\r\n{\r\n  return 0;\r\n}\r\n");  // 表示
 
-  NullFeedback feedback;
-  RecordingShell shell;
   {
-    ReportSession session(store, feedback, shell, ReportServices::OfSystem());
-    session.LoadSettings();
-    EXPECT_EQ(session.code_page().name(), "CP932");
-    EXPECT_EQ(session.options().OutputPath, reports);
-    session.ProcessFiles({source}, FileOrigin::kCommandLine);
-    EXPECT_THAT(shell.messages, ElementsAre());
+    SystemDesktop desktop(settings);
+    EXPECT_EQ(desktop.program->Start({source}), DropWindow::StartOutcome::kEnded);
+    EXPECT_EQ(desktop.program->code_page().name(), "CP932");
+    EXPECT_EQ(desktop.program->options().OutputPath, reports);
+    EXPECT_THAT(desktop.messages, ElementsAre());
 
     // The first start wrote the extension defaults.
     EXPECT_THAT(ReadFileBytes(settings), HasSubstr("C=C,CPP"));
@@ -117,7 +132,7 @@ TEST(WindowsReportSession, TextReportIsWrittenOpenedAndDeleted) {
     EXPECT_TRUE(names[0].ends_with(".txt")) << names[0];
     EXPECT_THAT(ReadFileBytes(report),
                 StartsWith("\x81\x79\x83\x74\x83\x40\x83\x43\x83\x8B\x96\xBC\x81\x7A\r\n" +
-                           session.code_page().Encoded(source) + "\r\n\r\n\r\n"));
+                           desktop.program->code_page().Encoded(source) + "\r\n\r\n\r\n"));
 
     // The registered program got the report's path as one argument.
     std::string args;
@@ -127,7 +142,7 @@ TEST(WindowsReportSession, TextReportIsWrittenOpenedAndDeleted) {
     }
     EXPECT_EQ(args, program + "\n" + report + "\n");
 
-    session.CloseNormally();
+    desktop.program->OnCloseRequested();
   }
   // The closing deleted the report and saved the exit keys.
   std::vector<std::string> left = NamesIn(reports);
@@ -136,20 +151,16 @@ TEST(WindowsReportSession, TextReportIsWrittenOpenedAndDeleted) {
   EXPECT_THAT(ReadFileBytes(settings), HasSubstr("Out=TEXT"));
 }
 
-TEST(WindowsReportSession, ClipboardReportIsPasteable) {
+TEST(WindowsDesktopProgram, ClipboardReportIsPasteable) {
   ScratchFolder scratch("brenok clip");
   const std::string settings = scratch.Child("BRENOKIE.ini");
   WriteFileBytes(settings, "[Option]\r\nOut=CLIP\r\nOutputPath=" + scratch.path() + "\r\n");
   const std::string source = scratch.Child("a.c");
   WriteFileBytes(source, "int main(void)\r\n{\r\n}\r\n");
   testing::ClipboardTestLock lock;
-  ProfileSettingsStore store(settings);
-  NullFeedback feedback;
-  RecordingShell shell;
-  ReportSession session(store, feedback, shell, ReportServices::OfSystem());
-  session.LoadSettings();
-  session.ProcessFiles({source}, FileOrigin::kCommandLine);
-  EXPECT_THAT(shell.messages, ElementsAre());
+  SystemDesktop desktop(settings);
+  desktop.program->Start({source});
+  EXPECT_THAT(desktop.messages, ElementsAre());
 
   std::string pasted;
   ASSERT_TRUE(OpenClipboard(nullptr));

@@ -7,8 +7,10 @@
 #include <QUrl>
 #include <memory>
 
-#include "gui/qt/desktop_app.h"
+#include "app/desktop_program.h"
+#include "gui/qt/qt_desktop.h"
 #include "platform/settings_store.h"
+#include "support/platform_fakes.h"
 
 namespace brenok {
 
@@ -31,15 +33,24 @@ class FakeDialogs final : public DesktopDialogs {
   int version_dialogs = 0;
 };
 
-class RecordingJob final : public FileJob {
+// Opens reports by noting which source each one is the report of (the line
+// after its file-name head), as the report is when it is opened.
+class NotingLauncher final : public Launcher {
  public:
-  bool Run(const std::string& path, int) override {
-    paths.push_back(path);
-    if (on_run) on_run();
+  explicit NotingLauncher(testing::FakeFileSystem& files) : files_(files) {}
+  HandlerLookup FindHandler(const std::string&) override { return {kHandlerFound, {"viewer"}}; }
+  bool Start(const std::vector<std::string>& argv) override {
+    const std::string& bytes = files_.files.at(argv.back()).bytes;
+    const size_t from = bytes.find("\r\n") + 2;
+    reported.push_back(bytes.substr(from, bytes.find("\r\n", from) - from));
+    if (on_start) on_start();
     return true;
   }
-  std::vector<std::string> paths;
-  std::function<void()> on_run;
+  std::vector<std::string> reported;
+  std::function<void()> on_start;  // runs as a report opens
+
+ private:
+  testing::FakeFileSystem& files_;
 };
 
 QStringList VisibleTopLevel(QMenu* menu) {
@@ -57,11 +68,12 @@ QAction* Action(QMenu* menu, const char* name) {
 
 }  // namespace
 
-class DesktopAppTest : public QObject {
+class QtDesktopTest : public QObject {
   Q_OBJECT
 
  private:
-  // A program over a settings file that holds `ini`, with a recording job.
+  // A program over a settings file that holds `ini`, its sources in a
+  // folder of its own and its reports in memory.
   struct Program {
     explicit Program(const QByteArray& ini) {
       path = dir.filePath(QStringLiteral("BRENOKIE.ini"));
@@ -69,16 +81,31 @@ class DesktopAppTest : public QObject {
       file.open(QIODevice::WriteOnly);
       file.write(ini);
       file.close();
-      store = std::make_unique<ProfileSettingsStore>(path.toStdString());
-      app = std::make_unique<DesktopApp>(DesktopApp::Outside{
-          *store, dialogs,
-          [this](Options&, Feedback&, const EndRequest&) -> std::unique_ptr<FileJob> {
-            auto made = std::make_unique<RecordingJob>();
-            job = made.get();
-            return made;
-          },
-          [this](const Options&) { ++temp_deletions; }, "/tmp/"});
+      for (const char* name : {"a.c", "b.c", "b.java", "queued.c"}) {
+        QFile source(dir.filePath(QString::fromLatin1(name)));
+        source.open(QIODevice::WriteOnly);
+        source.write("int main(void)\n{\n}\n");
+      }
+      DesktopServices services;
+      services.settings = std::make_unique<ProfileSettingsStore>(path.toStdString());
+      auto fake_files = std::make_unique<testing::FakeFileSystem>();
+      files = fake_files.get();
+      services.files = std::move(fake_files);
+      services.clock = std::make_unique<testing::FakeClock>();
+      auto recording = std::make_unique<NotingLauncher>(*files);
+      launcher = recording.get();
+      services.launcher = std::move(recording);
+      services.clipboard = std::make_unique<testing::FakeClipboard>();
+      program = std::make_unique<DesktopProgram>(views.Shell(), std::move(services));
+      views.Connect(*program);
     }
+    // The path of a source file of the program.
+    std::string Source(const char* name) const {
+      return dir.filePath(QString::fromLatin1(name)).toStdString();
+    }
+    QString SourceQ(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+    // The sources whose reports were opened, in order.
+    const std::vector<std::string>& Reported() const { return launcher->reported; }
     QByteArray Settings() const {
       QFile file(path);
       file.open(QIODevice::ReadOnly);
@@ -90,25 +117,30 @@ class DesktopAppTest : public QObject {
       for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
       data.setUrls(urls);
       QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-      QCoreApplication::sendEvent(&app->widget(), &enter);
+      QCoreApplication::sendEvent(&views.widget(), &enter);
       QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-      QCoreApplication::sendEvent(&app->widget(), &drop);
+      QCoreApplication::sendEvent(&views.widget(), &drop);
     }
+    bool Start(const FileList& files) {
+      return program->Start(files) == DropWindow::StartOutcome::kWaiting;
+    }
+    // The clean-ups of the temporary folder so far (each lists it).
+    int temp_deletions() const { return files->listings; }
 
     QTemporaryDir dir;
     QString path;
-    std::unique_ptr<ProfileSettingsStore> store;
     FakeDialogs dialogs;
-    RecordingJob* job = nullptr;
-    int temp_deletions = 0;
-    std::unique_ptr<DesktopApp> app;
+    QtDesktopViews views{dialogs};
+    testing::FakeFileSystem* files = nullptr;
+    NotingLauncher* launcher = nullptr;
+    std::unique_ptr<DesktopProgram> program;
   };
 
  private slots:
   void MenuShowsTheLoadedOptions() {
     Program p("[Option]\r\nOut=WWWX\r\nTab=4\r\nComment=TRUE\r\nIEPath=/opt/b&w/browser\r\n");
-    QVERIFY(p.app->Start({}));
-    QMenu* menu = p.app->menu_view().Build();
+    QVERIFY(p.Start({}));
+    QMenu* menu = p.views.menu_view().Build();
     QCOMPARE(
         VisibleTopLevel(menu),
         QStringList({"#ifdef", "タブサイズ", "出力先", "ブラウザ時の設定",
@@ -134,9 +166,9 @@ class DesktopAppTest : public QObject {
     garbage += QByteArray(100000, 'x') + "\r\n[Location]\r\nLeft=abc\r\nTop=-\r\n";
     garbage += QByteArray("\0\0[Option]\nComment=\xe3\x81\nFrame\n", 34);
     Program p(garbage);
-    QVERIFY(p.app->Start({}));
-    QCOMPARE(p.app->widget().pos(), QPoint(0, 0));
-    QMenu* menu = p.app->menu_view().Build();
+    QVERIFY(p.Start({}));
+    QCOMPARE(p.views.widget().pos(), QPoint(0, 0));
+    QMenu* menu = p.views.menu_view().Build();
     QVERIFY(Action(menu, "mtextfile")->isChecked());
     QVERIFY(Action(menu, "mtab2")->isChecked());  // "Tab=zz" lies in no section
     for (const char* name : {"mtab1", "mtab4", "mComment", "mFrame"}) {
@@ -147,101 +179,101 @@ class DesktopAppTest : public QObject {
 
   void DropRunsTheFilesWithTheBatchMenu() {
     Program p("");
-    QVERIFY(p.app->Start({}));
+    QVERIFY(p.Start({}));
     QStringList shown_during;
-    p.job->on_run = [&] { shown_during = VisibleTopLevel(p.app->menu_view().Build()); };
-    p.Drop({QStringLiteral("/src/a.c"), QStringLiteral("/src/b.txt")});
-    QTRY_COMPARE(p.job->paths.size(), size_t{1});
-    QCOMPARE(p.job->paths[0], std::string("/src/a.c"));
+    p.launcher->on_start = [&] { shown_during = VisibleTopLevel(p.views.menu_view().Build()); };
+    p.Drop({p.SourceQ("a.c"), p.SourceQ("b.txt")});
+    QTRY_COMPARE(p.Reported().size(), size_t{1});
+    QCOMPARE(p.Reported()[0], p.Source("a.c"));
     QCOMPARE(shown_during,
              QStringList({"IEのパス設定", "-", "拡張子登録", "-", "バージョン情報", "-", "終了"}));
-    QCOMPARE(VisibleTopLevel(p.app->menu_view().Build()).size(), 14);
+    QCOMPARE(VisibleTopLevel(p.views.menu_view().Build()).size(), 14);
     QCOMPARE(p.dialogs.messages,
              std::vector<std::string>{"登録されていない拡張子のファイルは処理できません。"});
   }
 
   void EndCommandRunsTheClosingSteps() {
     Program p("[Location]\r\nLeft=300\r\nTop=150\r\n");
-    QVERIFY(p.app->Start({}));
-    QCOMPARE(p.app->widget().pos(), QPoint(20, 10));
-    QVERIFY(p.app->widget().isVisible());
-    p.app->widget().move(100, 30);
-    QMenu* menu = p.app->menu_view().Build();
+    QVERIFY(p.Start({}));
+    QCOMPARE(p.views.widget().pos(), QPoint(20, 10));
+    QVERIFY(p.views.widget().isVisible());
+    p.views.widget().move(100, 30);
+    QMenu* menu = p.views.menu_view().Build();
     Action(menu, "mclip")->trigger();
-    QTRY_COMPARE(p.app->options().Out, OutputTarget::CLIP);
+    QTRY_COMPARE(p.program->options().Out, OutputTarget::CLIP);
     QVERIFY(!p.Settings().contains("Out="));  // the target waits for the exit
-    Action(p.app->menu_view().Build(), "mend")->trigger();
-    QTRY_VERIFY(!p.app->widget().isVisible());
+    Action(p.views.menu_view().Build(), "mend")->trigger();
+    QTRY_VERIFY(!p.views.widget().isVisible());
     const QByteArray saved = p.Settings();
     for (const char* line : {"Left=1500", "Top=450", "Out=CLIP", "Tab=2", "Ifdef=WIN32"}) {
       QVERIFY2(saved.contains(line), line);
     }
-    QCOMPARE(p.temp_deletions, 1);
-    p.app->widget().close();  // once only
-    QCOMPARE(p.temp_deletions, 1);
+    QCOMPARE(p.temp_deletions(), 1);
+    p.views.widget().close();  // once only
+    QCOMPARE(p.temp_deletions(), 1);
   }
 
   void EndFromTheMenuDuringABatchEndsItCleanly() {
     Program p("");
-    QVERIFY(p.app->Start({}));
+    QVERIFY(p.Start({}));
     bool hidden_at_once = false;
-    p.job->on_run = [&] {
-      if (p.job->paths.size() != 1) return;
-      p.Drop({QStringLiteral("/src/queued.c")});
-      Action(p.app->menu_view().Build(), "mend")->trigger();
+    p.launcher->on_start = [&] {
+      if (p.launcher->reported.size() != 1) return;
+      p.Drop({p.SourceQ("queued.c")});
+      Action(p.views.menu_view().Build(), "mend")->trigger();
       QCoreApplication::processEvents();  // as the analysis lets events run
-      hidden_at_once = !p.app->widget().isVisible();
-      QCOMPARE(p.temp_deletions, 0);  // not under the report being written
+      hidden_at_once = !p.views.widget().isVisible();
+      QCOMPARE(p.temp_deletions(), 0);  // not under the report being written
     };
-    p.Drop({QStringLiteral("/src/a.c"), QStringLiteral("/src/b.c"), QStringLiteral("/src/c.txt")});
-    QTRY_COMPARE(p.temp_deletions, 1);
+    p.Drop({p.SourceQ("a.c"), p.SourceQ("b.c"), p.SourceQ("c.txt")});
+    QTRY_COMPARE(p.temp_deletions(), 1);
     QVERIFY(hidden_at_once);
-    QCOMPARE(p.job->paths, std::vector<std::string>{"/src/a.c"});
+    QCOMPARE(p.Reported(), std::vector<std::string>{p.Source("a.c")});
     QVERIFY(p.dialogs.messages.empty());  // no rejection message after the end
     QVERIFY(p.Settings().contains("Left=0"));
     QCoreApplication::processEvents();
-    QCOMPARE(p.job->paths.size(), size_t{1});  // the queued drop never runs
+    QCOMPARE(p.Reported().size(), size_t{1});  // the queued drop never runs
   }
 
   void WindowManagerCloseRunsTheClosingStepsToo() {
     Program p("");
-    QVERIFY(p.app->Start({}));
-    p.app->widget().close();
+    QVERIFY(p.Start({}));
+    p.views.widget().close();
     QVERIFY(p.Settings().contains("Left=0"));
-    QCOMPARE(p.temp_deletions, 1);
+    QCOMPARE(p.temp_deletions(), 1);
   }
 
   void CommandLineRunEndsWithoutTheClosingSteps() {
     Program p("[Location]\r\nLeft=-90000\r\nTop=0\r\n");
-    QVERIFY(!p.app->Start({"/src/a.c", "/src/b.java"}));
-    QCOMPARE(p.job->paths, (std::vector<std::string>{"/src/a.c", "/src/b.java"}));
-    QCOMPARE(p.app->widget().pos(), QPoint(0, 0));  // the saved place is on no screen
+    QVERIFY(!p.Start({p.Source("a.c"), p.Source("b.java")}));
+    QCOMPARE(p.Reported(), (std::vector<std::string>{p.Source("a.c"), p.Source("b.java")}));
+    QCOMPARE(p.views.widget().pos(), QPoint(0, 0));  // the saved place is on no screen
     QVERIFY(!p.Settings().contains("Out="));
     QVERIFY(p.Settings().contains("Left=-90000"));
-    QCOMPARE(p.temp_deletions, 0);
+    QCOMPARE(p.temp_deletions(), 0);
   }
 
   void MenuCommandsReachTheirDialogs() {
     Program p("");
-    QVERIFY(p.app->Start({}));
+    QVERIFY(p.Start({}));
     p.dialogs.input_answer = "_DEBUG";
-    Action(p.app->menu_view().Build(), "mifdefset")->trigger();
+    Action(p.views.menu_view().Build(), "mifdefset")->trigger();
     QTRY_VERIFY(p.Settings().contains("Ifdef=_DEBUG"));
     p.dialogs.on_extension_dialog = [](ExtensionDialog& dialog) {
       dialog.SetText("h");
       dialog.Add();
       dialog.Ok();
     };
-    Action(p.app->menu_view().Build(), "mJavaC")->trigger();
+    Action(p.views.menu_view().Build(), "mJavaC")->trigger();
     QTRY_VERIFY(p.Settings().contains("C=C,CPP,H"));
-    QCOMPARE(p.app->options().C, (std::vector<std::string>{"C", "CPP", "H"}));
-    Action(p.app->menu_view().Build(), "mver")->trigger();
+    QCOMPARE(p.program->options().C, (std::vector<std::string>{"C", "CPP", "H"}));
+    Action(p.views.menu_view().Build(), "mver")->trigger();
     QTRY_COMPARE(p.dialogs.version_dialogs, 1);
   }
 };
 
-std::unique_ptr<QObject> MakeDesktopAppTest() { return std::make_unique<DesktopAppTest>(); }
+std::unique_ptr<QObject> MakeQtDesktopTest() { return std::make_unique<QtDesktopTest>(); }
 
 }  // namespace brenok
 
-#include "desktop_app_qt_test.moc"
+#include "qt_desktop_qt_test.moc"

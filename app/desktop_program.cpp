@@ -1,0 +1,70 @@
+#include "app/desktop_program.h"
+
+#include "app/settings.h"
+#include "platform/ascii_text.h"
+
+namespace brenok {
+
+DesktopServices DesktopServices::OfSystem() {
+  DesktopServices services;
+  services.settings = std::make_unique<ProfileSettingsStore>(SettingsFilePath());
+  services.files = MakeSystemFileSystem();
+  services.clock = MakeSystemClock();
+  services.launcher = MakeDesktopLauncher();
+  services.clipboard = MakeDesktopClipboard();
+  return services;
+}
+
+DesktopProgram::DesktopProgram(DesktopShell shell, DesktopServices services)
+    : shell_(shell),
+      services_(std::move(services)),
+      feedback_(shell_.band, shell_.loop, *services_.clock),
+      menu_(options_, *services_.settings, shell_.dialogs, *this,
+            services_.files->SystemTempFolder()) {}
+
+DesktopProgram::~DesktopProgram() = default;
+
+void DesktopProgram::LoadSettings() {
+  // The name of the code page is plain ASCII: read it before any other value.
+  ProfileSettingsStore& store = *services_.settings;
+  store.SetCodePage(nullptr);
+  const std::string name(TrimBlanks(ReadSetting(store, kSectionOption, kKeyCodePage)));
+  code_page_ = CodePage::OpenOrDefault(name);
+  store.SetCodePage(code_page_.get());
+  LoadOptions(store, options_);
+}
+
+DropWindow::StartOutcome DesktopProgram::Start(const FileList& command_line_files) {
+  if (window_) return DropWindow::StartOutcome::kEnded;  // the start-up runs once
+  LoadSettings();
+  temp_place_ = std::make_unique<TempReportPlace>(
+      options_, *services_.files, *services_.clock, feedback_, *services_.launcher,
+      // Through the window, which leaves the topmost band while a box shows.
+      [this](const std::string& text) { window_->ShowMessage(text); });
+  place_ = std::make_unique<EndAwareReportPlace>(*temp_place_, end_);
+  job_ =
+      std::make_unique<ReportJob>(options_, *code_page_, feedback_, *place_, *services_.clipboard);
+  window_ = std::make_unique<DropWindow>(DropWindow::Services{
+      options_, *services_.settings, shell_.dialogs, shell_.window, feedback_, *job_, menu_, end_,
+      [this] { DeleteTempReports(options_, *services_.files); }, [this] { shell_.loop.Quit(); }});
+  return window_->StartUp(command_line_files);
+}
+
+void DesktopProgram::OnFilesDropped(FileList files) {
+  if (window_) window_->OnFilesDropped(std::move(files));
+}
+
+void DesktopProgram::OnCloseRequested() {
+  if (window_) window_->Close();
+}
+
+void DesktopProgram::OpenExtensionDialog() {
+  ExtensionDialog dialog(options_, *services_.settings);
+  shell_.dialogs.RunExtensionDialog(dialog);
+}
+
+void DesktopProgram::OpenVersionDialog() { shell_.dialogs.RunVersionDialog(); }
+
+void DesktopProgram::EndProgram() { OnCloseRequested(); }
+
+}  // namespace brenok

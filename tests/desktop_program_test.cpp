@@ -1,0 +1,99 @@
+#include "app/desktop_program.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/desktop_fakes.h"
+#include "support/platform_fakes.h"
+#include "support/temp_dir.h"
+
+namespace brenok {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using testing::ReadFileBytes;
+using testing::WriteFileBytes;
+
+// The program over a settings file holding `ini`, its reports in memory.
+struct ProgramFixture {
+  explicit ProgramFixture(const std::string& ini) {
+    WriteFileBytes(settings_path, ini);
+    desktop.on_message = [this](const std::string& text) { messages.push_back(text); };
+    DesktopServices services;
+    services.settings = std::make_unique<ProfileSettingsStore>(settings_path);
+    auto fake_files = std::make_unique<testing::FakeFileSystem>();
+    files = fake_files.get();
+    services.files = std::move(fake_files);
+    services.clock = std::make_unique<testing::FakeClock>();
+    auto fake_launcher = std::make_unique<testing::FakeLauncher>();
+    launcher = fake_launcher.get();
+    services.launcher = std::move(fake_launcher);
+    services.clipboard = std::make_unique<testing::FakeClipboard>();
+    program = std::make_unique<DesktopProgram>(desktop.Shell(), std::move(services));
+  }
+  std::string Source(const std::string& name) {
+    const std::string path = dir / name;
+    WriteFileBytes(path, "int main(void)\n{\n}\n");
+    return path;
+  }
+
+  testing::TempDir dir;
+  std::string settings_path = dir / "BRENOKIE.ini";
+  testing::UnseenDesktop desktop;
+  std::vector<std::string> messages;
+  testing::FakeFileSystem* files = nullptr;
+  testing::FakeLauncher* launcher = nullptr;
+  std::unique_ptr<DesktopProgram> program;
+};
+
+TEST(DesktopProgram, StartUpReadsTheSettingsThroughTheCodePageTheyName) {
+  // "_デバッグ" in Shift_JIS.
+  ProgramFixture f("[Option]\r\nCodePage=CP932\r\nIfdef=_\x83\x66\x83\x6f\x83\x62\x83\x4f\r\n");
+  EXPECT_EQ(f.program->Start({}), DropWindow::StartOutcome::kWaiting);
+  EXPECT_EQ(f.program->code_page().name(), "CP932");
+  EXPECT_EQ(f.program->options().Ifdef, "_デバッグ");
+  // The start-up runs once: a second call neither reads nor writes again.
+  WriteFileBytes(f.settings_path, "");
+  EXPECT_EQ(f.program->Start({}), DropWindow::StartOutcome::kEnded);
+  EXPECT_EQ(f.program->options().Ifdef, "_デバッグ");
+  EXPECT_EQ(ReadFileBytes(f.settings_path), "");
+  // The end: exit keys stored in the code page, the event loop ended.
+  f.program->menu().Choose(MenuCommand::kEnd);
+  EXPECT_THAT(ReadFileBytes(f.settings_path), HasSubstr("Ifdef=_\x83\x66\x83\x6f\x83\x62\x83\x4f"));
+  EXPECT_EQ(f.desktop.quits, 1);
+  EXPECT_TRUE(f.program->end_requested());
+}
+
+TEST(DesktopProgram, CommandLineRunReportsAndEndsWithoutClosingSteps) {
+  ProgramFixture f("");
+  f.files->Put("/tmp/~ks1.txt", "an earlier report");
+  const std::string source = f.Source("a.c");
+  f.program->OnFilesDropped({source});  // before the start-up: nothing runs
+  EXPECT_EQ(f.program->Start({source, f.dir / "notes.txt"}), DropWindow::StartOutcome::kEnded);
+  ASSERT_EQ(f.launcher->started.size(), 1u);
+  const std::string report = f.launcher->started[0].back();
+  EXPECT_THAT(f.files->files.at(report).bytes, HasSubstr(source));
+  EXPECT_THAT(f.messages, ElementsAre("登録されていない拡張子のファイルは処理できません。"));
+  EXPECT_TRUE(f.files->files.count("/tmp/~ks1.txt"));  // no clean-up
+  EXPECT_EQ(f.desktop.quits, 0);
+}
+
+TEST(DesktopProgram, EndDuringABatchDropsTheRestAndCleansUpAfterIt) {
+  ProgramFixture f("");
+  ASSERT_EQ(f.program->Start({}), DropWindow::StartOutcome::kWaiting);
+  f.launcher->on_start = [&] { f.program->menu().Choose(MenuCommand::kEnd); };
+  f.program->OnFilesDropped({f.Source("a.c"), f.Source("b.c"), f.dir / "c.txt"});
+  EXPECT_EQ(f.launcher->started.size(), 1u);
+  EXPECT_TRUE(f.messages.empty());
+  EXPECT_TRUE(f.files->files.empty());  // the report of a.c is deleted
+  EXPECT_EQ(f.desktop.quits, 1);
+  EXPECT_THAT(ReadFileBytes(f.settings_path), HasSubstr("Out=TEXT"));
+}
+
+}  // namespace
+}  // namespace brenok
