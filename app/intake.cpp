@@ -52,7 +52,8 @@ FileList CommandLineFiles(std::string_view text) {
 }
 
 BatchResult RunFileBatch(const FileList& files, FileOrigin origin, const Options& options,
-                         FileJob& job, Feedback& feedback, ClipboardFiles clipboard_files) {
+                         FileJob& job, Feedback& feedback, ClipboardFiles clipboard_files,
+                         std::string_view any_ending) {
   BatchResult result;
   if (options.Out == OutputTarget::CLIP && files.size() > 1 &&
       clipboard_files == ClipboardFiles::kOne) {
@@ -62,7 +63,8 @@ BatchResult RunFileBatch(const FileList& files, FileOrigin origin, const Options
   for (const std::string& path : files) {
     // The lists and the target are read afresh: the menu may change them
     // while an earlier file is processed.
-    if (HasRegisteredExtension(path, options.C) || HasRegisteredExtension(path, options.JAVA)) {
+    if ((!any_ending.empty() && path == any_ending) || HasRegisteredExtension(path, options.C) ||
+        HasRegisteredExtension(path, options.JAVA)) {
       const int plain = PlainFor(options.Out);
       bool read = true;
       // A job that fails in any other way has made what it could; the batch

@@ -71,8 +71,11 @@ struct BatchResult {
 // handed to `job` with `plain` computed from options.Out just before. After
 // each path of a command-line batch, and once after a drop batch, the band
 // is drawn full blue.
+// `any_ending`, when not empty, is a path accepted whatever its ending (the
+// command line's "-", standard input).
 BatchResult RunFileBatch(const FileList& files, FileOrigin origin, const Options& options,
-                         FileJob& job, Feedback& feedback, ClipboardFiles clipboard_files);
+                         FileJob& job, Feedback& feedback, ClipboardFiles clipboard_files,
+                         std::string_view any_ending = {});
 
 // The desktop program's messages after a batch: the clipboard message alone
 // when the batch was refused; otherwise one message if any path was

@@ -10,9 +10,10 @@
 namespace brenok {
 namespace {
 
+// "c, h" gives C and H: the blanks around each entry are not part of it.
 std::vector<std::string> UpperCaseList(std::string_view text) {
   std::vector<std::string> entries = SplitAtCommas(text);
-  for (std::string& entry : entries) entry = UpperCase(entry);
+  for (std::string& entry : entries) entry = UpperCase(TrimBlanks(entry));
   return entries;
 }
 
@@ -27,6 +28,35 @@ std::optional<OutputTarget> TargetNamed(std::string_view name) {
 // Each option's setter: stores the value (none for a flag) into the
 // request; the error text when the value is not acceptable.
 using Apply = std::string (*)(const std::string& value, ReportRequest& request);
+
+template <bool Options::*kFlag>
+std::string SetFlag(const std::string&, ReportRequest& request) {
+  request.options.*kFlag = true;
+  return {};
+}
+
+template <std::string Options::*kField>
+std::string SetOptionText(const std::string& value, ReportRequest& request) {
+  request.options.*kField = value;
+  return {};
+}
+
+template <std::vector<std::string> Options::*kList>
+std::string SetEndings(const std::string& value, ReportRequest& request) {
+  request.options.*kList = UpperCaseList(value);
+  return {};
+}
+
+template <ReportRequest::Action kAction>
+std::string SetAction(const std::string&, ReportRequest& request) {
+  request.action = kAction;
+  return {};
+}
+
+std::string SetStdinName(const std::string& value, ReportRequest& request) {
+  request.stdin_name = value;
+  return {};
+}
 
 std::string ApplyTarget(const std::string& value, ReportRequest& request) {
   const std::optional<OutputTarget> target = TargetNamed(value);
@@ -52,6 +82,17 @@ std::string ApplyEncoding(const std::string& value, ReportRequest& request) {
   return {};
 }
 
+std::string ApplyLanguage(const std::string& value, ReportRequest& request) {
+  if (value == "c") {
+    request.stdin_java = false;
+  } else if (value == "java") {
+    request.stdin_java = true;
+  } else {
+    return "unknown language '" + value + "' (use c or java)";
+  }
+  return {};
+}
+
 std::string ApplyOutput(const std::string& value, ReportRequest& request) {
   if (value.empty()) return "--output needs a folder";
   request.output_dir = value;
@@ -66,6 +107,7 @@ enum class Kind {
 
 struct OptionSpec {
   std::string_view name;
+  std::string_view short_name;  // "-t", or empty
   Kind kind;
   std::string_view value_name;  // in --help
   std::string_view help;        // its lines in --help, separated by '\n'
@@ -74,85 +116,68 @@ struct OptionSpec {
 
 // Every option, in the order --help lists them.
 constexpr std::array kOptions = {
-    OptionSpec{"--target", Kind::kValue, "text|clip|www|wwwx",
-               "report form (default text): text file, clipboard\n"
-               "text, HTML with every level open, HTML whose levels open\n"
-               "and close when clicked",
+    OptionSpec{"--target", "-t", Kind::kValue, "text|clip|www|wwwx",
+               "report form (default text): text file,\n"
+               "clipboard text, HTML with every level open, HTML\n"
+               "whose levels open and close when clicked",
                ApplyTarget},
-    OptionSpec{"--frame", Kind::kFlag, "",
-               "HTML as a page set: index in a left frame (needs --output)",
-               [](const std::string&, ReportRequest& request) {
-                 request.options.Frame = true;
-                 return std::string();
-               }},
-    OptionSpec{"--comment", Kind::kFlag, "", "colour comments in HTML reports",
-               [](const std::string&, ReportRequest& request) {
-                 request.options.Comment = true;
-                 return std::string();
-               }},
-    OptionSpec{"--sort", Kind::kFlag, "", "sort the function index by name",
-               [](const std::string&, ReportRequest& request) {
-                 request.options.LSort = true;
-                 return std::string();
-               }},
-    OptionSpec{"--ifdef", Kind::kValue, "SYMBOL",
-               "the conditional-compilation symbol taken as defined\n"
-               "(default WIN32)",
-               [](const std::string& value, ReportRequest& request) {
-                 request.options.Ifdef = value;
-                 return std::string();
-               }},
-    OptionSpec{"--tab", Kind::kValue, "N", "blanks that replace each tab, 0 to 99 (default 2)",
+    OptionSpec{"--frame", "", Kind::kFlag, "",
+               "HTML as a page set: index in a left frame (needs\n"
+               "--output)",
+               SetFlag<&Options::Frame>},
+    OptionSpec{"--comment", "", Kind::kFlag, "", "colour comments in HTML reports",
+               SetFlag<&Options::Comment>},
+    OptionSpec{"--sort", "", Kind::kFlag, "", "sort the function index by name",
+               SetFlag<&Options::LSort>},
+    OptionSpec{"--ifdef", "", Kind::kValue, "SYMBOL",
+               "the one symbol taken as defined (default WIN32); every\n"
+               "other conditional branch is followed as if both sides\n"
+               "were code, unlike a compiler's -D",
+               SetOptionText<&Options::Ifdef>},
+    OptionSpec{"--tab", "", Kind::kValue, "N", "blanks that replace each tab, 0 to 99 (default 2)",
                ApplyTab},
-    OptionSpec{"--encoding", Kind::kValue, "NAME",
-               "code page of sources and reports, such as CP932 or UTF-8\n"
-               "(default: the system's)",
+    OptionSpec{"--encoding", "", Kind::kValue, "NAME",
+               "code page of sources and reports, such as CP932\n"
+               "or UTF-8 (default: the system's)",
                ApplyEncoding},
-    OptionSpec{"--c-ext", Kind::kValue, "LIST", "file endings taken as C/C++ (default C,CPP)",
-               [](const std::string& value, ReportRequest& request) {
-                 request.options.C = UpperCaseList(value);
-                 return std::string();
-               }},
-    OptionSpec{"--java-ext", Kind::kValue, "LIST", "file endings taken as Java (default JAVA)",
-               [](const std::string& value, ReportRequest& request) {
-                 request.options.JAVA = UpperCaseList(value);
-                 return std::string();
-               }},
-    OptionSpec{"--output", Kind::kValue, "DIR",
-               "write each report into DIR and print its path; without it\n"
-               "the report goes to standard output",
+    OptionSpec{"--c-ext", "", Kind::kValue, "LIST", "file endings taken as C/C++ (default C,CPP)",
+               SetEndings<&Options::C>},
+    OptionSpec{"--java-ext", "", Kind::kValue, "LIST", "file endings taken as Java (default JAVA)",
+               SetEndings<&Options::JAVA>},
+    OptionSpec{"--output", "-o", Kind::kValue, "DIR",
+               "write each report into DIR and print its path;\n"
+               "without it the report goes to standard output",
                ApplyOutput},
-    OptionSpec{"--help", Kind::kAction, "", "",
-               [](const std::string&, ReportRequest& request) {
-                 request.action = ReportRequest::Action::kHelp;
-                 return std::string();
-               }},
-    OptionSpec{"--version", Kind::kAction, "", "",
-               [](const std::string&, ReportRequest& request) {
-                 request.action = ReportRequest::Action::kVersion;
-                 return std::string();
-               }},
+    OptionSpec{"--lang", "", Kind::kValue, "c|java",
+               "language of the source read from standard input\n"
+               "(\"-\"), default c",
+               ApplyLanguage},
+    OptionSpec{"--name", "", Kind::kValue, "NAME",
+               "the file name shown for standard input (default \"-\")", SetStdinName},
+    OptionSpec{"--help", "-h", Kind::kAction, "", "show this help and end",
+               SetAction<ReportRequest::Action::kHelp>},
+    OptionSpec{"--version", "-V", Kind::kAction, "", "show the version and end",
+               SetAction<ReportRequest::Action::kVersion>},
 };
 
 const OptionSpec* OptionNamed(std::string_view name) {
   for (const OptionSpec& option : kOptions) {
-    if (option.name == name) return &option;
+    if (option.name == name || (!option.short_name.empty() && option.short_name == name)) {
+      return &option;
+    }
   }
   return nullptr;
 }
 
-// The options' part of --help: each option with its value name, its lines
-// in a column; the options without help text share the last line.
+// The options' part of --help: each option with its short name and value
+// name, its lines in a column.
 std::string OptionsHelp() {
-  constexpr size_t kHelpColumn = 22;
+  constexpr size_t kHelpColumn = 26;
   std::string text;
-  std::string bare;
   for (const OptionSpec& option : kOptions) {
-    if (option.help.empty()) {
-      bare += (bare.empty() ? "" : ", ") + std::string(option.name);
-      continue;
-    }
-    std::string line = "  " + std::string(option.name);
+    std::string line =
+        option.short_name.empty() ? "      " : "  " + std::string(option.short_name) + ", ";
+    line += option.name;
     if (!option.value_name.empty()) line += " " + std::string(option.value_name);
     line.resize(std::max(line.size() + 2, kHelpColumn), ' ');
     std::string_view help = option.help;
@@ -163,7 +188,6 @@ std::string OptionsHelp() {
     }
     text += line + std::string(help) + "\n";
   }
-  if (!bare.empty()) text += "  " + bare + "\n";
   return text;
 }
 
@@ -171,17 +195,22 @@ std::string OptionsHelp() {
 // `request`. Returns the error text when the usage is wrong.
 std::string ReadOption(const std::string& arg, const std::vector<std::string>& args, size_t& i,
                        ReportRequest& request) {
-  const size_t equals = arg.find('=');
+  // "-o DIR" and "-oDIR"; "--name value" and "--name=value".
+  const bool is_short = arg[1] != '-';
+  const size_t equals = is_short ? (arg.size() > 2 ? 2 : std::string::npos) : arg.find('=');
   const std::string name = arg.substr(0, equals);
   const OptionSpec* option = OptionNamed(name);
-  if (option == nullptr) return "unknown option '" + name + "'";
+  if (option == nullptr ||
+      (is_short && equals != std::string::npos && option->kind != Kind::kValue)) {
+    return "unknown option '" + (is_short ? arg : name) + "'";
+  }
   if (option->kind != Kind::kValue) {
     if (equals != std::string::npos) return name + " takes no value";
     return option->apply({}, request);
   }
   std::string value;
   if (equals != std::string::npos) {
-    value = arg.substr(equals + 1);
+    value = arg.substr(is_short ? equals : equals + 1);
   } else if (i + 1 < args.size()) {
     value = args[++i];
   } else {
@@ -193,6 +222,9 @@ std::string ReadOption(const std::string& arg, const std::vector<std::string>& a
 // The checks that concern the options together.
 std::string CheckRequest(const ReportRequest& request) {
   if (request.files.empty()) return "no source file given";
+  if (request.options.Frame && PlainFor(request.options.Out) == 1) {
+    return "--frame makes HTML page sets: use it with --target www or wwwx";
+  }
   if (request.options.Frame && PlainFor(request.options.Out) == 0 && request.output_dir.empty()) {
     return "a page set (--frame) is three files: name a folder with --output";
   }
@@ -225,13 +257,18 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string HelpText() {
   return "Usage: brenok-report [options] FILE...\n"
-         "Writes the block-structure report of each C, C++ or Java source FILE.\n"
+         "Writes the block-structure report of each C, C++ or Java source FILE;\n"
+         "\"-\" reads one source from standard input.\n"
          "\n" +
          OptionsHelp() +
          "\n"
          "In DIR a report of src/x.c is x.c.txt or x.c.htm; a page set is x.c.htm (the\n"
          "frameset), x.c.index.htm and x.c.source.htm. A name that is taken gets -2, -3 ...\n"
          "after the source name (x.c-2.htm): no file is ever replaced.\n"
+         "\n"
+         "Messages are in English, except the two that the desktop program shows, which\n"
+         "stay in its Japanese: files refused for their ending, and files that could\n"
+         "not be read. Each is followed by the paths, one per line.\n"
          "\n"
          "Exit status: 0 when every file was reported, 1 when a file was refused, could\n"
          "not be read or its report not written, 2 for wrong usage.\n";

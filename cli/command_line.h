@@ -16,9 +16,11 @@ struct ReportRequest {
   // Out, Frame, Comment, LSort, Ifdef, Tab, C and JAVA as the options set
   // them; the rest keeps the defaults.
   Options options;
-  std::string encoding;    // code page of sources and reports; empty: the system's
-  std::string output_dir;  // empty: standard output
-  std::vector<std::string> files;
+  std::string encoding;            // code page of sources and reports; empty: the system's
+  std::string output_dir;          // empty: standard output
+  std::vector<std::string> files;  // "-": standard input
+  bool stdin_java = false;         // the language of standard input: Java, else C
+  std::string stdin_name = "-";    // the file name shown for standard input
 };
 
 // The outcome of reading the arguments: a request, or the reason why the
@@ -30,9 +32,11 @@ struct ParsedCommandLine {
 
 // Reads the arguments after the program name. Options may come before,
 // between and after the files; "--name value" and "--name=value" both
-// work; "--" ends the options. A page set (--frame with an HTML target)
-// needs --output. Extension lists are upper-cased entry by entry, as the
-// extension dialog of the desktop program stores them.
+// work, and "-o DIR" and "-oDIR" for the short forms; "--" ends the
+// options; a lone "-" is standard input. A page set (--frame with an HTML target)
+// needs --output, and --frame needs an HTML target. Extension lists are
+// upper-cased entry by entry, as the extension dialog of the desktop program
+// stores them, without the blanks around each entry.
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // The text of --help.

@@ -18,9 +18,9 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 bool StandardOutputIsTerminal();
 bool StandardErrorIsTerminal();
 
-// Makes standard output take report bytes unchanged (no line-end
-// translation on Windows).
-void UseBinaryStandardOutput();
+// Makes standard input and output carry source and report bytes unchanged
+// (no line-end translation on Windows).
+void UseBinaryStandardStreams();
 
 }  // namespace brenok
 

@@ -12,6 +12,6 @@ bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
-void UseBinaryStandardOutput() {}
+void UseBinaryStandardStreams() {}
 
 }  // namespace brenok

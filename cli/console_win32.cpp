@@ -22,6 +22,9 @@ bool StandardOutputIsTerminal() { return _isatty(_fileno(stdout)) != 0; }
 
 bool StandardErrorIsTerminal() { return _isatty(_fileno(stderr)) != 0; }
 
-void UseBinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
+void UseBinaryStandardStreams() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+}
 
 }  // namespace brenok

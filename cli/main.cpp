@@ -9,7 +9,7 @@
 #include "platform/file_system.h"
 
 int main(int argc, char** argv) {
-  brenok::UseBinaryStandardOutput();
+  brenok::UseBinaryStandardStreams();
   const std::unique_ptr<brenok::FileSystem> files = brenok::MakeSystemFileSystem();
   brenok::CommandEnvironment environment;
   const std::unique_ptr<brenok::Clock> clock = brenok::MakeSystemClock();

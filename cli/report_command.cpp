@@ -16,6 +16,15 @@ namespace brenok {
 namespace {
 
 constexpr char kProgram[] = "brenok-report";
+// The file argument that stands for standard input.
+constexpr char kStandardInput[] = "-";
+
+// Reads `stream` to its end. Returns false on a read error.
+bool ReadAll(std::FILE* stream, std::string& bytes) {
+  char buffer[1 << 16];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) bytes.append(buffer, n);
+  return !std::ferror(stream);
+}
 
 // Messages go to the terminal in the system's code page, control characters
 // (of file names) written out.
@@ -51,18 +60,25 @@ int UsageError(MessageStream& messages, const std::string& error) {
 class CommandJob final : public FileJob {
  public:
   CommandJob(const ReportRequest& request, ReportPlace& place, FolderPlace* folder,
-             CodePage& code_page, TerminalProgress& progress)
+             CodePage& code_page, TerminalProgress& progress, std::FILE* in)
       : request_(request),
         place_(place),
         folder_(folder),
         clipboard_(place, code_page),
         code_page_(code_page),
-        progress_(progress) {}
+        progress_(progress),
+        in_(in) {}
 
-  bool Run(const std::string& path, int plain) override {
-    progress_.StartFile(IndexOf(path));
+  bool Run(const std::string& argument, int plain) override {
+    progress_.StartFile(IndexOf(argument));
     const Options& options = request_.options;
-    if (!AnalyseSourceFile(path, plain, options, code_page_, progress_, result_)) return false;
+    const bool from_input = argument == kStandardInput;
+    const std::string& path = from_input ? request_.stdin_name : argument;
+    if (from_input) {
+      if (!AnalyseStandardInput(plain)) return false;
+    } else if (!AnalyseSourceFile(path, plain, options, code_page_, progress_, result_)) {
+      return false;
+    }
     if (folder_ != nullptr) folder_->BeginReport(path);
     if (!WriteReport(options.Out,
                      {result_, path, options, place_, clipboard_, code_page_, progress_})) {
@@ -77,6 +93,16 @@ class CommandJob final : public FileJob {
   const std::vector<std::string>& unwritten() const { return unwritten_; }
 
  private:
+  // The source on standard input, in the language --lang named.
+  bool AnalyseStandardInput(int plain) {
+    std::string bytes;
+    if (!ReadAll(in_, bytes)) return false;
+    Options options = request_.options;
+    options.JAVA = request_.stdin_java ? std::vector<std::string>{""} : std::vector<std::string>{};
+    AnalyseSourceBytes(bytes, request_.stdin_name, plain, options, code_page_, progress_, result_);
+    return true;
+  }
+
   // The batch runs the files in order: the next file of that path.
   size_t IndexOf(const std::string& path) {
     while (next_index_ < request_.files.size() && request_.files[next_index_] != path) {
@@ -91,6 +117,7 @@ class CommandJob final : public FileJob {
   PageClipboard clipboard_;
   CodePage& code_page_;
   TerminalProgress& progress_;
+  std::FILE* in_;
   AnalysisResult result_;  // replaced by every file, kept to reuse its storage
   std::vector<std::string> unwritten_;
   size_t next_index_ = 0;
@@ -120,9 +147,9 @@ int ShowText(ReportRequest::Action action, std::FILE* out, MessageStream& messag
 int ReportFiles(const ReportRequest& request, ReportPlace& place, FolderPlace* folder,
                 CodePage& code_page, TerminalProgress& progress, CommandEnvironment& environment,
                 MessageStream& messages) {
-  CommandJob job(request, place, folder, code_page, progress);
+  CommandJob job(request, place, folder, code_page, progress, environment.in);
   const BatchResult batch = RunFileBatch(request.files, FileOrigin::kCommandLine, request.options,
-                                         job, progress, ClipboardFiles::kAny);
+                                         job, progress, ClipboardFiles::kAny, kStandardInput);
   progress.Erase();
   const bool output_written = StandardOutputWritten(environment.out, messages);
 

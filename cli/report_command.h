@@ -13,6 +13,7 @@ namespace brenok {
 
 // The streams and facts of the environment that brenok-report runs in.
 struct CommandEnvironment {
+  std::FILE* in = stdin;  // the source of the file argument "-"
   std::FILE* out = stdout;
   std::FILE* err = stderr;
   bool err_is_terminal = false;

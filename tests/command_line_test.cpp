@@ -55,15 +55,31 @@ TEST(CommandLine, ReadsEveryOptionInBothForms) {
   EXPECT_EQ(Parsed({"--tab", "0", "a.c"}).options.Tab, 0);
   EXPECT_EQ(Parsed({"--ifdef=", "a.c"}).options.Ifdef, "");
   EXPECT_EQ(Parsed({"-", "a.c"}).files, (Args{"-", "a.c"}));
-  // A page set of a text report is no page set: the frame plays no part.
-  EXPECT_TRUE(Parsed({"--frame", "a.c"}).options.Frame);
+}
+
+TEST(CommandLine, ShortFormsStandardInputAndTrimmedLists) {
+  const ReportRequest request = Parsed(
+      {"-t", "www", "-o", "out", "-", "--lang", "java", "--name=A.java", "--c-ext", " c , h"});
+  EXPECT_EQ(request.options.Out, OutputTarget::WWW);
+  EXPECT_EQ(request.output_dir, "out");
+  EXPECT_EQ(request.files, (Args{"-"}));
+  EXPECT_TRUE(request.stdin_java);
+  EXPECT_EQ(request.stdin_name, "A.java");
+  EXPECT_EQ(request.options.C, (Args{"C", "H"}));
+  EXPECT_EQ(Parsed({"-tclip", "-odir", "a.c"}).options.Out, OutputTarget::CLIP);
+  EXPECT_EQ(Parsed({"-odir", "a.c"}).output_dir, "dir");
+  EXPECT_EQ(Parsed({"-"}).stdin_name, "-");
+  EXPECT_FALSE(Parsed({"--lang=c", "-"}).stdin_java);
+  EXPECT_EQ(Parsed({"-h"}).action, ReportRequest::Action::kHelp);
+  EXPECT_EQ(Parsed({"a.c", "-V"}).action, ReportRequest::Action::kVersion);
 }
 
 TEST(CommandLine, HelpAndVersionNeedNoFile) {
   EXPECT_EQ(Parsed({"--help"}).action, ReportRequest::Action::kHelp);
   EXPECT_EQ(Parsed({"a.c", "--version"}).action, ReportRequest::Action::kVersion);
   EXPECT_EQ(VersionText(), "brenok-report 1.4.2");
-  EXPECT_NE(HelpText().find("--target text|clip|www|wwwx"), std::string::npos);
+  EXPECT_NE(HelpText().find("  -t, --target text|clip|www|wwwx"), std::string::npos);
+  EXPECT_NE(HelpText().find("unlike a compiler's -D"), std::string::npos);
 }
 
 TEST(CommandLine, RefusesWrongUsage) {
@@ -78,7 +94,12 @@ TEST(CommandLine, RefusesWrongUsage) {
       {{"--output=", "a.c"}, "--output needs a folder"},
       {{"--encoding=", "a.c"}, "--encoding needs a name"},
       {{"--bogus", "a.c"}, "unknown option '--bogus'"},
-      {{"-h", "a.c"}, "unknown option '-h'"},
+      {{"-x", "a.c"}, "unknown option '-x'"},
+      {{"-hx", "a.c"}, "unknown option '-hx'"},
+      {{"a.c", "-o"}, "-o needs a value"},
+      {{"--lang", "cobol", "-"}, "unknown language 'cobol'"},
+      {{"--frame", "a.c"}, "--frame makes HTML page sets"},
+      {{"--frame", "-t", "clip", "-o", "d", "a.c"}, "--frame makes HTML page sets"},
       {{"--sort=yes", "a.c"}, "--sort takes no value"},
       {{"--frame", "--target", "www", "a.c"}, "name a folder with --output"},
       {{"--frame", "--target", "wwwx", "a.c"}, "name a folder with --output"},

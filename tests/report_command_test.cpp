@@ -41,12 +41,15 @@ struct CommandRun {
 
 CommandRun RunCommand(const std::vector<std::string>& args, bool terminal = false,
                       bool out_terminal = false, FileSystem* file_system = nullptr,
-                      std::FILE* out = nullptr) {
+                      std::FILE* out = nullptr, const std::string& input = "") {
   const std::unique_ptr<FileSystem> files = MakeSystemFileSystem();
   CommandEnvironment environment;
   environment.files = file_system != nullptr ? file_system : files.get();
   environment.out = out != nullptr ? out : std::tmpfile();
   environment.err = std::tmpfile();
+  environment.in = std::tmpfile();
+  std::fputs(input.c_str(), environment.in);
+  std::rewind(environment.in);
   environment.err_is_terminal = terminal;
   environment.out_is_terminal = out_terminal;
   // A clock that moves a second at every look, so that progress shows.
@@ -58,6 +61,7 @@ CommandRun RunCommand(const std::vector<std::string>& args, bool terminal = fals
   run.err = StreamText(environment.err);
   std::fclose(environment.out);
   std::fclose(environment.err);
+  std::fclose(environment.in);
   return run;
 }
 
@@ -198,6 +202,7 @@ TEST(ReportCommand, ShowsProgressOnlyOnATerminal) {
 TEST(ReportCommand, AReportThatCannotBeWrittenWholeLeavesNothingBehind) {
   for (const char* target : {"text", "www", "wwwx"}) {
     for (bool frame : {false, true}) {
+      if (frame && target == std::string("text")) continue;  // no page set
       SCOPED_TRACE(std::string(target) + (frame ? " frame" : ""));
       testing::FakeFileSystem files;
       files.Put("/out/nesting.c.txt", "someone else's");
@@ -226,11 +231,13 @@ TEST(ReportCommand, PrintedPathsShowTheirControlCharacters) {
   EXPECT_NE(run.err.find("/evil\\e]2;TITLE\\a.c\n"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
 
+#ifndef _WIN32  // Windows names hold no control characters
   // The folder part of an announced report path is written out the same way.
   const std::string out = folder / "out\tdir";
   const CommandRun reported = RunCommand({"--output", out, kFixture});
   EXPECT_EQ(reported.status, kExitSuccess) << reported.err;
   EXPECT_NE(reported.out.find("out\\tdir"), std::string::npos) << reported.out;
+#endif
 }
 
 #ifndef _WIN32
@@ -247,6 +254,27 @@ TEST(ReportCommand, AFailedWriteToStandardOutputIsAFailure) {
   EXPECT_EQ(help.err, "brenok-report: cannot write to standard output: No space left on device\n");
 }
 #endif
+
+TEST(ReportCommand, ReadsOneSourceFromStandardInput) {
+  const std::string java = "class A {\n  void f() {\n  }\n}\n";
+  const CommandRun plain =
+      RunCommand({"--encoding=UTF-8", "-"}, false, false, nullptr, nullptr, java);
+  EXPECT_EQ(plain.status, kExitSuccess) << plain.err;
+  EXPECT_EQ(Start(plain.out, "【ファイル名】\r\n-\r\n"), "【ファイル名】\r\n-\r\n");
+  // Read as C by default, where "void f()" inside a class is no function of
+  // the index; as Java with --lang java.
+  const CommandRun as_java =
+      RunCommand({"--encoding=UTF-8", "--lang", "java", "--name", "A.java", "-t", "clip", "-"},
+                 false, false, nullptr, nullptr, java);
+  EXPECT_EQ(Start(as_java.out, "【ファイル名】A.java\r\n\r\n\r\n【関数一覧】\r\n--void  f\r\n"),
+            "【ファイル名】A.java\r\n\r\n\r\n【関数一覧】\r\n--void  f\r\n");
+  EXPECT_EQ(plain.out.find("--void  f"), std::string::npos);
+
+  // A folder is refused as before.
+  TempDir folder;
+  const CommandRun dir = RunCommand({folder.path()});
+  EXPECT_EQ(dir.status, kExitSomeFilesFailed);
+}
 
 }  // namespace
 }  // namespace brenok
