@@ -1,26 +1,35 @@
 #include "foldview/page_script.h"
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 
 namespace brenok {
 namespace {
 
-using Lines = std::initializer_list<std::string_view>;
-
-template <typename LineList>
-void WriteLines(PageWriter& page, const LineList& lines) {
-  for (std::string_view line : lines) page.Line(line);
+// Writes `script`, a raw string that begins with a line end, line by line.
+void WriteScriptLines(PageWriter& page, std::string_view script) {
+  if (!script.empty() && script.front() == '\n') script.remove_prefix(1);
+  while (!script.empty()) {
+    const size_t end = script.find('\n');
+    page.Line(script.substr(0, end));
+    if (end == std::string_view::npos) break;
+    script.remove_prefix(end + 1);
+  }
 }
-
-void WriteLines(PageWriter& page, Lines lines) { WriteLines<Lines>(page, lines); }
 
 void OpenScript(PageWriter& page) {
-  WriteLines(page, {"<SCRIPT LANGUAGE=\"JavaScript1.2\">", "<!--"});
+  WriteScriptLines(page, R"js(
+<SCRIPT LANGUAGE="JavaScript1.2">
+<!--
+)js");
 }
 
-void CloseScript(PageWriter& page) { WriteLines(page, {"//-->", "</SCRIPT>"}); }
+void CloseScript(PageWriter& page) {
+  WriteScriptLines(page, R"js(
+//-->
+</SCRIPT>
+)js");
+}
 
 // Appends one style rule per level from ex2 to ex(max_depth + 2).
 void WriteDeeperRules(PageWriter& page, int max_depth, std::string_view rule) {
@@ -35,176 +44,487 @@ void WriteDeeperRules(PageWriter& page, int max_depth, std::string_view rule) {
   }
 }
 
-// The body that initJava and expandIE share, from the element `el` on: when
-// el is a block element, each later element whose id contains el's id (a
-// descendant) is hidden when it is shown, and shown when it is a direct
-// child and not shown.
-constexpr std::string_view kExpandBody[] = {
-    "  if (!el || !el.className) {",
-    "    return false;",
-    "  }",
-    "  var myName = el.id;",
-    "  var myClass = el.className;",
-    "  if (myClass.indexOf(\"ex\") != -1) {",
-    "    var classLevel = parseInt(myClass.substring(2), 10);",
-    "    for (var i = el.index + 1; i < expander.length; i++) {",
-    "      var whichEl = expander[i];",
-    "      if (whichEl.id.indexOf(myName) != -1) {",
-    "        if (whichEl.style.display != \"block\") {",
-    "          if (whichEl.className == \"ex\" + (classLevel + 1)) {",
-    "            whichEl.style.display = \"block\";",
-    "          }",
-    "        } else {",
-    "          whichEl.style.display = \"none\";",
-    "        }",
-    "      }",
-    "    }",
-    "  }",
-    "  return false;",
-    "}",
-};
+// The browser flags and the start of the style sheet, up to the level rules
+// of layer browsers.
+constexpr std::string_view kStyleHead = R"js(
+var ver4 = (parseInt(navigator.appVersion) >= 4);
+var isNN4 = (navigator.appName == "Netscape" && document.layers) ? true : false;
+var isIE4 = (navigator.appName.substring(0, 9) == "Microsoft");
+var semi = ";";
+var styleStr = "<STYLE TYPE='text/css'>";
+styleStr += "A {text-decoration:none" + semi + "}";
+if (isNN4) {
+  styleStr += "DIV.forpos   {position:relative;}";
+  styleStr += "DIV.ex1  {font-weight:bold;position:absolute;visibility:hidden;}";
+)js";
+
+constexpr std::string_view kStyleOtherBrowsers = R"js(
+} else {
+  styleStr += "DIV.ex1  {position:relative;display:block;}";
+)js";
+
+// After the level rules of other browsers: the runs that the folding script
+// groups the lines into, the open-all and close-all controls, and the
+// printed page (the controls left out, every run drawn). While the page
+// loads, a second sheet keeps the lines out of the layout; the folding
+// script removes it once the runs stand.
+constexpr std::string_view kStyleTail = R"js(
+  styleStr += "SPAN.lines  {display:block;content-visibility:auto;}";
+  styleStr += "#foldControls  {position:fixed;top:4px;right:4px;z-index:1;font-size:12px;user-select:none;-webkit-user-select:none;}";
+  styleStr += "#foldControls BUTTON  {font:inherit;margin-left:4px;padding:1px 6px;color:#000;background:#fff;border:1px solid #999;border-radius:2px;cursor:pointer;}";
+  styleStr += "#foldControls BUTTON:hover  {background:#eee;}";
+  styleStr += "@media print {#foldControls {display:none;} SPAN.lines {content-visibility:visible;}}";
+}
+styleStr += "</" + "STYLE>";
+if (!isNN4) {
+  styleStr += "<STYLE ID='foldLoading'>DIV {display:none !important;}</" + "STYLE>";
+}
+document.write(styleStr);
+)js";
+
+// The folding block up to the line that says whether the source is Java.
+constexpr std::string_view kFoldingHead = R"js(
+if (isNN4) {
+  var menuTop = document.layers["dummy"].pageY;
+}
+var expander = new Array();
+)js";
+
+// The rest of the folding block. In browsers without layers the block
+// elements keep their own display style ("" until the script first sets
+// it, then "block" or "none"); `displays` mirrors it and `levels` holds
+// each element's level, both by the element's index, so that a pass over
+// a block reads nothing back from the page. The descendants of a block
+// element are the elements that follow it up to the first one that is not
+// deeper: every pass stops there, so a toggle costs what its block holds.
+//
+// The lines stand in runs of up to runSize lines (SPAN elements of class
+// "lines") that the browser lays out and paints only near the window; a run
+// out of sight is as high as its shown lines.
+constexpr std::string_view kFoldingBody = R"js(
+var levels = new Array();
+var displays = new Array();
+var runSize = 500;
+var runs = new Array();
+var runOf = new Array();
+var runShown = new Array();
+var runChanged = new Array();
+var runSkipped = new Array();
+var changedRuns = new Array();
+var resetRuns = new Array();
+var lineHeight = 0;
+var pressX = -1;
+var pressY = -1;
+
+function reloadme() {
+  location.reload();
+}
+
+function init() {
+  var n = 0;
+  var i;
+  var whichEl;
+  if (isNN4) {
+    for (i = 0; i < document.layers.length; i++) {
+      whichEl = document.layers[i];
+      if (whichEl.id.indexOf("mn") != -1) {
+        whichEl.captureEvents(Event.MOUSEDOWN);
+        whichEl.onmousedown = selectIt;
+        whichEl.index = n;
+        expander[n] = whichEl;
+        n++;
+        if (whichEl.id.length <= 4) {
+          whichEl.visibility = "show";
+        }
+      }
+    }
+    setTimeout("window.onresize = reloadme", 1000);
+    expandIt();
+  } else {
+    var divs = document.getElementsByTagName ? document.getElementsByTagName("DIV") : document.all.tags("DIV");
+    var lines = new Array();
+    for (i = 0; i < divs.length; i++) {
+      whichEl = divs[i];
+      lines[i] = whichEl;
+      if (whichEl.className.indexOf("ex") != -1) {
+        whichEl.index = n;
+        expander[n] = whichEl;
+        levels[n] = parseInt(whichEl.className.substring(2), 10);
+        displays[n] = "";
+        n++;
+      }
+    }
+    groupLines(lines);
+    document.onmousedown = notePress;
+    document.onclick = expandIE;
+    document.onkeypress = pressKey;
+    window.onhashchange = showTarget;
+    addControls();
+  }
+  if (isJava) {
+    initJava();
+  }
+  if (!isNN4) {
+    showTarget();
+  }
+}
+
+function expandIt() {
+  var totalTop = menuTop;
+  for (var i = 0; i < expander.length; i++) {
+    var whichEl = expander[i];
+    if (whichEl.hidden == false) {
+      whichEl.top = totalTop;
+      totalTop += whichEl.clip.height;
+    }
+  }
+}
+
+function selectIt(e) {
+  if (e.target.constructor == window.Url) {
+    return true;
+  }
+  var myName = this.id;
+  var len = myName.length;
+  var ind = this.index;
+  for (var i = ind + 1; i < expander.length; i++) {
+    var whichEl = expander[i];
+    if (whichEl.id.indexOf(myName) != -1) {
+      if (whichEl.hidden == false) {
+        whichEl.visibility = "hidden";
+      } else if (whichEl.id.indexOf("_", len) == whichEl.id.lastIndexOf("_")) {
+        whichEl.visibility = "show";
+      }
+    }
+  }
+  expandIt();
+  return false;
+}
+
+// Moves the lines into runs, then lets the page show them.
+function groupLines(lines) {
+  var run = null;
+  var count = 0;
+  for (var i = 0; i < lines.length; i++) {
+    var line = lines[i];
+    if (!run || count == runSize || line.previousSibling != run) {
+      run = document.createElement("SPAN");
+      run.className = "lines";
+      line.parentNode.insertBefore(run, line);
+      run.runIndex = runs.length;
+      if (run.addEventListener) {
+        run.addEventListener("contentvisibilityautostatechange", noteSkipped);
+      }
+      runs[runs.length] = run;
+      runShown[runs.length - 1] = 0;
+      runChanged[runs.length - 1] = true;
+      runSkipped[runs.length - 1] = false;
+      changedRuns[changedRuns.length] = runs.length - 1;
+      count = 0;
+    }
+    run.appendChild(line);
+    count++;
+    if (line.index === undefined) {
+      if (line.firstChild) {
+        runShown[runs.length - 1]++;
+      }
+    } else {
+      runOf[line.index] = runs.length - 1;
+      if (isShown(line.index)) {
+        runShown[runs.length - 1]++;
+      }
+    }
+  }
+  if (runs.length > 0) {
+    var probe = document.createElement("SPAN");
+    probe.style.display = "block";
+    probe.appendChild(document.createTextNode("0"));
+    runs[0].parentNode.insertBefore(probe, runs[0]);
+    lineHeight = probe.offsetHeight;
+    probe.parentNode.removeChild(probe);
+  }
+  updateRuns();
+  var loading = document.getElementById("foldLoading");
+  if (loading) {
+    loading.parentNode.removeChild(loading);
+  }
+}
+
+function isShown(i) {
+  return displays[i] == "block" || (displays[i] == "" && levels[i] == 1);
+}
+
+// Sets the own display style of element i and keeps its run's count of
+// shown lines.
+function setDisplay(i, display) {
+  if (displays[i] == display) {
+    return;
+  }
+  var wasShown = isShown(i);
+  expander[i].style.display = display;
+  displays[i] = display;
+  if (isShown(i) != wasShown) {
+    var r = runOf[i];
+    runShown[r] += wasShown ? -1 : 1;
+    if (!runChanged[r]) {
+      runChanged[r] = true;
+      changedRuns[changedRuns.length] = r;
+    }
+  }
+}
+
+// Whether the browser skips drawing a run (it is out of sight).
+function noteSkipped(e) {
+  runSkipped[this.runIndex] = e.skipped;
+}
+
+// Gives each run whose shown lines changed the height it has out of sight.
+// The browser keeps the height a run had when it was last drawn; a run out
+// of sight whose lines changed is set aside (hidden) for two frames, which
+// makes the browser forget that height and take the new one.
+function updateRuns() {
+  for (var k = 0; k < changedRuns.length; k++) {
+    var r = changedRuns[k];
+    runs[r].style.containIntrinsicHeight = (runShown[r] * lineHeight) + "px";
+    runChanged[r] = false;
+    if (runSkipped[r] && runs[r].style.contentVisibility != "hidden") {
+      runs[r].style.contentVisibility = "hidden";
+      resetRuns[resetRuns.length] = r;
+    }
+  }
+  changedRuns = new Array();
+  if (resetRuns.length > 0) {
+    var list = resetRuns;
+    resetRuns = new Array();
+    var restore = function () {
+      for (var k = 0; k < list.length; k++) {
+        runs[list[k]].style.contentVisibility = "";
+      }
+    };
+    if (window.requestAnimationFrame) {
+      requestAnimationFrame(function () {
+        requestAnimationFrame(restore);
+      });
+    } else {
+      setTimeout(restore, 100);
+    }
+  }
+}
+
+// The body that initJava and expandIE share, from the element el on: when
+// el is a block element, each of its descendants (whose id contains el's
+// id) is hidden when it is shown, and shown when it is a direct child and
+// not shown. With `subtree`, every descendant is shown.
+function expandFrom(el, subtree) {
+  if (!el || !el.className) {
+    return false;
+  }
+  var myName = el.id;
+  var myClass = el.className;
+  if (myClass.indexOf("ex") != -1) {
+    var classLevel = levels[el.index];
+    for (var i = el.index + 1; i < expander.length && levels[i] > classLevel; i++) {
+      if (expander[i].id.indexOf(myName) != -1) {
+        if (subtree) {
+          setDisplay(i, "block");
+        } else if (displays[i] != "block") {
+          if (levels[i] == classLevel + 1) {
+            setDisplay(i, "block");
+          }
+        } else {
+          setDisplay(i, "none");
+        }
+      }
+    }
+    updateRuns();
+  }
+  return false;
+}
+
+function initJava() {
+  return expandFrom(expander[0], false);
+}
+
+// Where the mouse button went down, so that a click can tell a drag.
+function notePress(e) {
+  var ev = e ? e : window.event;
+  pressX = ev.clientX;
+  pressY = ev.clientY;
+  return true;
+}
+
+function hasSelection() {
+  if (window.getSelection) {
+    return !window.getSelection().isCollapsed;
+  }
+  return document.selection && document.selection.type == "Text";
+}
+
+// The handler of every click in the page. A click that selected nothing,
+// released where the button went down, anywhere on the line of a block
+// element toggles it; with Alt it opens the block's whole subtree. The
+// second click of a double click (which selects a word) does nothing.
+function expandIE(e) {
+  var ev = e ? e : window.event;
+  var el = ev.target ? ev.target : ev.srcElement;
+  while (el && el.tagName != "DIV") {
+    if (el.tagName == "A" && el.href) {
+      if (el.hash) {
+        setTimeout(showTarget, 0);
+      }
+      return true;
+    }
+    el = el.parentNode;
+  }
+  if (ev.detail > 1 || Math.abs(ev.clientX - pressX) > 3 || Math.abs(ev.clientY - pressY) > 3 || hasSelection()) {
+    return true;
+  }
+  expandFrom(el, ev.altKey);
+  return true;
+}
+
+function openAll() {
+  for (var i = 0; i < expander.length; i++) {
+    setDisplay(i, "block");
+  }
+  updateRuns();
+}
+
+// Returns every element to its state at load.
+function closeAll() {
+  for (var i = 0; i < expander.length; i++) {
+    setDisplay(i, "");
+  }
+  if (isJava) {
+    initJava();
+  }
+  updateRuns();
+}
+
+// "+" opens every block, "-" closes them all.
+function pressKey(e) {
+  var ev = e ? e : window.event;
+  if (ev.ctrlKey || ev.metaKey || ev.altKey) {
+    return true;
+  }
+  var key = ev.key ? ev.key : String.fromCharCode(ev.charCode ? ev.charCode : ev.keyCode);
+  if (key == "+") {
+    openAll();
+  } else if (key == "-") {
+    closeAll();
+  }
+  return true;
+}
+
+// Opens the blocks around element i, so that it shows: each enclosing
+// block whose next element on the way down is hidden shows its direct
+// children.
+function revealBlock(i) {
+  var path = new Array();
+  var level = levels[i];
+  for (var j = i - 1; j >= 0 && level > 1; j--) {
+    if (levels[j] < level) {
+      path[path.length] = j;
+      level = levels[j];
+    }
+  }
+  for (var k = path.length - 1; k >= 0; k--) {
+    var child = k > 0 ? path[k - 1] : i;
+    if (!isShown(child)) {
+      var parent = path[k];
+      for (var m = parent + 1; m < expander.length && levels[m] > levels[parent]; m++) {
+        if (levels[m] == levels[parent] + 1 && expander[m].id.indexOf(expander[parent].id) != -1) {
+          setDisplay(m, "block");
+        }
+      }
+    }
+  }
+  updateRuns();
+}
+
+// Shows the line of the anchor that the page's address names, opening the
+// blocks around it, and scrolls it into view.
+function showTarget() {
+  var name = location.hash.substring(1);
+  if (!name) {
+    return;
+  }
+  var target = document.getElementsByName(name)[0];
+  if (!target) {
+    try {
+      target = document.getElementsByName(decodeURIComponent(name))[0];
+    } catch (err) {
+      target = null;
+    }
+  }
+  if (!target) {
+    return;
+  }
+  var el = target;
+  while (el && el.tagName != "DIV") {
+    el = el.parentNode;
+  }
+  if (el && el.index !== undefined) {
+    revealBlock(el.index);
+  }
+  (el ? el : target).scrollIntoView();
+}
+
+// The two controls in the window's top right corner, open all and close
+// all, labelled in escapes so that they read the same whatever the page's
+// code page.
+function addControls() {
+  if (!document.createElement || !document.body) {
+    return;
+  }
+  var box = document.createElement("SPAN");
+  box.id = "foldControls";
+  addButton(box, "\u3059\u3079\u3066\u958b\u304f", "+", openAll);
+  addButton(box, "\u3059\u3079\u3066\u9589\u3058\u308b", "-", closeAll);
+  document.body.appendChild(box);
+}
+
+function addButton(box, label, key, action) {
+  var button = document.createElement("BUTTON");
+  button.type = "button";
+  button.title = label + " (" + key + ")";
+  button.appendChild(document.createTextNode(label));
+  button.onclick = function () {
+    action();
+    return false;
+  };
+  box.appendChild(button);
+}
+
+if (isNN4) {
+  var totalHeight = menuTop;
+  for (var i = 0; i < document.layers.length; i++) {
+    if (document.layers[i].id.indexOf("mn") != -1) {
+      totalHeight += document.layers[i].clip.height;
+    }
+  }
+  document.write("<LAYER top=" + (totalHeight + 20) + "></LAYER>");
+}
+window.onload = init;
+)js";
 
 }  // namespace
 
 void WriteStyleScript(PageWriter& page, int max_depth) {
   OpenScript(page);
-  WriteLines(
-      page,
-      {
-          "var ver4 = (parseInt(navigator.appVersion) >= 4);",
-          "var isNN4 = (navigator.appName == \"Netscape\" && document.layers) ? true : false;",
-          "var isIE4 = (navigator.appName.substring(0, 9) == \"Microsoft\");",
-          "var semi = \";\";",
-          "var styleStr = \"<STYLE TYPE='text/css'>\";",
-          "styleStr += \"A {text-decoration:none\" + semi + \"}\";",
-          "if (isNN4) {",
-          "  styleStr += \"DIV.forpos   {position:relative;}\";",
-          "  styleStr += \"DIV.ex1  {font-weight:bold;position:absolute;visibility:hidden;}\";",
-      });
+  WriteScriptLines(page, kStyleHead);
   WriteDeeperRules(page, max_depth, "position:absolute;visibility:hidden;left:0pt;");
-  WriteLines(page, {
-                       "} else {",
-                       "  styleStr += \"DIV.ex1  {position:relative;display:block;}\";",
-                   });
+  WriteScriptLines(page, kStyleOtherBrowsers);
   WriteDeeperRules(page, max_depth, "position:relative;display:none;margin-left:0px;");
-  WriteLines(page, {
-                       "}",
-                       "styleStr += \"</\" + \"STYLE>\";",
-                       "document.write(styleStr);",
-                   });
+  WriteScriptLines(page, kStyleTail);
   CloseScript(page);
 }
 
 void WriteFoldingScript(PageWriter& page, bool is_java) {
   OpenScript(page);
-  WriteLines(
-      page,
-      {
-          "if (isNN4) {",
-          "  var menuTop = document.layers[\"dummy\"].pageY;",
-          "}",
-          "var expander = new Array();",
-          "",
-          "function reloadme() {",
-          "  location.reload();",
-          "}",
-          "",
-          "function init() {",
-          "  var n = 0;",
-          "  var i;",
-          "  var whichEl;",
-          "  if (isNN4) {",
-          "    for (i = 0; i < document.layers.length; i++) {",
-          "      whichEl = document.layers[i];",
-          "      if (whichEl.id.indexOf(\"mn\") != -1) {",
-          "        whichEl.captureEvents(Event.MOUSEDOWN);",
-          "        whichEl.onmousedown = selectIt;",
-          "        whichEl.index = n;",
-          "        expander[n] = whichEl;",
-          "        n++;",
-          "        if (whichEl.id.length <= 4) {",
-          "          whichEl.visibility = \"show\";",
-          "        }",
-          "      }",
-          "    }",
-          "    setTimeout(\"window.onresize = reloadme\", 1000);",
-          "    expandIt();",
-          "  } else {",
-          "    var divs = document.getElementsByTagName ? document.getElementsByTagName(\"DIV\") : "
-          "document.all.tags(\"DIV\");",
-          "    for (i = 0; i < divs.length; i++) {",
-          "      whichEl = divs[i];",
-          "      if (whichEl.className.indexOf(\"ex\") != -1) {",
-          "        whichEl.index = n;",
-          "        expander[n] = whichEl;",
-          "        n++;",
-          "      }",
-          "    }",
-          "    document.onmousedown = expandIE;",
-          "  }",
-      });
-  if (is_java) page.Line("  initJava();");
-  WriteLines(
-      page,
-      {
-          "}",
-          "",
-          "function expandIt() {",
-          "  var totalTop = menuTop;",
-          "  for (var i = 0; i < expander.length; i++) {",
-          "    var whichEl = expander[i];",
-          "    if (whichEl.hidden == false) {",
-          "      whichEl.top = totalTop;",
-          "      totalTop += whichEl.clip.height;",
-          "    }",
-          "  }",
-          "}",
-          "",
-          "function selectIt(e) {",
-          "  if (e.target.constructor == window.Url) {",
-          "    return true;",
-          "  }",
-          "  var myName = this.id;",
-          "  var len = myName.length;",
-          "  var ind = this.index;",
-          "  for (var i = ind + 1; i < expander.length; i++) {",
-          "    var whichEl = expander[i];",
-          "    if (whichEl.id.indexOf(myName) != -1) {",
-          "      if (whichEl.hidden == false) {",
-          "        whichEl.visibility = \"hidden\";",
-          "      } else if (whichEl.id.indexOf(\"_\", len) == whichEl.id.lastIndexOf(\"_\")) {",
-          "        whichEl.visibility = \"show\";",
-          "      }",
-          "    }",
-          "  }",
-          "  expandIt();",
-          "  return false;",
-          "}",
-          "",
-          "function initJava() {",
-          "  var el = expander[0];",
-      });
-  WriteLines(page, kExpandBody);
-  WriteLines(page, {
-                       "",
-                       "function expandIE(e) {",
-                       "  var ev = e ? e : window.event;",
-                       "  var el = ev.target ? ev.target : ev.srcElement;",
-                   });
-  WriteLines(page, kExpandBody);
-  WriteLines(page, {
-                       "",
-                       "if (isNN4) {",
-                       "  var totalHeight = menuTop;",
-                       "  for (var i = 0; i < document.layers.length; i++) {",
-                       "    if (document.layers[i].id.indexOf(\"mn\") != -1) {",
-                       "      totalHeight += document.layers[i].clip.height;",
-                       "    }",
-                       "  }",
-                       "  document.write(\"<LAYER top=\" + (totalHeight + 20) + \"></LAYER>\");",
-                       "}",
-                       "window.onload = init;",
-                   });
+  WriteScriptLines(page, kFoldingHead);
+  page.Line(is_java ? "var isJava = true;" : "var isJava = false;");
+  WriteScriptLines(page, kFoldingBody);
   CloseScript(page);
 }
 

@@ -13,14 +13,21 @@ namespace brenok {
 // browser really has layers, since every current browser calls itself
 // "Netscape") and writes a style sheet with one rule per block level, ex1
 // to ex(max_depth + 2): at first only level 1 shows, deeper levels are
-// hidden until opened.
+// hidden until opened. In browsers without layers the sheet also styles the
+// runs of lines, the open-all and close-all controls and the printed page,
+// and a second sheet keeps the lines out of the layout until the page has
+// loaded.
 void WriteStyleScript(PageWriter& page, int max_depth);
 
 // Writes the second block: the folding functions, hooked to the window's
-// load event. A mouse-down on a block element whose children are hidden
-// shows its direct children; one on an element whose children are shown
-// hides all its shown descendants. A Java page (`is_java`) opens the first
-// block's direct children at load.
+// load event. A click on the line of a block element whose children are
+// hidden shows its direct children; one on an element whose children are
+// shown hides all its shown descendants; a press and release that selects
+// text toggles nothing, Alt+click opens the whole subtree. Two controls and
+// the keys "+" and "-" open every block and return to the state at load. A
+// page opened at an anchor, or whose anchor changes, opens the blocks
+// around its line. A Java page (`is_java`) opens the first block's direct
+// children at load.
 void WriteFoldingScript(PageWriter& page, bool is_java);
 
 }  // namespace brenok

@@ -43,17 +43,19 @@ TEST(PageScript, StyleBlockHasOneRulePerLevelInEachBranch) {
   EXPECT_EQ(Count(deep, "DIV.ex8"), 0u);
 }
 
-TEST(PageScript, FoldingBlockCallsInitJavaOnlyForJava) {
+TEST(PageScript, FoldingBlockDiffersForJavaInOneFlag) {
   const std::string c = PageBytes([](PageWriter& page) { WriteFoldingScript(page, false); });
   EXPECT_EQ(c, ReadGolden("folding_script.golden"));
 
-  // The Java block is the same with one more statement, the last of init.
+  // The Java block is the same but for the flag that makes init (and close
+  // all) open the first block's direct children.
   std::string java = c;
-  const std::string init_end = "    document.onmousedown = expandIE;\r\n  }\r\n";
-  ASSERT_EQ(Count(c, init_end), 1u);
-  java.insert(java.find(init_end) + init_end.size(), "  initJava();\r\n");
+  const std::string flag = "var isJava = false;\r\n";
+  ASSERT_EQ(Count(c, flag), 1u);
+  java.replace(java.find(flag), flag.size(), "var isJava = true;\r\n");
   EXPECT_EQ(PageBytes([](PageWriter& page) { WriteFoldingScript(page, true); }), java);
   EXPECT_EQ(Count(c, "function initJava() {"), 1u);  // defined for C as well
+  EXPECT_EQ(Count(c, "    initJava();\r\n"), 2u);    // at load and on close all
 }
 
 }  // namespace

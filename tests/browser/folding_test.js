@@ -1,8 +1,9 @@
 'use strict';
 // Opens collapsible reports made by brenok-report in headless chromium and
-// checks what folds and unfolds: what shows at load, what a mouse-down on a
-// block line opens and closes, the Java page's first block, and the index
-// links of a page set.
+// checks what folds and unfolds, in the single page and in the right frame
+// of a page set: what shows at load, what a click on a block line opens and
+// closes, selecting text, open all and close all, the Java page's first
+// block, and links that lead into closed blocks.
 
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
@@ -19,13 +20,14 @@ function setting(name) {
 }
 
 const pagesDir = setting('BRENOK_PAGES_DIR');
+const forms = ['single page', 'page set'];
 
-// Writes the collapsible report of a fixture with brenok-report; returns
-// the URL of the page to open (a single page, or the frameset page).
-function makeReport(fixture, frame) {
+// Writes the collapsible report of a source with brenok-report; returns the
+// URL of the page to open (a single page, or the frameset page).
+function makeReport(source, frame) {
   const args = ['--target', 'wwwx', '--encoding', 'UTF-8', '--output', pagesDir];
   if (frame) args.push('--frame');
-  args.push(path.join(setting('BRENOK_FIXTURES'), fixture));
+  args.push(path.isAbsolute(source) ? source : path.join(setting('BRENOK_FIXTURES'), source));
   const opened = execFileSync(setting('BRENOK_REPORT'), args, { encoding: 'utf8' }).trim();
   return pathToFileURL(opened).href;
 }
@@ -65,9 +67,19 @@ async function openPage(url, viewport = { width: 1400, height: 900 }) {
   return { page, errors };
 }
 
+// Opens the report of a fixture in the given form; `source` is the frame
+// that holds the folding source (the page itself, or the frame main).
+async function openReport(fixture, form, viewport) {
+  const { page, errors } = await openPage(makeReport(fixture, form === 'page set'), viewport);
+  const source = form === 'page set' ? page.frame({ name: 'main' }) : page.mainFrame();
+  assert.ok(source, 'the page holds the source');
+  await source.waitForLoadState('load');
+  return { page, source, errors };
+}
+
 // Every DIV of the page in order: id, class and whether it is shown.
-function blocks(page) {
-  return page.evaluate(() =>
+function blocks(source) {
+  return source.evaluate(() =>
     Array.from(document.getElementsByTagName('DIV')).map((div) => ({
       id: div.id,
       cls: div.className,
@@ -76,85 +88,274 @@ function blocks(page) {
   );
 }
 
-async function shownIds(page) {
-  return (await blocks(page)).filter((b) => b.shown && b.id).map((b) => b.id);
+async function shownIds(source) {
+  return (await blocks(source)).filter((b) => b.shown && b.id).map((b) => b.id);
 }
 
 function idsOf(list, predicate) {
   return list.filter(predicate).map((b) => b.id);
 }
 
-// A real mouse-down on the block line itself: at its right end, past the
-// text, where no coloured run lies.
-async function mouseDownOn(page, id) {
-  const box = await page.locator(`#${id}`).boundingBox();
+// The point, in the page's coordinates, on a part of the line of `id`: its
+// number, depth, tree drawing, the text at its end, or the blank area right
+// of the text. Checks that the line is what lies under that point.
+async function pointOn(source, id, part) {
+  await source.locator(`#${id}`).scrollIntoViewIfNeeded();
+  // The browser draws the lines that came into sight with the next frame.
+  await source.evaluate(() => new Promise((resolve) =>
+    requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  const box = await source.locator(`#${id}`).boundingBox();
   assert.ok(box, `${id} is shown`);
-  const x = box.x + box.width - 4;
-  const y = box.y + box.height / 2;
-  const hit = await page.evaluate(([px, py]) => document.elementFromPoint(px, py).id, [x, y]);
-  assert.equal(hit, id, 'the mouse is over the block line');
-  await page.mouse.move(x, y);
-  await page.mouse.down();
-  await page.mouse.up();
+  const spot = await source.evaluate(
+    ([lineId, where]) => {
+      const line = document.getElementById(lineId);
+      const base = line.getBoundingClientRect();
+      let x;
+      let y;
+      if (where === 'blank') {
+        const range = document.createRange();
+        range.selectNodeContents(line);
+        const textEnd = range.getBoundingClientRect().right;
+        x = Math.min(textEnd + 40, document.documentElement.clientWidth - 10) - base.left;
+        y = base.height / 2;
+      } else {
+        let rect;
+        if (where === 'text') {
+          const range = document.createRange();
+          range.selectNodeContents(line.lastChild);
+          rect = range.getBoundingClientRect();
+        } else {
+          const index = { number: 0, depth: 1, tree: 2 }[where];
+          rect = line.getElementsByTagName('font')[index].getBoundingClientRect();
+        }
+        x = rect.left - base.left + rect.width / 2;
+        y = rect.top - base.top + rect.height / 2;
+      }
+      const hit = document.elementFromPoint(base.left + x, base.top + y);
+      return { x, y, onLine: line.contains(hit) };
+    },
+    [id, part],
+  );
+  assert.ok(spot.onLine, `the mouse is over the ${part} of ${id} (${JSON.stringify([box, spot])})`);
+  return { x: box.x + spot.x, y: box.y + spot.y };
 }
 
-test('C page: levels open and close on mouse-down', async () => {
-  const { page, errors } = await openPage(makeReport('nested.c', false));
-  const all = await blocks(page);
-  const level1 = idsOf(all, (b) => b.cls === 'ex1');
-  assert.deepEqual(level1, ['mn0001', 'mn0002', 'mn0003', 'mn0004', 'mn0005', 'mn0006']);
+async function clickOn(page, source, id, part = 'blank', modifier) {
+  const { x, y } = await pointOn(source, id, part);
+  if (modifier) await page.keyboard.down(modifier);
+  await page.mouse.click(x, y);
+  if (modifier) await page.keyboard.up(modifier);
+}
 
-  // At load: the lines outside every block and the level-1 lines only.
-  assert.ok(all.filter((b) => !b.id).every((b) => b.shown), 'plain lines are shown');
-  assert.deepEqual(await shownIds(page), level1);
+const level1 = ['mn0001', 'mn0002', 'mn0003', 'mn0004', 'mn0005', 'mn0006'];
+const children = ['mn0001_0001', 'mn0001_0002', 'mn0001_0003', 'mn0001_0004'];
+const firstOpen = ['mn0001', ...children, ...level1.slice(1)];
 
-  const children = ['mn0001_0001', 'mn0001_0002', 'mn0001_0003', 'mn0001_0004'];
-  await mouseDownOn(page, 'mn0001');
-  assert.deepEqual(await shownIds(page), ['mn0001', ...children, ...level1.slice(1)],
-    'a mouse-down opens the direct children only');
+for (const form of forms) {
+  test(`${form}: a click anywhere on a block's line opens and closes it`, async () => {
+    const { page, source, errors } = await openReport('nested.c', form);
+    const all = await blocks(source);
+    assert.deepEqual(idsOf(all, (b) => b.cls === 'ex1'), level1);
 
-  await mouseDownOn(page, 'mn0001_0002');
-  const opened = ['mn0001', 'mn0001_0001', 'mn0001_0002', 'mn0001_0002_0001', 'mn0001_0002_0002',
-    'mn0001_0003', 'mn0001_0004', ...level1.slice(1)];
-  assert.deepEqual(await shownIds(page), opened, 'a nested block opens one level');
+    // At load: the lines outside every block and the level-1 lines only.
+    assert.ok(all.filter((b) => !b.id).every((b) => b.shown), 'plain lines are shown');
+    assert.deepEqual(await shownIds(source), level1);
 
-  // A closing line has no children: nothing changes.
-  await mouseDownOn(page, 'mn0001_0003');
-  await mouseDownOn(page, 'mn0002');
-  assert.deepEqual(await shownIds(page), opened, 'closing lines change nothing');
+    for (const part of ['number', 'depth', 'tree', 'text', 'blank']) {
+      await clickOn(page, source, 'mn0001', part);
+      assert.deepEqual(await shownIds(source), firstOpen, `a click on the ${part} opens`);
+      await clickOn(page, source, 'mn0001', part);
+      assert.deepEqual(await shownIds(source), level1, `a click on the ${part} closes`);
+    }
 
-  // Only the element under the mouse counts: a coloured run inside a line,
-  // or a plain line, changes nothing.
-  const number = page.locator('#mn0003 font').first();
-  const box = await number.boundingBox();
-  await page.mouse.move(box.x + 2, box.y + box.height / 2);
-  await page.mouse.down();
-  await page.mouse.up();
-  await page.locator('div:not([id])').first().dispatchEvent('mousedown');
-  assert.deepEqual(await shownIds(page), opened, 'runs inside a line and plain lines change nothing');
+    await clickOn(page, source, 'mn0001');
+    await clickOn(page, source, 'mn0001_0002', 'text');
+    const opened = ['mn0001', 'mn0001_0001', 'mn0001_0002', 'mn0001_0002_0001',
+      'mn0001_0002_0002', 'mn0001_0003', 'mn0001_0004', ...level1.slice(1)];
+    assert.deepEqual(await shownIds(source), opened, 'a nested block opens one level');
 
-  await mouseDownOn(page, 'mn0001');
-  assert.deepEqual(await shownIds(page), level1, 'a second mouse-down closes every shown descendant');
+    // Closing lines, lines without children and plain lines change nothing.
+    await clickOn(page, source, 'mn0001_0003', 'tree');
+    await clickOn(page, source, 'mn0002', 'number');
+    await clickOn(page, source, 'mn0001_0001', 'text');
+    const plain = await source.locator('div:not([id])').first().boundingBox();
+    await page.mouse.click(plain.x + 300, plain.y + plain.height / 2);
+    assert.deepEqual(await shownIds(source), opened, 'lines without children change nothing');
 
-  await mouseDownOn(page, 'mn0001');
-  assert.deepEqual(await shownIds(page), ['mn0001', ...children, ...level1.slice(1)],
-    'reopening shows the direct children only');
+    await clickOn(page, source, 'mn0001', 'number');
+    assert.deepEqual(await shownIds(source), level1, 'a second click closes every shown descendant');
+    await clickOn(page, source, 'mn0001');
+    assert.deepEqual(await shownIds(source), firstOpen, 'reopening shows the direct children only');
 
-  assert.deepEqual(errors, []);
-  await page.close();
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test(`${form}: a drag selects lines and a double click a word, toggling at most once`, async () => {
+    const { page, source, errors } = await openReport('nested.c', form);
+    const selection = () => source.evaluate(() => String(window.getSelection()));
+
+    // From the number of the first line into the text of mn0001's line.
+    const from = await pointOn(source, 'mn0001', 'number');
+    const first = await source.locator('div:not([id])').first().boundingBox();
+    await page.mouse.move(first.x + 2, first.y + first.height / 2);
+    await page.mouse.down();
+    await page.mouse.move(from.x, from.y + 2, { steps: 5 });
+    await page.mouse.move(from.x + 60, from.y + 2, { steps: 5 });
+    await page.mouse.up();
+    const dragged = await selection();
+    assert.match(dragged, /Nested blocks for the folding view[^]*count_even[^]*00005:/);
+    assert.deepEqual(await shownIds(source), level1, 'a drag toggles nothing');
+
+    // A drag that ends on the line it began on selects part of it.
+    const tree = await pointOn(source, 'mn0003', 'tree');
+    const number = await pointOn(source, 'mn0003', 'number');
+    await page.mouse.move(number.x - 20, number.y);
+    await page.mouse.down();
+    await page.mouse.move(tree.x, tree.y, { steps: 5 });
+    await page.mouse.up();
+    assert.match(await selection(), /00016:/);
+    assert.deepEqual(await shownIds(source), level1, 'a drag within a line toggles nothing');
+
+    // A double click on "for" selects the word and opens its block once.
+    await clickOn(page, source, 'mn0001');
+    const line = await source.locator('#mn0001_0002').boundingBox();
+    const word = await source.evaluate(() => {
+      const line = document.getElementById('mn0001_0002');
+      const text = line.lastChild;
+      const range = document.createRange();
+      const at = text.data.indexOf('for');
+      range.setStart(text, at + 1);
+      range.setEnd(text, at + 2);
+      const rect = range.getBoundingClientRect();
+      const base = line.getBoundingClientRect();
+      return { x: rect.left - base.left, y: rect.top - base.top + rect.height / 2 };
+    });
+    await page.mouse.dblclick(line.x + word.x, line.y + word.y);
+    assert.equal(await selection(), 'for');
+    assert.ok((await shownIds(source)).includes('mn0001_0002_0001'), 'the block opened once');
+    assert.ok((await shownIds(source)).includes('mn0001_0002_0002'));
+
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+  test(`${form}: open all, close all, their keys and Alt+click`, async () => {
+    const { page, source, errors } = await openReport('nested.c', form);
+    const every = idsOf(await blocks(source), (b) => b.id);
+    const control = (label) => source.locator('#foldControls button', { hasText: label });
+
+    await control('すべて開く').click();
+    assert.deepEqual(await shownIds(source), every, 'open all shows every line');
+    await clickOn(page, source, 'mn0001');
+    assert.deepEqual(await shownIds(source), every.filter((id) => !id.startsWith('mn0001_')),
+      'a click after open all closes the block');
+    await control('すべて閉じる').click();
+    assert.deepEqual(await shownIds(source), level1, 'close all returns to the page at load');
+    await clickOn(page, source, 'mn0001');
+    assert.deepEqual(await shownIds(source), firstOpen, 'blocks open as at load');
+
+    // The keys act in the frame that has the focus.
+    const plain = await source.locator('div:not([id])').first().boundingBox();
+    await page.mouse.click(plain.x + 300, plain.y + plain.height / 2);
+    await page.keyboard.press('+');
+    assert.deepEqual(await shownIds(source), every, '"+" opens every block');
+    await page.keyboard.press('-');
+    assert.deepEqual(await shownIds(source), level1, '"-" closes them');
+
+    // Alt+click opens the whole subtree, and a click closes it again.
+    await clickOn(page, source, 'mn0001', 'text', 'Alt');
+    assert.deepEqual(await shownIds(source), every.filter((id) => !/^mn000[2-6]_/.test(id)));
+    await clickOn(page, source, 'mn0001', 'text');
+    assert.deepEqual(await shownIds(source), level1);
+
+    // The controls stay in the top right corner and are left out of print.
+    const box = await control('すべて閉じる').boundingBox();
+    const view = await source.evaluate(() => [window.innerWidth, window.innerHeight]);
+    const frameBox = form === 'page set' ? await (await source.frameElement()).boundingBox() : { x: 0, y: 0 };
+    assert.ok(box.y - frameBox.y < 30 && frameBox.x + view[0] - (box.x + box.width) < 30,
+      `the controls sit in the corner (${JSON.stringify(box)})`);
+    await page.emulateMedia({ media: 'print' });
+    assert.equal(await source.evaluate(() =>
+      getComputedStyle(document.getElementById('foldControls')).display), 'none');
+    await page.emulateMedia({ media: 'screen' });
+
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+}
+
+test('Java page: the first block opens its direct children at load and on close all', async () => {
+  for (const form of forms) {
+    const { page, source, errors } = await openReport('Nested.java', form);
+    const all = await blocks(source);
+    const expected = idsOf(all, (b) => b.cls === 'ex1' || (b.cls === 'ex2' && b.id.startsWith('mn0001_')));
+    assert.ok(expected.length > 3);
+    assert.ok(all.some((b) => b.cls === 'ex3'), 'the fixture has deeper levels');
+    assert.deepEqual(await shownIds(source), expected, form);
+
+    // The methods' blocks still open on a click.
+    await clickOn(page, source, 'mn0001_0003', 'text');
+    assert.ok((await shownIds(source)).includes('mn0001_0003_0001'));
+    await source.locator('#foldControls button', { hasText: 'すべて閉じる' }).click();
+    assert.deepEqual(await shownIds(source), expected, `${form}: close all`);
+    assert.deepEqual(errors, []);
+    await page.close();
+  }
 });
 
-test('Java page: the first block opens its direct children at load', async () => {
-  const { page, errors } = await openPage(makeReport('Nested.java', false));
-  const all = await blocks(page);
-  const expected = idsOf(all, (b) => b.cls === 'ex1' || (b.cls === 'ex2' && b.id.startsWith('mn0001_')));
-  assert.ok(expected.length > 3);
-  assert.ok(all.some((b) => b.cls === 'ex3'), 'the fixture has deeper levels');
-  assert.deepEqual(await shownIds(page), expected);
+// Where the line of the anchor `name` stands: whether it shows and how far
+// its top is from the top of the window.
+function anchorLine(source, name) {
+  return source.evaluate((anchor) => {
+    const line = document.getElementsByName(anchor)[0].parentNode;
+    return {
+      id: line.id,
+      shown: getComputedStyle(line).display !== 'none',
+      top: line.getBoundingClientRect().top,
+    };
+  }, name);
+}
 
-  // The methods' blocks still open on mouse-down.
-  await mouseDownOn(page, 'mn0001_0003');
-  assert.ok((await shownIds(page)).includes('mn0001_0003_0001'));
+test('a link into a closed block opens the blocks around its line', async () => {
+  const viewport = { width: 1000, height: 160 };
+  const url = makeReport('Pair.java', false);
+
+  // Opened at the anchor of a method of the second class, hidden at load.
+  let { page, errors } = await openPage(`${url}#3three`, viewport);
+  let line = await anchorLine(page.mainFrame(), '3three');
+  assert.equal(line.id, 'mn0003_0003');
+  assert.ok(line.shown, 'the anchor\'s line shows');
+  assert.ok(line.top >= 0 && line.top < 140, `it is in the window (${line.top})`);
+  const shown = await shownIds(page.mainFrame());
+  assert.ok(['mn0003_0001', 'mn0003_0002', 'mn0003_0003'].every((id) => shown.includes(id)),
+    'its block shows its direct children');
+  assert.ok(!shown.includes('mn0003_0001_0001'), 'and nothing deeper');
+  await page.close();
+
+  // The anchor changes: an index link of the single page, after close all.
+  ({ page, errors } = await openPage(url, viewport));
+  await page.keyboard.press('-');
+  await page.locator('a', { hasText: /three$/ }).click();
+  await page.waitForFunction(() => location.hash === '#3three');
+  line = await anchorLine(page.mainFrame(), '3three');
+  assert.ok(line.shown && line.top >= 0 && line.top < 140, JSON.stringify(line));
+  // The same link again, after its block was closed.
+  await page.keyboard.press('-');
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await page.locator('a', { hasText: /three$/ }).click();
+  await page.waitForFunction(() => getComputedStyle(document.getElementById('mn0003_0003')).display !== 'none');
+  assert.deepEqual(errors, []);
+  await page.close();
+
+  // The index frame of a page set.
+  ({ page, errors } = await openPage(makeReport('Pair.java', true), viewport));
+  const main = page.frame({ name: 'main' });
+  await main.waitForLoadState('load');
+  await page.frame({ name: 'menu' }).locator('a', { hasText: /three$/ }).click();
+  await main.waitForFunction(() => location.hash === '#3three');
+  await main.waitForFunction(() => Math.abs(document.getElementById('mn0003_0003').getBoundingClientRect().top) < 2);
+  assert.ok((await anchorLine(main, '3three')).shown);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -197,7 +398,79 @@ test('page set: links to C++ names with markup characters reach their anchors', 
   await page.frame({ name: 'main' }).waitForLoadState('load');
   assert.equal((await followIndexLink(page, 'values')).anchor, '2values');
   assert.equal((await followIndexLink(page, 'operator<')).anchor, '1operator<');
-  const index = await page.frame({ name: 'menu' }).locator('a').allTextContents();
+  const index = await page.frame({ name: 'menu' }).locator('a', { hasText: /./ }).allTextContents();
   assert.ok(index.some((text) => text.startsWith('std::vector<int>')), index.join('|'));
+  await page.close();
+});
+
+// A source of 2,000 lines whose first function spans several of the runs
+// that the page groups its lines into.
+function writeLongSource() {
+  const lines = ['int big(int x)', '{'];
+  for (let i = 1; i <= 1500; i++) lines.push(`  x += ${i};`);
+  lines.push('  if (x) {', '    x--;', '  }', '  return x;', '}', '');
+  while (lines.length < 2000) {
+    lines.push(`int f${lines.length}(void)`, '{', '  return 0;', '}');
+  }
+  const file = path.join(pagesDir, 'long.c');
+  fs.writeFileSync(file, lines.join('\n') + '\n');
+  return file;
+}
+
+test('a long page: blocks across runs of lines, its height and copied text', async () => {
+  const { page, errors } = await openPage(makeReport(writeLongSource(), false), { width: 1000, height: 600 });
+  const frame = page.mainFrame();
+  const all = await blocks(frame);
+  const bigChildren = idsOf(all, (b) => /^mn0001_[0-9A-F]{4}$/.test(b.id));
+  assert.equal(bigChildren.length, 1503);
+  // The page's height once the browser has drawn the next frames.
+  const height = () => page.evaluate(() => new Promise((resolve) =>
+    requestAnimationFrame(() => requestAnimationFrame(() =>
+      resolve(document.documentElement.scrollHeight)))));
+  const shownCount = async () => (await blocks(frame)).filter((b) => b.shown).length;
+
+  const atLoad = await height();
+  await clickOn(page, frame, 'mn0001');
+  const opened = await shownIds(frame);
+  assert.ok(bigChildren.every((id) => opened.includes(id)), 'every child shows, in every run');
+  assert.ok(!opened.some((id) => /^mn0001_[0-9A-F]{4}_/.test(id)), 'and nothing deeper');
+  await clickOn(page, frame, 'mn0001');
+  assert.equal(await height(), atLoad, 'closing restores the height');
+
+  // Out of sight, a run is as high as its shown lines: the page's height
+  // follows what is open.
+  await page.keyboard.press('+');
+  const total = await shownCount();
+  assert.equal(total, all.length);
+  const tall = await height();
+  const truth = await page.evaluate(() => {
+    const style = document.createElement('style');
+    style.textContent = 'SPAN.lines { content-visibility: visible !important; }';
+    document.head.appendChild(style);
+    const drawn = document.documentElement.scrollHeight;
+    style.remove();
+    return drawn;
+  });
+  assert.ok(tall > atLoad * 3, `open all: ${atLoad} -> ${tall}`);
+  assert.ok(Math.abs(tall - truth) <= truth * 0.02, `estimated ${tall}, drawn ${truth}`);
+
+  // Lines copied across the end of a run keep one line end between them.
+  const copied = await page.evaluate(() => {
+    const divs = document.getElementsByTagName('DIV');
+    const range = document.createRange();
+    range.setStart(divs[497], 0);
+    range.setEnd(divs[503], 0);
+    const selection = window.getSelection();
+    selection.removeAllRanges();
+    selection.addRange(range);
+    return String(selection);
+  });
+  const expected = await page.evaluate(() =>
+    Array.from(document.getElementsByTagName('DIV')).slice(497, 503).map((d) => d.textContent + '\n').join(''));
+  assert.equal(copied, expected);
+
+  await page.keyboard.press('-');
+  assert.equal(await shownCount(), all.filter((b) => b.shown).length);
+  assert.deepEqual(errors, []);
   await page.close();
 });
