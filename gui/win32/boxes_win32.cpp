@@ -1,0 +1,104 @@
+#include "gui/win32/boxes_win32.h"
+
+#include <shlobj.h>
+
+#include <array>
+
+#include "app/dialogs_layout.h"
+#include "gui/win32/dialog_frame_win32.h"
+#include "platform/wide_string_win32.h"
+
+namespace brenok {
+
+namespace {
+
+// The input box's layout in twips: the prompt at the top left, OK and
+// キャンセル at the right, the field across the bottom.
+constexpr TwipsSize kInputBoxSize{6000, 2400};
+constexpr DialogControl kPrompt{"Prompt", -1, ControlKind::kLabel, "", 120, 120, 4500, 1300};
+constexpr DialogControl kField{"Field", -1, ControlKind::kTextBox, "", 120, 1500, 5580, 330};
+constexpr DialogControl kOk{"OK", -1, ControlKind::kButton, "OK", 4740, 120, 1080, 360};
+constexpr DialogControl kCancel{"Cancel", -1, ControlKind::kButton, "キャンセル", 4740, 570,
+                                1080,     360};
+
+struct InputBoxState {
+  std::wstring prompt;
+  std::wstring initial;
+  std::wstring result;
+  HFONT font = nullptr;
+};
+
+std::wstring TextOf(HWND control) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(
+      static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+INT_PTR CALLBACK InputBoxProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+  auto* state = reinterpret_cast<InputBoxState*>(GetWindowLongPtrW(dialog, DWLP_USER));
+  switch (message) {
+    case WM_INITDIALOG: {
+      state = reinterpret_cast<InputBoxState*>(lparam);
+      SetWindowLongPtrW(dialog, DWLP_USER, lparam);
+      PlaceDialog(dialog, kInputBoxSize, nullptr);
+      CreateControl(dialog, L"STATIC", state->prompt, SS_LEFT | SS_NOPREFIX, kInputBoxPromptId,
+                    kPrompt, state->font);
+      HWND field =
+          CreateControl(dialog, L"EDIT", state->initial, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
+                        kInputBoxFieldId, kField, state->font);
+      CreateControl(dialog, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, kOk,
+                    state->font);
+      CreateControl(dialog, L"BUTTON", WideFromUtf8(kCancel.caption), BS_PUSHBUTTON | WS_TABSTOP,
+                    IDCANCEL, kCancel, state->font);
+      SendMessageW(field, EM_SETSEL, 0, -1);
+      SetFocus(field);
+      return FALSE;  // the focus is set
+    }
+    case WM_COMMAND:
+      if (LOWORD(wparam) == IDOK) {
+        state->result = TextOf(GetDlgItem(dialog, kInputBoxFieldId));
+        EndDialog(dialog, IDOK);
+        return TRUE;
+      }
+      if (LOWORD(wparam) == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+      }
+      return FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+void ShowMessageBox(HWND owner, const std::string& text) {
+  MessageBoxW(owner, WideFromUtf8(text).c_str(), kBoxTitle,
+              MB_OK | MB_SETFOREGROUND | (owner == nullptr ? MB_TASKMODAL : 0));
+}
+
+std::string RunInputBox(HWND owner, const std::string& prompt, const std::string& initial) {
+  InputBoxState state{WideFromUtf8(prompt), WideFromUtf8(initial), L"", MakeMessageFont()};
+  const INT_PTR result =
+      RunEmptyDialog(owner, kBoxTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                     InputBoxProc, reinterpret_cast<LPARAM>(&state));
+  DeleteObject(state.font);
+  return result == IDOK ? Utf8FromWide(state.result) : std::string();
+}
+
+std::string ChooseFolderWithBrowser(HWND owner, const std::string& title) {
+  const std::wstring wide_title = WideFromUtf8(title);
+  BROWSEINFOW request{};
+  request.hwndOwner = owner;
+  request.lpszTitle = wide_title.c_str();
+  request.ulFlags = BIF_RETURNONLYFSDIRS | BIF_DONTGOBELOWDOMAIN;
+  PIDLIST_ABSOLUTE item = SHBrowseForFolderW(&request);
+  if (item == nullptr) return "";
+  std::array<wchar_t, MAX_PATH + 1> path{};
+  const bool found = SHGetPathFromIDListW(item, path.data()) != 0;
+  CoTaskMemFree(item);
+  return found ? Utf8FromWide(path.data()) : std::string();
+}
+
+}  // namespace brenok

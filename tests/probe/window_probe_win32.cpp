@@ -1,0 +1,112 @@
+// A Windows program for the desktop program's end-to-end test: it looks at
+// the drop window and the boxes of a running brenok.exe from outside, as
+// another program on the same desktop would.
+//
+//   window_probe style
+//     prints the drop window's styles ("popup topmost toolwindow ..."); exit
+//     status 1 when there is no drop window.
+//   window_probe message TIMEOUT_MS
+//     waits for the message box titled "ブレノク", prints its text and
+//     whether the drop window was out of the topmost band while it showed
+//     ("lowered" or "topmost"), then presses its OK button; exit status 1
+//     when no box came.
+//   window_probe glyphs TEXT
+//     prints the face of the menu font and how many characters of TEXT it
+//     has no glyph for; exit status 1 when it lacks any.
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/wide_string_win32.h"
+
+namespace {
+
+constexpr wchar_t kDropWindowClass[] = L"BrenokDropWindow";
+
+HWND DropWindow() { return FindWindowW(kDropWindowClass, nullptr); }
+
+std::string Styles(HWND window) {
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  const LONG_PTR ex = GetWindowLongPtrW(window, GWL_EXSTYLE);
+  std::string out;
+  if (style & WS_POPUP) out += "popup ";
+  if (style & WS_CAPTION) out += "caption ";
+  if (style & WS_VISIBLE) out += "visible ";
+  if (ex & WS_EX_TOPMOST) out += "topmost ";
+  if (ex & WS_EX_TOOLWINDOW) out += "toolwindow ";
+  if (ex & WS_EX_APPWINDOW) out += "appwindow ";
+  if (ex & WS_EX_ACCEPTFILES) out += "acceptfiles ";
+  return out;
+}
+
+void Print(const std::string& line) {
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+int Style() {
+  HWND window = DropWindow();
+  if (window == nullptr) return 1;
+  Print(Styles(window));
+  return 0;
+}
+
+int Message(int timeout_ms) {
+  HWND box = nullptr;
+  for (int waited = 0; waited < timeout_ms && box == nullptr; waited += 50) {
+    box = FindWindowW(L"#32770", L"ブレノク");
+    if (box == nullptr) Sleep(50);
+  }
+  if (box == nullptr) return 1;
+  Sleep(200);  // the box has its text and the window its place
+  wchar_t text[1024] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 1024);
+  HWND window = DropWindow();
+  const bool topmost =
+      window != nullptr && (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  Print("text=" + brenok::Utf8FromWide(text));
+  Print(topmost ? "topmost" : "lowered");
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  return 0;
+}
+
+int Glyphs(const std::string& utf8) {
+  NONCLIENTMETRICSW metrics{};
+  metrics.cbSize = sizeof metrics;
+  SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+  HFONT font = CreateFontIndirectW(&metrics.lfMenuFont);
+  HDC dc = CreateCompatibleDC(nullptr);
+  SelectObject(dc, font);
+  wchar_t face[LF_FACESIZE] = {};
+  GetTextFaceW(dc, LF_FACESIZE, face);
+  const std::wstring text = brenok::WideFromUtf8(utf8);
+  std::wstring indices(text.size(), L'\0');
+  GetGlyphIndicesW(dc, text.c_str(), static_cast<int>(text.size()),
+                   reinterpret_cast<WORD*>(indices.data()), GGI_MARK_NONEXISTING_GLYPHS);
+  int missing = 0;
+  for (wchar_t index : indices) missing += index == 0xFFFF;
+  DeleteDC(dc);
+  DeleteObject(font);
+  Print("menu font " + brenok::Utf8FromWide(metrics.lfMenuFont.lfFaceName) + " -> " +
+        brenok::Utf8FromWide(face) + ", missing glyphs " + std::to_string(missing));
+  return missing == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main() {
+  int argc = 0;
+  wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+  if (argv == nullptr || argc < 2) return 2;
+  const std::wstring command = argv[1];
+  if (command == L"style") return Style();
+  if (command == L"message" && argc == 3) return Message(_wtoi(argv[2]));
+  if (command == L"glyphs" && argc == 3) return Glyphs(brenok::Utf8FromWide(argv[2]));
+  return 2;
+}

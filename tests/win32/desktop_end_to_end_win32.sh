@@ -1,0 +1,195 @@
+#!/usr/bin/env bash
+# The Windows desktop program from end to end under Wine on a real X server
+# (a private Xvfb over a magenta root), on a Japanese system (code page 932),
+# in a copy of the Windows tests' Wine prefix:
+#
+#  1. started without files: the window shows exactly the figure of its
+#     picture at the top-left corner, is a topmost tool window (no taskbar
+#     button); a real XDnD drop of a C and a Java file from an X client
+#     becomes WM_DROPFILES, and each report reaches the program registered
+#     for ".txt", as one argument; a right-click opens the menu, whose
+#     captions the menu font can draw (screenshot kept as menu.png); the
+#     keys Up and Return choose 終了, which saves the settings beside the
+#     program and deletes the reports;
+#  2. `brenok.exe a.c "b c.java"` processes both files and ends by itself,
+#     without the closing steps;
+#  3. refused and unreadable files: one message box with the message's
+#     text, found and closed by the test, while the window is lowered;
+#  4. the portable zip, unpacked into a fresh folder, runs once.
+#
+#   desktop_end_to_end_win32.sh BRENOK_EXE WINDOW_PROBE ARGV_PROBE ZIP LINUX_BUILD RUN_DIR
+set -euo pipefail
+brenok_exe=$1 probe_exe=$2 viewer_exe=$3 zip=$4 linux=$5 run=$6
+check=$linux/tests/e2e/window_screenshot_check
+drag_source=$linux/tests/e2e/drag_source
+grab=$linux/tests/e2e/screen_grab
+for tool in "$check" "$drag_source" "$grab"; do
+  [ -x "$tool" ] || { echo "missing $tool (build the Linux tests first)" >&2; exit 1; }
+done
+
+. "$(dirname "$0")/private_display.sh"
+rm -rf "$run"
+private_display "$run"
+brenok_pid=""
+
+# The program and its files in C:\brenok; the reports go to C:\brenok\reports.
+c=$WINEPREFIX/drive_c
+app=$c/brenok
+mkdir -p "$app/reports" "$app/data" "$app/data/folder.c"
+cp "$brenok_exe" "$app/brenok.exe"
+cp "$viewer_exe" "$app/viewer.exe"
+cp "$probe_exe" "$app/probe.exe"
+printf 'int sum_of_table(const int* t, int n)\n{\n  int s = 0;\n  for (int i = 0; i < n; ++i) {\n    s += t[i];\n  }\n  return s;\n}\n' >"$app/data/a.c"
+printf 'class B {\n  void run() {\n    if (true) {\n    }\n  }\n}\n' >"$app/data/b c.java"
+printf 'not a source\n' >"$app/data/notes.txt"
+settings=$app/BRENOKIE.ini
+fresh_settings() { printf '[Option]\r\nOutputPath=C:\\brenok\\reports\r\n' >"$settings"; }
+# The viewer (it writes down its arguments beside the report) opens ".txt".
+cat >"$run/viewer.reg" <<'REG'
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\Software\Classes\.txt]
+@="brenok.e2e.txt"
+
+[HKEY_LOCAL_MACHINE\Software\Classes\brenok.e2e.txt\shell\open\command]
+@="\"C:\\brenok\\viewer.exe\" \"%1\""
+REG
+wine regedit /S "$(winepath -w "$run/viewer.reg")" </dev/null >/dev/null 2>&1
+
+# Waits up to 60 s for the background brenok.exe to end with status 0.
+wait_for_end() {
+  local what=$1
+  for _ in $(seq 600); do
+    kill -0 "$brenok_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$brenok_pid" 2>/dev/null && fail "brenok.exe did not end $what"
+  local status=0
+  wait "$brenok_pid" || status=$?
+  brenok_pid=""
+  [ "$status" -eq 0 ] || fail "brenok.exe ended with status $status $what"
+}
+# Waits up to 60 s until the folder holds N viewer records.
+wait_for_records() {
+  local folder=$1 n=$2
+  for _ in $(seq 600); do
+    [ "$(find "$folder" -maxdepth 1 -name '~ks*.txt.args' | wc -l)" -ge "$n" ] && return 0
+    sleep 0.1
+  done
+  fail "expected $n reports opened in $folder, found: $(ls "$folder")"
+}
+# Every record names the viewer and one report of the folder, as one argument.
+check_records() {
+  local folder=$1
+  for record in "$folder"/~ks*.txt.args; do
+    local report=${record%.args}
+    [ "$(sed -n 1p "$record")" = 'C:\brenok\viewer.exe' ] || fail "viewer started as $(cat "$record")"
+    [ "$(sed -n 2p "$record")" = "$(winepath -w "$report" 2>/dev/null)" ] ||
+      [ "$(sed -n 2p "$record" | tr 'A-Z' 'a-z')" = "$(winepath -w "$report" | tr 'A-Z' 'a-z')" ] ||
+      fail "the viewer got $(sed -n 2p "$record") for $report"
+    [ "$(wc -l <"$record")" -eq 2 ] || fail "the viewer got more than one argument: $(cat "$record")"
+  done
+}
+
+# 1. The idle window.
+fresh_settings
+(cd "$app" && exec wine 'C:\brenok\brenok.exe') >"$run/idle.log" 2>&1 &
+brenok_pid=$!
+test_pids+=("$brenok_pid")
+for _ in $(seq 300); do
+  wine 'C:\brenok\probe.exe' style >"$run/style" 2>/dev/null && break
+  kill -0 "$brenok_pid" 2>/dev/null || fail "brenok.exe ended at start: $(cat "$run/idle.log")"
+  sleep 0.2
+done
+sleep 1
+"$check" 0 0 ff00ff "$run/window.png" || fail "the window is not its figure (see $run/window.png)"
+style=$(wine 'C:\brenok\probe.exe' style 2>/dev/null | tr -d '\r')
+for wanted in popup visible topmost toolwindow acceptfiles; do
+  case " $style " in *" $wanted "*) ;; *) fail "the drop window is not $wanted: $style" ;; esac
+done
+for unwanted in caption appwindow; do
+  case " $style " in *" $unwanted "*) fail "the drop window has $unwanted: $style" ;; esac
+done
+
+# A real drop: the X client drags both files onto the window.
+"$drag_source" 300 300 "$app/data/a.c" "$app/data/b c.java" >"$run/drag.log" 2>&1 &
+source_pid=$!
+test_pids+=("$source_pid")
+for _ in $(seq 100); do
+  xdotool search --classname '^drag_source$' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+sleep 0.5
+xdotool mousemove 320 320 mousedown 1
+for step in 300 250 200 150 100 50 20 16; do
+  sleep 0.1
+  xdotool mousemove "$step" "$step"
+done
+sleep 0.3
+xdotool mouseup 1
+wait_for_records "$app/reports" 2
+check_records "$app/reports"
+kill "$source_pid" 2>/dev/null || true
+grep -l "int sum_of_table" "$app/reports"/~ks*.txt >/dev/null || fail "no report of a.c"
+grep -l "void run" "$app/reports"/~ks*.txt >/dev/null || fail "no report of b c.java"
+
+# The menu: its captions are text in the menu font.
+sleep 0.5
+xdotool mousemove 16 16 click 3
+sleep 1
+"$grab" 0 0 400 420 ff00ff "$run/menu.png" >"$run/menu.log"
+wine 'C:\brenok\probe.exe' glyphs '#ifdefタブサイズ出力先ブラウザ時の設定一時ファイル格納フォルダ拡張子登録バージョン情報終了' \
+  >"$run/glyphs.log" 2>&1 || fail "the menu font cannot draw the captions: $(cat "$run/glyphs.log")"
+# 終了 is the menu's last entry.
+xdotool key Up key Return
+wait_for_end "after 終了"
+for key in 'Left=0' 'Top=0' 'Out=TEXT' 'Tab=2' 'Ifdef=WIN32' 'C=C,CPP'; do
+  grep -q "^$key"$'\r'"\?$" "$settings" || fail "the settings beside the program lack $key: $(cat "$settings")"
+done
+[ -z "$(find "$app/reports" -name '~ks*.txt')" ] || fail "終了 left reports: $(ls "$app/reports")"
+
+# 2. A command-line run ends by itself, without the closing steps.
+fresh_settings
+rm -f "$app/reports"/*
+(cd "$app/data" && exec wine ../brenok.exe a.c "b c.java") >"$run/cmdline.log" 2>&1 &
+brenok_pid=$!
+test_pids+=("$brenok_pid")
+wait_for_end "after its command-line files"
+wait_for_records "$app/reports" 2
+check_records "$app/reports"
+grep -q "^a.c"$'\r'"$" "$app/reports"/~ks*.txt || fail "no report names a.c"
+grep -q "^b c.java"$'\r'"$" "$app/reports"/~ks*.txt || fail "no report names b c.java"
+if grep -q "Left=" "$settings"; then fail "the command-line run ran the closing steps"; fi
+
+# 3. One message box for the batch, with the window lowered; the test
+# presses its OK.
+expect_message() {
+  local want=$1
+  shift
+  (cd "$app/data" && exec wine ../brenok.exe "$@") >"$run/message.log" 2>&1 &
+  brenok_pid=$!
+test_pids+=("$brenok_pid")
+  wine 'C:\brenok\probe.exe' message 30000 2>/dev/null | tr -d '\r' >"$run/box"
+  [ -s "$run/box" ] || fail "no message box for $*"
+  wait_for_end "after its message box"
+  grep -qF "text=$want" "$run/box" || fail "the box for $* said $(cat "$run/box"), not $want"
+  grep -qx "lowered" "$run/box" || fail "the window stayed on top while the box for $* showed"
+}
+expect_message "登録されていない拡張子のファイルは処理できません。" notes.txt a.c
+expect_message "読み込めないファイルがありました。" folder.c
+
+# 4. The portable zip, unpacked into a fresh folder, run once.
+mkdir -p "$c/portable"
+(cd "$c/portable" && cmake -E tar xf "$zip")
+portable=$(find "$c/portable" -name brenok.exe | head -n 1)
+[ -n "$portable" ] || fail "the zip holds no brenok.exe"
+[ -f "$(dirname "$portable")/brenok-report.exe" ] || fail "the zip holds no brenok-report.exe"
+[ -f "$(dirname "$portable")/README.txt" ] || fail "the zip holds no README.txt"
+(cd "$app/data" && exec wine "$(winepath -w "$portable")" 'C:\brenok\data\a.c') >"$run/zip.log" 2>&1 &
+brenok_pid=$!
+test_pids+=("$brenok_pid")
+wait_for_end "from the zip"
+[ -f "$(dirname "$portable")/BRENOKIE.ini" ] || fail "no settings file beside the unpacked program"
+temp=$(winepath -u "$(wine cmd /c echo %TEMP% | tr -d '\r')")
+wait_for_records "$temp" 1
+echo "Windows desktop end-to-end: every check passed"

@@ -1,0 +1,47 @@
+# Sourced by the Windows desktop program's tests: a private X server and a
+# Wine prefix of their own, so that Wine's desktop and every window of the
+# test live on that display whatever the other Windows tests run.
+#
+#   private_display RUN_DIR
+#
+# Copies $WINEPREFIX (hard links: the prefix's files are replaced, never
+# written in place) to RUN_DIR/prefix and points WINEPREFIX there, starts
+# Xvfb on a free display over a magenta root and exports DISPLAY; both end
+# when the calling script exits.
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+private_display() {
+  local run=$1
+  : "${WINEPREFIX:?the Wine prefix of the Windows tests}"
+  rm -rf "$run/prefix"
+  mkdir -p "$run"
+  cp -al "$WINEPREFIX" "$run/prefix"
+  export WINEPREFIX=$run/prefix
+  export LC_ALL=ja_JP.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;winemenubuilder.exe=d"
+  unset WAYLAND_DISPLAY
+  rm -f "$run/display"
+  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 640x480x24 3>"$run/display" \
+    >"$run/xvfb.log" 2>&1 &
+  private_xvfb=$!
+  trap private_display_cleanup EXIT
+  for _ in $(seq 100); do
+    [ -s "$run/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$run/display" ] || fail "Xvfb did not start: $(cat "$run/xvfb.log")"
+  export DISPLAY=":$(head -n 1 "$run/display")"
+  xsetroot -solid '#ff00ff'
+}
+
+# Programs the test started in the background, ended at exit.
+test_pids=()
+private_display_cleanup() {
+  for pid in "${test_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wineserver -k 2>/dev/null || true
+  kill "$private_xvfb" 2>/dev/null || true
+  wait 2>/dev/null || true
+}
