@@ -9,6 +9,7 @@
 
 #include "app/settings.h"
 #include "platform/wide_string_win32.h"
+#include "support/platform_fakes.h"
 #include "support/shell_fakes.h"
 
 namespace brenok {
@@ -81,7 +82,7 @@ class NoActions final : public MenuActions {
 };
 
 TEST(Win32MenuView, DuringABatchTheMenuHoldsOnlyWhatStaysAvailable) {
-  RecordingSettings settings;
+  testing::MemorySettingsStore settings;
   RecordingShell shell;
   NoActions actions;
   Options options;
