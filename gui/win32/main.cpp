@@ -90,8 +90,7 @@ int Run(HINSTANCE instance) {
 
   Win32DropWindow view(instance);
   Win32EventPump pump;
-  SteadyMillisecondClock ms_clock;
-  WindowFeedback feedback(view, pump, ms_clock);
+  WindowFeedback feedback(view, pump, *clock);
   EndRequest end;
   Win32Boxes boxes(view.hwnd());
   Actions actions(options, settings, view.hwnd());
