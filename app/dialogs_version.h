@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/dialogs_layout.h"
+#include "app/version.h"
 
 namespace brenok {
 
@@ -11,7 +12,7 @@ namespace brenok {
 // screen, closed by OK (the default button) or Enter.
 inline constexpr char kVersionDialogCaption[] = "バージョン情報";
 inline constexpr char kProgramName[] = "ブレノク";
-inline constexpr char kVersionText[] = "Version 1.4.2";
+inline constexpr char kVersionText[] = "Version " BRENOK_VERSION;
 
 inline constexpr TwipsSize kVersionDialogSize{3945, 1125};
 

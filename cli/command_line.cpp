@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "analysis/text_rules.h"
+#include "app/version.h"
 #include "platform/ascii_text.h"
 
 namespace brenok {
