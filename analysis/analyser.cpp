@@ -32,7 +32,7 @@ std::string LanguageOf(const std::string& path, const Options& options) {
 // The second pass: structure and decoration of every line.
 void DecorateLines(LineStore& lines, bool plain, const Options& options, Feedback& feedback,
                    AnalysisResult& result) {
-  const std::string symbol = options.Ifdef.empty() ? std::string("WIN32") : options.Ifdef;
+  const std::string symbol = options.Ifdef.empty() ? std::string(kDefaultIfdef) : options.Ifdef;
   const bool java = result.Language == "J";
   const size_t count = lines.size();
   CommentState comment;

@@ -14,6 +14,13 @@ enum class OutputTarget {
   CLIP,  // the clipboard
 };
 
+// The conditional-compilation symbol taken as defined when none is set.
+inline constexpr char kDefaultIfdef[] = "WIN32";
+
+// What the menu shows for the browser when none is set. A stored browser
+// path equal to it also means the desktop's handler for pages.
+inline constexpr char kDefaultBrowserCaption[] = "(通常使うブラウザ)";
+
 // The current settings, one record for the whole run. The fields are named
 // after their keys in the settings file; the defaults are those a missing
 // file gives. Loading and saving the record belong to the settings unit.
@@ -27,8 +34,9 @@ struct Options {
   std::string IEPath;
   // Folder for temporary report files; empty: the system's temporary folder.
   std::string OutputPath;
-  // The one conditional-compilation symbol taken as defined. Empty: "WIN32".
-  std::string Ifdef = "WIN32";
+  // The one conditional-compilation symbol taken as defined. Empty:
+  // kDefaultIfdef.
+  std::string Ifdef = kDefaultIfdef;
   OutputTarget Out = OutputTarget::TEXT;
   // Blanks that replace each tab of the source (literally, no tab stops).
   int Tab = 2;

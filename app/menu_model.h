@@ -11,7 +11,6 @@
 namespace brenok {
 
 // The texts of the menu's commands.
-inline constexpr char kDefaultBrowserCaption[] = "(通常使うブラウザ)";
 inline constexpr char kIfdefPrompt[] = "#ifdefの文字列を設定してください。";
 inline constexpr char kBrowserPathPrompt[] =
     "IE(iexplore.exe)を完全パス名で設定してください。\r\n"

@@ -116,7 +116,7 @@ void LoadOptions(SettingsStore& store, Options& options) {
   options.IEPath = ReadSetting(store, kSectionOption, kKeyIEPath);
   options.OutputPath = ReadSetting(store, kSectionOption, kKeyOutputPath);
   options.Ifdef = ReadSetting(store, kSectionOption, kKeyIfdef);
-  if (options.Ifdef.empty()) options.Ifdef = "WIN32";
+  if (options.Ifdef.empty()) options.Ifdef = kDefaultIfdef;
   options.Out = ParseOut(ReadSetting(store, kSectionOption, kKeyOut));
 
   const std::string tab = ReadSetting(store, kSectionOption, kKeyTab);

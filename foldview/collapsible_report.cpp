@@ -78,8 +78,7 @@ bool WriteSinglePage(const AnalysisResult& result, const std::string& source_pat
 bool WriteCollapsibleReport(const AnalysisResult& result, const std::string& source_path,
                             const Options& options, ReportPlace& place, CodePage& code_page,
                             Feedback& feedback) {
-  feedback.LetEventsRun();
-  feedback.LetEventsRun();
+  LetEventsRunAtReportStart(feedback);
   IndexTable table;
   Guarded([&] { table = BuildIndexTable(result.FunctionList, options.LSort); });
   if (!options.Frame) {

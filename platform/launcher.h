@@ -11,9 +11,11 @@ namespace brenok {
 // the failure (the message table of the report opener turns them into
 // texts).
 inline constexpr int kHandlerFound = 33;
+inline constexpr int kHandlerOutOfResources = 0;  // the system ran out of memory
 inline constexpr int kHandlerLookupFailed = 1;    // the desktop gave no answer
 inline constexpr int kHandlerFileNotFound = 2;    // no file at the path
 inline constexpr int kHandlerPathNotFound = 3;    // the path's folder is missing
+inline constexpr int kHandlerBadProgram = 11;     // the handler is no valid program
 inline constexpr int kHandlerNoAssociation = 31;  // no program for the file's type
 
 struct HandlerLookup {

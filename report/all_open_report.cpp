@@ -9,8 +9,7 @@ namespace brenok {
 bool WriteAllOpenReport(const AnalysisResult& result, const std::string& source_path,
                         const Options& options, ReportPlace& place, CodePage& code_page,
                         Feedback& feedback) {
-  feedback.LetEventsRun();
-  feedback.LetEventsRun();
+  LetEventsRunAtReportStart(feedback);
   const IndexTable table = BuildIndexTable(result.FunctionList, options.LSort);
 
   if (!options.Frame) {

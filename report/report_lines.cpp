@@ -23,6 +23,11 @@ void ForEachReportLine(const AnalysisResult& result, Feedback& feedback, Emit&& 
 
 }  // namespace
 
+void LetEventsRunAtReportStart(Feedback& feedback) {
+  feedback.LetEventsRun();
+  feedback.LetEventsRun();
+}
+
 void ShowWritingProgress(Feedback& feedback, size_t i, size_t count) {
   if (count > 0) {
     feedback.ProgressBand(kBandBlue, static_cast<double>(i) / static_cast<double>(count));

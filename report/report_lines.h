@@ -10,6 +10,13 @@
 
 namespace brenok {
 
+// Lets pending events run as a report starts, twice. The analysis and the
+// writers let events run about twice per source line, and a report's start
+// keeps that rhythm, so that the band just drawn shows and a menu command
+// can arrive before the first page is made. The feedback throttles the
+// calls it cannot use.
+void LetEventsRunAtReportStart(Feedback& feedback);
+
 // The source section of the text and all-open reports: report lines
 // 0 .. N-1 and the empty entry N, one line each, N = ReportLineCount.
 // Before each line the band shows the blue fraction i / N (not at all when

@@ -83,15 +83,15 @@ void DeleteTempReports(const Options& options, FileSystem& files) {
 
 std::string HandlerFailureMessage(int code) {
   switch (code) {
-    case 0:
+    case kHandlerOutOfResources:
       return "メモリまたはリソースが足りません。";
-    case 2:
+    case kHandlerFileNotFound:
       return "ファイルが見つかりません。";
-    case 3:
+    case kHandlerPathNotFound:
       return "パスが見つかりません。";
-    case 11:
+    case kHandlerBadProgram:
       return "不正な形式の実行ファイルです。";
-    case 31:
+    case kHandlerNoAssociation:
       return "関連付けが指定されていません。";
     default:
       return "関連付けを取得できません。";
@@ -101,7 +101,7 @@ std::string HandlerFailureMessage(int code) {
 std::string OpenReport(const std::string& path, int use_configured_browser, const Options& options,
                        Launcher& launcher) {
   if (use_configured_browser == 1 && !options.IEPath.empty() &&
-      options.IEPath != "(通常使うブラウザ)") {
+      options.IEPath != kDefaultBrowserCaption) {
     // Without a page (none could be created) the browser starts on its own.
     if (path.empty()) {
       launcher.Start({options.IEPath});

@@ -8,8 +8,7 @@ namespace brenok {
 bool WriteTextReport(const AnalysisResult& result, const std::string& source_path,
                      const Options& options, ReportPlace& place, CodePage& code_page,
                      Feedback& feedback) {
-  feedback.LetEventsRun();
-  feedback.LetEventsRun();
+  LetEventsRunAtReportStart(feedback);
   ReportPlace::Page page = place.CreatePage(".txt", PageRole::kReport);
   const bool written = WritePage(page, code_page, [&](PageWriter& out) {
     out.Line("【ファイル名】");
@@ -31,8 +30,7 @@ bool WriteTextReport(const AnalysisResult& result, const std::string& source_pat
 
 std::string ClipboardReportText(const AnalysisResult& result, const std::string& source_path,
                                 const Options& options, Feedback& feedback) {
-  feedback.LetEventsRun();
-  feedback.LetEventsRun();
+  LetEventsRunAtReportStart(feedback);
   std::string text = "【ファイル名】" + source_path + "\r\n\r\n\r\n【関数一覧】\r\n";
   for (const IndexRow& row : BuildIndexTable(result.FunctionList, options.LSort).rows) {
     text.append(row.aligned);

@@ -62,8 +62,6 @@ class DropWindowWidget final : public QWidget, public DropWindowView, public Ban
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  void SetSkipTaskbarState();
-
   QImage image_;
   bool moving_by_hand_ = false;
   QPoint grab_offset_;
