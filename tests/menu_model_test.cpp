@@ -46,7 +46,8 @@ const MenuItem* Find(const std::vector<MenuItem>& items, const std::string& name
 
 // What a view does when the user picks the item `name`.
 void Click(PopupMenu& menu, const std::string& name, int index = -1) {
-  const MenuItem* item = Find(menu.Items(), name, index);
+  const std::vector<MenuItem> items = menu.Items();  // Find points into it
+  const MenuItem* item = Find(items, name, index);
   ASSERT_NE(item, nullptr) << name;
   menu.Choose(item->command);
 }
