@@ -1,6 +1,7 @@
 #ifndef BRENOK_PLATFORM_CODE_PAGE_H_
 #define BRENOK_PLATFORM_CODE_PAGE_H_
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,23 +20,34 @@ class CodePage {
   CodePage(const CodePage&) = delete;
   CodePage& operator=(const CodePage&) = delete;
 
+  enum class OpenFailure {
+    kUnknown,             // the system knows no such code page
+    kNotAsciiCompatible,  // ASCII is not written as itself (UTF-16, UTF-7, EBCDIC ...)
+  };
+
   // Opens the code page `name` ("CP932", "SHIFT_JIS", "UTF-8", "932", ...).
   // An empty name means the system's code page (SystemCodePageName()).
-  // Returns null when the system knows no such code page.
-  static std::unique_ptr<CodePage> Open(std::string_view name);
+  // Only code pages that write each ASCII character as the one byte of the
+  // same value open: sources are split into lines at the byte 0x0A and
+  // reports are written in pieces. Returns null, and says why in `failure`
+  // when it is given, when the code page is unknown or writes ASCII
+  // otherwise.
+  static std::unique_ptr<CodePage> Open(std::string_view name, OpenFailure* failure = nullptr);
 
   // Opens `name`, falling back to the system's code page and then to UTF-8
-  // when it is unknown, so that the result is never null.
+  // when it does not open, so that the result is never null.
   static std::unique_ptr<CodePage> OpenOrDefault(std::string_view name);
 
   // The name the converter was opened with (after resolving the default).
   const std::string& name() const { return name_; }
 
-  // Appends the UTF-8 form of `bytes` to `out`. Bytes that do not decode, a
-  // double-byte character cut at the end included, become U+FFFD.
-  void Decode(std::string_view bytes, std::string& out);
-  // Appends the code-page form of the UTF-8 `text` to `out`. Characters the
-  // code page cannot represent, and invalid UTF-8, become "?".
+  // Appends the UTF-8 form of `bytes` to `out`. Bytes that do not decode
+  // become U+FFFD: in UTF-8 one for each broken character (platform/utf8.h),
+  // in other code pages one for each byte, a double-byte character cut at
+  // the end included. Returns the number of bytes that did not decode.
+  size_t Decode(std::string_view bytes, std::string& out);
+  // Appends the code-page form of the UTF-8 `text` to `out`. Each character
+  // the code page cannot represent, and each broken character, becomes "?".
   void Encode(std::string_view text, std::string& out);
 
   std::string Decoded(std::string_view bytes) {

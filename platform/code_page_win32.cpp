@@ -1,11 +1,10 @@
 // The code-page layer over MultiByteToWideChar and WideCharToMultiByte.
 //
 // Windows converts between a code page and UTF-16; the program's text is
-// UTF-8, so UTF-8 <-> UTF-16 is done here by hand (it must be exact, and the
-// system's own UTF-8 conversion replaces bad bytes differently from the
-// contract of code_page.h). The results match the iconv side byte for byte
-// for the code pages both know: one U+FFFD for each byte that does not
-// decode, one "?" for each character that does not encode.
+// UTF-8, read with platform/utf8.h (the system's own UTF-8 conversion
+// replaces broken characters differently). The results match the iconv side
+// byte for byte for the code pages both know: one U+FFFD for each byte that
+// does not decode, one "?" for each character that does not encode.
 
 #include <windows.h>
 
@@ -14,17 +13,10 @@
 
 #include "platform/ascii_text.h"
 #include "platform/code_page.h"
+#include "platform/utf8.h"
 
 namespace brenok {
 namespace {
-
-constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";  // U+FFFD
-constexpr char32_t kReplacementCodePoint = 0xFFFD;
-
-bool IsAscii(std::string_view s) {
-  return std::all_of(s.begin(), s.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 // The upper-case form of `name` without "-" and "_", so that "Shift_JIS",
 // "SHIFT-JIS" and "shiftjis" look the same.
@@ -73,7 +65,9 @@ UINT CodePageNumber(std::string_view name) {
       {"CSSHIFTJIS", 932}, {"WINDOWS31J", 932},     {"EUCJP", 20932},  {"ASCII", 20127},
       {"USASCII", 20127},  {"ANSIX3.41968", 20127}, {"LATIN1", 28591}, {"GBK", 936},
       {"GB2312", 936},     {"BIG5", 950},           {"EUCKR", 949},    {"UHC", 949},
-      {"KOI8R", 20866},    {"KOI8U", 21866},
+      {"KOI8R", 20866},    {"KOI8U", 21866},        {"UTF7", CP_UTF7}, {"UTF16", 1200},
+      {"UTF16LE", 1200},   {"UTF16BE", 1201},       {"UCS2", 1200},    {"UTF32", 12000},
+      {"UTF32LE", 12000},  {"UTF32BE", 12001},
   };
   for (const Alias& alias : kAliases) {
     if (key == alias.key) return alias.code_page;
@@ -95,80 +89,19 @@ bool HasRoundTripStandIn(UINT code_page, const std::wstring& w) {
          });
 }
 
+// Code pages that Windows knows but that write ASCII otherwise than as
+// itself, and so never open: UTF-16 and UTF-32 in both byte orders, UTF-7.
+bool IsWideOrSevenBitUnicode(UINT code_page) {
+  return code_page == 1200 || code_page == 1201 || code_page == 12000 || code_page == 12001 ||
+         code_page == CP_UTF7;
+}
+
 std::string CodePageName(UINT code_page) {
   return code_page == CP_UTF8 ? "UTF-8" : "CP" + std::to_string(code_page);
 }
 
-void AppendUtf8(char32_t c, std::string& out) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-// Reads one well-formed UTF-8 character at `pos`; on success stores it in
-// `c` and returns its length, else returns 0 (a bad lead byte, a missing or
-// bad continuation byte, an overlong form, a surrogate, beyond U+10FFFF).
-size_t ReadUtf8(std::string_view s, size_t pos, char32_t& c) {
-  const unsigned char lead = static_cast<unsigned char>(s[pos]);
-  if (lead < 0x80) {
-    c = lead;
-    return 1;
-  }
-  size_t length;
-  char32_t min;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, min = 0x80, c = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, min = 0x800, c = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, min = 0x10000, c = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (pos + length > s.size()) return 0;
-  for (size_t i = 1; i < length; ++i) {
-    const unsigned char next = static_cast<unsigned char>(s[pos + i]);
-    if ((next & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (next & 0x3F);
-  }
-  if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0;
-  return length;
-}
-
-// The length of the invalid UTF-8 sequence at `pos`: the lead byte and the
-// continuation bytes that follow it, as far as the lead byte asks for.
-size_t InvalidUtf8Length(std::string_view s, size_t pos) {
-  const unsigned char lead = static_cast<unsigned char>(s[pos]);
-  size_t want = 1;
-  if (lead >= 0xF0 && lead <= 0xF4) {
-    want = 4;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    want = 3;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    want = 2;
-  }
-  size_t length = 1;
-  while (length < want && pos + length < s.size() &&
-         (static_cast<unsigned char>(s[pos + length]) & 0xC0) == 0x80) {
-    ++length;
-  }
-  return length;
-}
-
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
-void AppendUtf16(const wchar_t* w, size_t n, std::string& out) {
+void AppendFromUtf16(const wchar_t* w, size_t n, std::string& out) {
   for (size_t i = 0; i < n; ++i) {
     char32_t c = static_cast<char16_t>(w[i]);
     if (c >= 0xD800 && c <= 0xDBFF && i + 1 < n && w[i + 1] >= 0xDC00 && w[i + 1] <= 0xDFFF) {
@@ -203,50 +136,50 @@ bool StrictToUtf16(UINT code_page, std::string_view bytes, std::wstring& w) {
   return true;
 }
 
+// ASCII runs at least this long are copied between the text converted by
+// the system; shorter ones (the blanks between the tree drawing's corners)
+// are converted along with it, which takes fewer calls.
+constexpr size_t kCopiedAsciiRun = 32;
+
 }  // namespace
 
 struct CodePage::Impl {
   UINT code_page = 0;
   UINT max_char_size = 1;
-  bool ascii_transparent = false;
   std::wstring wide;  // reused between calls
 
-  void Decode(std::string_view bytes, std::string& out);
+  size_t Decode(std::string_view bytes, std::string& out);
+  size_t DecodeByCharacter(std::string_view bytes, std::string& out);
   void Encode(std::string_view text, std::string& out);
-  void DecodeByCharacter(std::string_view bytes, std::string& out);
+  void EncodeSegment(std::string_view text, std::string& out);
+  void EncodeByCharacter(std::string_view text, std::string& out);
   // Appends the code-page form of UTF-16 text that holds no unencodable
-  // character, or returns false.
+  // character, or returns false and leaves `out` as it was.
   bool EncodeStrict(const std::wstring& w, std::string& out);
+  bool AsciiIsItself();
 };
 
-void CodePage::Impl::Decode(std::string_view bytes, std::string& out) {
-  if (code_page == CP_UTF8) {
-    for (size_t pos = 0; pos < bytes.size();) {
-      char32_t c;
-      size_t length = ReadUtf8(bytes, pos, c);
-      if (length == 0) {
-        out.append(kReplacementCharacter);
-        ++pos;
-      } else {
-        out.append(bytes.substr(pos, length));
-        pos += length;
-      }
-    }
-    return;
+size_t CodePage::Impl::Decode(std::string_view bytes, std::string& out) {
+  if (code_page == CP_UTF8) return AppendValidUtf8(bytes, kReplacementCharacter, out);
+  // A line of ASCII needs no conversion (only whole lines: a byte below
+  // 0x80 may be the second byte of a double-byte character).
+  if (IsAscii(bytes)) {
+    out.append(bytes);
+    return 0;
   }
   if (StrictToUtf16(code_page, bytes, wide) && !HasRoundTripStandIn(code_page, wide)) {
-    AppendUtf16(wide.data(), wide.size(), out);
-    return;
+    AppendFromUtf16(wide.data(), wide.size(), out);
+    return 0;
   }
-  DecodeByCharacter(bytes, out);
+  return DecodeByCharacter(bytes, out);
 }
 
 // The slow path for bytes that hold something undecodable: one character
 // at a time, so that each bad byte gives one U+FFFD and the rest decodes.
-void CodePage::Impl::DecodeByCharacter(std::string_view bytes, std::string& out) {
+size_t CodePage::Impl::DecodeByCharacter(std::string_view bytes, std::string& out) {
   if (max_char_size > 2) {
-    // Code pages of longer sequences (GB18030, ISO-2022): the system's own
-    // replacement.
+    // Code pages of longer sequences (GB18030): the system's own
+    // replacement, each U+FFFD it gives counted as one byte.
     int n =
         MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
     wide.assign(static_cast<size_t>(std::max(n, 0)), L'\0');
@@ -254,9 +187,10 @@ void CodePage::Impl::DecodeByCharacter(std::string_view bytes, std::string& out)
       MultiByteToWideChar(code_page, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(),
                           n);
     }
-    AppendUtf16(wide.data(), wide.size(), out);
-    return;
+    AppendFromUtf16(wide.data(), wide.size(), out);
+    return static_cast<size_t>(std::count(wide.begin(), wide.end(), L'\xFFFD'));
   }
+  size_t undecodable = 0;
   wchar_t unit[2];
   for (size_t pos = 0; pos < bytes.size();) {
     const BYTE lead = static_cast<BYTE>(bytes[pos]);
@@ -267,26 +201,26 @@ void CodePage::Impl::DecodeByCharacter(std::string_view bytes, std::string& out)
     }
     if (n <= 0 || (n == 1 && IsRoundTripStandIn(code_page, unit[0]))) {
       out.append(kReplacementCharacter);
+      ++undecodable;
       ++pos;
       continue;
     }
-    AppendUtf16(unit, static_cast<size_t>(n), out);
+    AppendFromUtf16(unit, static_cast<size_t>(n), out);
     pos += static_cast<size_t>(length);
   }
+  return undecodable;
 }
 
 bool CodePage::Impl::EncodeStrict(const std::wstring& w, std::string& out) {
   if (w.empty()) return true;
-  if (HasRoundTripStandIn(code_page, w)) return false;
-  const int in = static_cast<int>(w.size());
-  BOOL used_default = FALSE;
-  int n = WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, w.data(), in, nullptr, 0, nullptr,
-                              &used_default);
-  if (n <= 0 || used_default) return false;
+  // One call into room for the longest form; a character that has none
+  // sets `used_default`.
   const size_t start = out.size();
-  out.resize(start + static_cast<size_t>(n));
-  n = WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, w.data(), in, out.data() + start, n,
-                          nullptr, &used_default);
+  out.resize(start + w.size() * max_char_size);
+  BOOL used_default = FALSE;
+  int n = WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, w.data(), static_cast<int>(w.size()),
+                              out.data() + start, static_cast<int>(out.size() - start), nullptr,
+                              &used_default);
   if (n <= 0 || used_default) {
     out.resize(start);
     return false;
@@ -295,46 +229,90 @@ bool CodePage::Impl::EncodeStrict(const std::wstring& w, std::string& out) {
   return true;
 }
 
+// Copies the ASCII runs of `text` that are long enough to be worth it and
+// hands the rest to the system in as few calls as it can.
 void CodePage::Impl::Encode(std::string_view text, std::string& out) {
   if (code_page == CP_UTF8) {
-    for (size_t pos = 0; pos < text.size();) {
-      char32_t c;
-      if (size_t length = ReadUtf8(text, pos, c)) {
-        out.append(text.substr(pos, length));
-        pos += length;
-      } else {
-        out.push_back('?');
-        pos += InvalidUtf8Length(text, pos);
-      }
-    }
+    AppendValidUtf8(text, "?", out);
     return;
   }
-  // Whole text first; only text that holds something unencodable is taken
-  // one character at a time.
-  wide.clear();
-  bool valid = true;
-  for (size_t pos = 0; pos < text.size() && valid;) {
-    char32_t c;
-    size_t length = ReadUtf8(text, pos, c);
-    valid = length != 0;
-    if (valid) AppendUtf16Unit(c, wide);
-    pos += length;
+  const auto ascii = [&](size_t i) { return static_cast<unsigned char>(text[i]) < 0x80; };
+  size_t pos = 0;
+  while (pos < text.size()) {
+    const size_t ascii_end = SkipAscii(text, pos);
+    out.append(text, pos, ascii_end - pos);
+    pos = ascii_end;
+    if (pos == text.size()) break;
+    size_t end = pos;
+    while (true) {
+      while (end < text.size() && !ascii(end)) ++end;
+      const size_t next = SkipAscii(text, end);
+      if (next == text.size() || next - end >= kCopiedAsciiRun) break;
+      end = next;
+    }
+    EncodeSegment(text.substr(pos, end - pos), out);
+    pos = end;
   }
-  if (valid && EncodeStrict(wide, out)) return;
+}
+
+// Encodes `text` in one call when it is well-formed and every character in
+// it has a form, else one character at a time.
+void CodePage::Impl::EncodeSegment(std::string_view text, std::string& out) {
+  wide.clear();
+  bool whole = true;
+  for (size_t pos = 0; pos < text.size() && whole;) {
+    const Utf8Character c = ReadUtf8(text, pos);
+    whole = c.valid && (c.code_point >= 0x10000 ||
+                        !IsRoundTripStandIn(code_page, static_cast<wchar_t>(c.code_point)));
+    AppendUtf16Unit(c.code_point, wide);
+    pos += c.length;
+  }
+  if (whole && EncodeStrict(wide, out)) return;
+  EncodeByCharacter(text, out);
+}
+
+void CodePage::Impl::EncodeByCharacter(std::string_view text, std::string& out) {
   std::wstring one;
   for (size_t pos = 0; pos < text.size();) {
-    char32_t c;
-    size_t length = ReadUtf8(text, pos, c);
-    if (length == 0) {
-      out.push_back('?');
-      pos += InvalidUtf8Length(text, pos);
+    const Utf8Character c = ReadUtf8(text, pos);
+    pos += c.length;
+    if (c.code_point < 0x80) {
+      out.push_back(static_cast<char>(c.code_point));
       continue;
     }
     one.clear();
-    AppendUtf16Unit(c, one);
-    if (!EncodeStrict(one, out)) out.push_back('?');
-    pos += length;
+    AppendUtf16Unit(c.code_point, one);
+    if (!c.valid || HasRoundTripStandIn(code_page, one) || !EncodeStrict(one, out)) {
+      out.push_back('?');
+    }
   }
+}
+
+// True when the ASCII characters are single bytes of the same value both
+// ways, on their own and in a row (not so in the EBCDIC code pages).
+bool CodePage::Impl::AsciiIsItself() {
+  char ascii[0x80];
+  wchar_t wide_ascii[0x80];
+  for (int c = 0; c < 0x80; ++c) {
+    ascii[c] = static_cast<char>(c);
+    wide_ascii[c] = static_cast<wchar_t>(c);
+  }
+  wchar_t decoded[0x100];
+  char encoded[0x200];
+  if (MultiByteToWideChar(code_page, 0, ascii, 0x80, decoded, 0x100) != 0x80 ||
+      !std::equal(decoded, decoded + 0x80, wide_ascii) ||
+      WideCharToMultiByte(code_page, 0, wide_ascii, 0x80, encoded, 0x200, nullptr, nullptr) !=
+          0x80 ||
+      !std::equal(encoded, encoded + 0x80, ascii)) {
+    return false;
+  }
+  for (int c = 0; c < 0x80; ++c) {
+    wchar_t one;
+    if (MultiByteToWideChar(code_page, 0, ascii + c, 1, &one, 1) != 1 || one != wide_ascii[c]) {
+      return false;
+    }
+  }
+  return true;
 }
 
 CodePage::CodePage(std::string name, std::unique_ptr<Impl> impl)
@@ -342,13 +320,19 @@ CodePage::CodePage(std::string name, std::unique_ptr<Impl> impl)
 
 CodePage::~CodePage() = default;
 
-std::unique_ptr<CodePage> CodePage::Open(std::string_view name) {
+std::unique_ptr<CodePage> CodePage::Open(std::string_view name, OpenFailure* failure) {
+  const auto fail = [failure](OpenFailure why) {
+    if (failure != nullptr) *failure = why;
+    return nullptr;
+  };
   UINT number = name.empty() ? GetACP() : CodePageNumber(name);
-  if (number == 0 || number == CP_UTF7 || !IsValidCodePage(number)) return nullptr;
+  if (IsWideOrSevenBitUnicode(number)) return fail(OpenFailure::kNotAsciiCompatible);
+  if (number == 0 || !IsValidCodePage(number)) return fail(OpenFailure::kUnknown);
   auto impl = std::make_unique<Impl>();
   impl->code_page = number;
   CPINFO info;
   if (number != CP_UTF8 && GetCPInfo(number, &info)) impl->max_char_size = info.MaxCharSize;
+  if (!impl->AsciiIsItself()) return fail(OpenFailure::kNotAsciiCompatible);
   std::string resolved;
   if (name.empty()) {
     resolved = CodePageName(number);
@@ -357,33 +341,14 @@ std::unique_ptr<CodePage> CodePage::Open(std::string_view name) {
   } else {
     resolved = std::string(name);
   }
-  std::unique_ptr<CodePage> page(new CodePage(std::move(resolved), std::move(impl)));
-  bool transparent = true;
-  for (int c = 1; c < 0x80 && transparent; ++c) {
-    const std::string one(1, static_cast<char>(c));
-    std::string decoded;
-    page->impl_->Decode(one, decoded);
-    transparent = decoded == one;
-  }
-  page->impl_->ascii_transparent = transparent;
-  return page;
+  return std::unique_ptr<CodePage>(new CodePage(std::move(resolved), std::move(impl)));
 }
 
-void CodePage::Decode(std::string_view bytes, std::string& out) {
-  if (impl_->ascii_transparent && IsAscii(bytes)) {
-    out.append(bytes);
-    return;
-  }
-  impl_->Decode(bytes, out);
+size_t CodePage::Decode(std::string_view bytes, std::string& out) {
+  return impl_->Decode(bytes, out);
 }
 
-void CodePage::Encode(std::string_view text, std::string& out) {
-  if (impl_->ascii_transparent && IsAscii(text)) {
-    out.append(text);
-    return;
-  }
-  impl_->Encode(text, out);
-}
+void CodePage::Encode(std::string_view text, std::string& out) { impl_->Encode(text, out); }
 
 std::string SystemCodePageName() { return CodePageName(GetACP()); }
 

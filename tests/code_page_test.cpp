@@ -28,27 +28,6 @@ TEST(CodePage, ShiftJisTrailBytesInTheAsciiRange) {
             "b");  // a本{│b
 }
 
-TEST(CodePage, Utf8IsValidatedNotConverted) {
-  auto utf8 = CodePage::Open("UTF-8");
-  ASSERT_NE(utf8, nullptr);
-  const std::string fffd = "\xEF\xBF\xBD";
-  struct Case {
-    std::string bytes;
-    std::string text;
-  } cases[] = {
-      {"\xE2\x94\x82x", "\xE2\x94\x82x"},               // │x
-      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},         // U+1F600
-      {"\xC0\xAF", fffd + fffd},                        // overlong "/"
-      {"\xED\xA0\x80", fffd + fffd + fffd},             // a surrogate
-      {"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd},  // above U+10FFFF
-      {"ab\xE2\x94", "ab" + fffd + fffd},               // cut by the end
-  };
-  for (const Case& c : cases) EXPECT_EQ(utf8->Decoded(c.bytes), c.text);
-  EXPECT_EQ(utf8->Encoded("a\xC0\xAF"
-                          "b"),
-            "a??b");
-}
-
 TEST(CodePage, WindowsNumberNamesTheSameCodePage) {
   auto by_number = CodePage::Open("932");
   ASSERT_NE(by_number, nullptr);
@@ -93,10 +72,29 @@ TEST(CodePage, UnencodableCharactersBecomeQuestionMarks) {
 }
 
 TEST(CodePage, UnknownNameGivesNullAndDefaultFallsBack) {
-  EXPECT_EQ(CodePage::Open("NO-SUCH-CODE-PAGE"), nullptr);
+  CodePage::OpenFailure failure = CodePage::OpenFailure::kNotAsciiCompatible;
+  EXPECT_EQ(CodePage::Open("NO-SUCH-CODE-PAGE", &failure), nullptr);
+  EXPECT_EQ(failure, CodePage::OpenFailure::kUnknown);
   auto fallback = CodePage::OpenOrDefault("NO-SUCH-CODE-PAGE");
   ASSERT_NE(fallback, nullptr);
   EXPECT_EQ(fallback->Decoded("abc"), "abc");
+}
+
+// Sources are split into lines at the byte 0x0A and reports are written in
+// pieces: a code page that writes ASCII otherwise than as itself does not
+// open, and the default falls back to the system's.
+TEST(CodePage, OnlyCodePagesThatWriteAsciiAsItselfOpen) {
+  for (const char* name : {"UTF-16", "UTF-16LE", "UTF-16BE", "UTF-32", "UTF-7", "IBM037"}) {
+    CodePage::OpenFailure failure = CodePage::OpenFailure::kUnknown;
+    EXPECT_EQ(CodePage::Open(name, &failure), nullptr) << name;
+    EXPECT_EQ(failure, CodePage::OpenFailure::kNotAsciiCompatible) << name;
+    auto fallback = CodePage::OpenOrDefault(name);
+    ASSERT_NE(fallback, nullptr);
+    EXPECT_EQ(fallback->name(), SystemCodePageName()) << name;
+  }
+  for (const char* name : {"UTF-8", "CP932", "ISO-8859-1", "CP1252", "EUC-JP"}) {
+    EXPECT_NE(CodePage::Open(name), nullptr) << name;
+  }
 }
 
 }  // namespace

@@ -15,10 +15,7 @@ TEST(Utf16Text, CountsAndConvertsCodeUnits) {
       {"ab", u"ab"},
       {"\xE3\x81\x82\xC3\xA9", u"\u3042\u00E9"},
       {"\xF0\x9F\x98\x80", u"\xD83D\xDE00"},
-      // Malformed bytes: each stands for one U+FFFD.
-      {"a\x80\xE3\x81", u"a\xFFFD\xFFFD\xFFFD"},
-      {"\xC0\xAF", u"\xFFFD\xFFFD"},            // over-long
-      {"\xED\xA0\x80", u"\xFFFD\xFFFD\xFFFD"},  // a surrogate
+      // Broken characters: the table of tests/utf8_test.cpp.
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ToUtf16(c.utf8), c.utf16) << c.utf8;
