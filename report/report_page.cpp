@@ -7,15 +7,15 @@ constexpr size_t kFlushSize = size_t{1} << 16;
 
 PageWriter::PageWriter(WritableFile& sink, CodePage& code_page, std::string_view line_end)
     : sink_(sink), code_page_(code_page), line_end_(line_end) {
-  buffer_.reserve(kFlushSize + 4096);
+  text_.reserve(kFlushSize + 4096);
 }
 
 PageWriter::~PageWriter() { Finish(); }
 
 void PageWriter::Text(std::string_view text) {
   if (!ok_ || finished_) return;
-  code_page_.Encode(text, buffer_);
-  if (buffer_.size() >= kFlushSize) Flush();
+  text_.append(text);
+  if (text_.size() >= kFlushSize) Flush();
 }
 
 void PageWriter::Line(std::string_view text) {
@@ -24,8 +24,12 @@ void PageWriter::Line(std::string_view text) {
 }
 
 void PageWriter::Flush() {
-  if (ok_ && !buffer_.empty()) ok_ = sink_.Write(buffer_);
-  buffer_.clear();
+  if (ok_ && !text_.empty()) {
+    bytes_.clear();
+    code_page_.Encode(text_, bytes_);
+    ok_ = sink_.Write(bytes_);
+  }
+  text_.clear();
 }
 
 bool PageWriter::Finish() {

@@ -32,8 +32,9 @@ class StringSink final : public WritableFile {
 inline constexpr std::string_view kCrLf = "\r\n";
 
 // Writes the UTF-8 lines of one page into a sink, encoded in the code page
-// and ending each line in `line_end` (CR LF or LF), through a buffer. A
-// failed write makes the page fail; later writes are dropped.
+// and ending each line in `line_end` (CR LF or LF). The text is gathered
+// and encoded a buffer at a time, not piece by piece. A failed write makes
+// the page fail; later writes are dropped.
 class PageWriter {
  public:
   PageWriter(WritableFile& sink, CodePage& code_page, std::string_view line_end = kCrLf);
@@ -56,7 +57,8 @@ class PageWriter {
   WritableFile& sink_;
   CodePage& code_page_;
   std::string_view line_end_;
-  std::string buffer_;
+  std::string text_;   // UTF-8 not yet encoded
+  std::string bytes_;  // the encoded form of one buffer
   bool ok_ = true;
   bool finished_ = false;
 };
