@@ -146,7 +146,8 @@ constexpr size_t kCopiedAsciiRun = 32;
 struct CodePage::Impl {
   UINT code_page = 0;
   UINT max_char_size = 1;
-  std::wstring wide;  // reused between calls
+  std::wstring wide;   // reused between calls
+  std::string narrow;  // reused between calls
 
   size_t Decode(std::string_view bytes, std::string& out);
   size_t DecodeByCharacter(std::string_view bytes, std::string& out);
@@ -213,19 +214,16 @@ size_t CodePage::Impl::DecodeByCharacter(std::string_view bytes, std::string& ou
 
 bool CodePage::Impl::EncodeStrict(const std::wstring& w, std::string& out) {
   if (w.empty()) return true;
-  // One call into room for the longest form; a character that has none
-  // sets `used_default`.
-  const size_t start = out.size();
-  out.resize(start + w.size() * max_char_size);
+  // One call into room for the longest form (kept between calls, so that
+  // it is not cleared each time); a character that has none sets
+  // `used_default`.
+  const size_t room = w.size() * max_char_size;
+  if (narrow.size() < room) narrow.resize(room);
   BOOL used_default = FALSE;
   int n = WideCharToMultiByte(code_page, WC_NO_BEST_FIT_CHARS, w.data(), static_cast<int>(w.size()),
-                              out.data() + start, static_cast<int>(out.size() - start), nullptr,
-                              &used_default);
-  if (n <= 0 || used_default) {
-    out.resize(start);
-    return false;
-  }
-  out.resize(start + static_cast<size_t>(n));
+                              narrow.data(), static_cast<int>(room), nullptr, &used_default);
+  if (n <= 0 || used_default) return false;
+  out.append(narrow.data(), static_cast<size_t>(n));
   return true;
 }
 
