@@ -1,9 +1,11 @@
 #include "cli/output_places.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <utility>
 
+#include "platform/system_error.h"
 #include "report/link_names.h"
 
 namespace brenok {
@@ -14,19 +16,50 @@ class StreamFile final : public WritableFile {
  public:
   explicit StreamFile(std::FILE* stream) : stream_(stream) {}
   bool Write(std::string_view bytes) override {
-    return stream_ != nullptr &&
-           std::fwrite(bytes.data(), 1, bytes.size(), stream_) == bytes.size();
+    errno = 0;
+    if (stream_ != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), stream_) == bytes.size()) {
+      return true;
+    }
+    return Failed();
   }
   bool Close() override {
     if (stream_ == nullptr) return ok_;
-    ok_ = std::fflush(stream_) == 0 && !std::ferror(stream_);
+    errno = 0;
+    ok_ = (std::fflush(stream_) == 0 && !std::ferror(stream_)) || Failed();
     stream_ = nullptr;
     return ok_;
   }
+  std::string Error() const override { return error_; }
 
  private:
+  bool Failed() {
+    if (error_.empty()) error_ = errno != 0 ? SystemErrorText(errno) : "write error";
+    return false;
+  }
+
   std::FILE* stream_;
   bool ok_ = true;
+  std::string error_;
+};
+
+// Notes the first failure of the file it passes the bytes to.
+class NotedFile final : public WritableFile {
+ public:
+  NotedFile(std::unique_ptr<WritableFile> file, std::function<void(const std::string&)> note)
+      : file_(std::move(file)), note_(std::move(note)) {}
+  bool Write(std::string_view bytes) override { return file_->Write(bytes) || Failed(); }
+  bool Close() override { return file_->Close() || Failed(); }
+  std::string Error() const override { return file_->Error(); }
+
+ private:
+  bool Failed() {
+    if (note_) note_(file_->Error());
+    note_ = nullptr;
+    return false;
+  }
+
+  std::unique_ptr<WritableFile> file_;
+  std::function<void(const std::string&)> note_;
 };
 
 std::string_view RoleSuffix(PageRole role) {
@@ -64,9 +97,16 @@ std::string ReportStem(std::string_view source_path) {
   return stem;
 }
 
+std::unique_ptr<WritableFile> OutputPlace::Noted(std::unique_ptr<WritableFile> file,
+                                                 const std::string& path) {
+  return std::make_unique<NotedFile>(std::move(file), [this, path](const std::string& error) {
+    NoteFailure("cannot write " + path + (error.empty() ? "" : ": " + error));
+  });
+}
+
 ReportPlace::Page StandardOutputPlace::CreatePage(std::string_view, PageRole role) {
   if (role != PageRole::kReport) return {};
-  return {"-", std::make_unique<StreamFile>(out_)};
+  return {"-", Noted(std::make_unique<StreamFile>(out_), "to standard output")};
 }
 
 std::string StandardOutputPlace::FileNameOf(const std::string&) const { return {}; }
@@ -80,6 +120,7 @@ void FolderPlace::BeginReport(const std::string& source_path) {
   stem_ = ReportStem(source_path);
   number_ = 1;
   pages_.clear();
+  ClearFailure();
 }
 
 void FolderPlace::RemoveReportPages() {
@@ -127,11 +168,16 @@ ReportPlace::Page FolderPlace::CreatePage(std::string_view extension, PageRole r
       int& next = next_number_[number_key_];
       next = std::max(next, number_ + 1);
       pages_.push_back(path);
-      return {std::move(path), std::move(created.file)};
+      std::unique_ptr<WritableFile> file = Noted(std::move(created.file), path);
+      return {std::move(path), std::move(file)};
     }
     // Anything but a collision: the folder cannot take the file.
-    if (created.status != FileSystem::CreateStatus::kExists) return {};
+    if (created.status != FileSystem::CreateStatus::kExists) {
+      NoteFailure("cannot create " + path + (created.error.empty() ? "" : ": " + created.error));
+      return {};
+    }
   }
+  NoteFailure("cannot create " + PagePath(extension, role, number_) + ": every number is taken");
   return {};
 }
 

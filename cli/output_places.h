@@ -16,13 +16,39 @@
 namespace brenok {
 
 // Where brenok-report puts the pages of a report.
+class OutputPlace : public ReportPlace {
+ public:
+  // Starts the pages of the report of `source_path`.
+  virtual void BeginReport(const std::string& source_path) = 0;
+  // Deletes the pages created since BeginReport (a report that could not be
+  // written whole). They were created new by this run, so nothing else is
+  // lost.
+  virtual void RemoveReportPages() = 0;
+  // What failed first since BeginReport, with the path and the system's
+  // reason ("cannot write /out/x.c.txt: No space left on device"); empty
+  // when nothing failed.
+  const std::string& failure() const { return failure_; }
+
+ protected:
+  void NoteFailure(const std::string& text) {
+    if (failure_.empty()) failure_ = text;
+  }
+  void ClearFailure() { failure_.clear(); }
+  // `file`, with its first failure noted here as "cannot write `path`: ...".
+  std::unique_ptr<WritableFile> Noted(std::unique_ptr<WritableFile> file, const std::string& path);
+
+ private:
+  std::string failure_;
+};
 
 // Standard output: one page per report (a page set is refused before any
 // analysis). The page's path is "-"; links of a single page then point into
 // the page itself ("#1main"), whatever the file is later called.
-class StandardOutputPlace final : public ReportPlace {
+class StandardOutputPlace final : public OutputPlace {
  public:
   explicit StandardOutputPlace(std::FILE* out) : out_(out) {}
+  void BeginReport(const std::string&) override { ClearFailure(); }
+  void RemoveReportPages() override {}
   Page CreatePage(std::string_view extension, PageRole role) override;
   std::string FileNameOf(const std::string& path) const override;
   void OpenReport(const std::string&, int) override {}
@@ -43,18 +69,14 @@ class StandardOutputPlace final : public ReportPlace {
 // (frame sources and index links) by bare, percent-encoded file names: the
 // folder can be moved or published. OpenReport hands the main page's path
 // to `announce`.
-class FolderPlace final : public ReportPlace {
+class FolderPlace final : public OutputPlace {
  public:
   using Announce = std::function<void(const std::string& path)>;
   // `folder` must exist; it is made absolute here. `files` is not owned.
   FolderPlace(FileSystem& files, const std::string& folder, Announce announce);
 
-  // Starts the pages of the report of `source_path`.
-  void BeginReport(const std::string& source_path);
-  // Deletes the pages created since BeginReport (a report that could not be
-  // written whole). They were created new by this run, so nothing else is
-  // lost.
-  void RemoveReportPages();
+  void BeginReport(const std::string& source_path) override;
+  void RemoveReportPages() override;
 
   Page CreatePage(std::string_view extension, PageRole role) override;
   // The bare file name of `path`, percent-encoded.

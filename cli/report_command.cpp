@@ -1,15 +1,16 @@
 #include "cli/report_command.h"
 
 #include <cerrno>
-#include <cstring>
 #include <memory>
 #include <string_view>
 
 #include "analysis/analyser.h"
 #include "app/intake.h"
 #include "cli/command_line.h"
+#include "cli/console.h"
 #include "cli/output_places.h"
 #include "cli/visible_text.h"
+#include "platform/system_error.h"
 #include "report/report_dispatch.h"
 
 namespace brenok {
@@ -56,18 +57,19 @@ int UsageError(MessageStream& messages, const std::string& error) {
 
 // The work for one accepted file: the analysis, then the report into the
 // run's place. Keeps the progress line and the list of files whose report
-// could not be written.
+// could not be written, and tells at once why a file could not be read or
+// its report not written.
 class CommandJob final : public FileJob {
  public:
-  CommandJob(const ReportRequest& request, ReportPlace& place, FolderPlace* folder,
-             CodePage& code_page, TerminalProgress& progress, std::FILE* in)
+  CommandJob(const ReportRequest& request, OutputPlace& place, CodePage& code_page,
+             TerminalProgress& progress, std::FILE* in, MessageStream& messages)
       : request_(request),
         place_(place),
-        folder_(folder),
         clipboard_(place, code_page),
         code_page_(code_page),
         progress_(progress),
-        in_(in) {}
+        in_(in),
+        messages_(messages) {}
 
   bool Run(const std::string& argument, int plain) override {
     progress_.StartFile(IndexOf(argument));
@@ -77,13 +79,15 @@ class CommandJob final : public FileJob {
     if (from_input) {
       if (!AnalyseStandardInput(plain)) return false;
     } else if (!AnalyseSourceFile(path, plain, options, code_page_, progress_, result_)) {
+      Tell("cannot read " + path + ": " + SourceReadFailure(path));
       return false;
     }
-    if (folder_ != nullptr) folder_->BeginReport(path);
+    place_.BeginReport(path);
     if (!WriteReport(options.Out,
                      {result_, path, options, place_, clipboard_, code_page_, progress_})) {
+      Tell(place_.failure().empty() ? "cannot write the report of " + path : place_.failure());
       // Nothing of a report that is not whole stays behind.
-      if (folder_ != nullptr) folder_->RemoveReportPages();
+      place_.RemoveReportPages();
       unwritten_.push_back(path);
     }
     progress_.FinishFile(result_.ReportLineCount);
@@ -93,10 +97,20 @@ class CommandJob final : public FileJob {
   const std::vector<std::string>& unwritten() const { return unwritten_; }
 
  private:
+  void Tell(const std::string& message) {
+    progress_.Erase();
+    messages_.Line(std::string(kProgram) + ": " + message);
+  }
+
   // The source on standard input, in the language --lang named.
   bool AnalyseStandardInput(int plain) {
     std::string bytes;
-    if (!ReadAll(in_, bytes)) return false;
+    errno = 0;
+    if (!ReadAll(in_, bytes)) {
+      Tell("cannot read standard input: " +
+           (errno != 0 ? SystemErrorText(errno) : std::string("read error")));
+      return false;
+    }
     Options options = request_.options;
     options.JAVA = request_.stdin_java ? std::vector<std::string>{""} : std::vector<std::string>{};
     AnalyseSourceBytes(bytes, request_.stdin_name, plain, options, code_page_, progress_, result_);
@@ -112,25 +126,27 @@ class CommandJob final : public FileJob {
   }
 
   const ReportRequest& request_;
-  ReportPlace& place_;
-  FolderPlace* folder_;
+  OutputPlace& place_;
   PageClipboard clipboard_;
   CodePage& code_page_;
   TerminalProgress& progress_;
   std::FILE* in_;
+  MessageStream& messages_;
   AnalysisResult result_;  // replaced by every file, kept to reuse its storage
   std::vector<std::string> unwritten_;
   size_t next_index_ = 0;
 };
 
-// Flushes standard output; says so when anything written to it was lost.
-bool StandardOutputWritten(std::FILE* out, MessageStream& messages) {
+// Flushes standard output; says so (when `tell`) when anything written to
+// it was lost.
+bool StandardOutputWritten(std::FILE* out, MessageStream& messages, bool tell = true) {
   errno = 0;
   const bool flushed = std::fflush(out) == 0;
   if (flushed && !std::ferror(out)) return true;
+  if (!tell) return false;
   const int error = errno;
   messages.Line(std::string(kProgram) + ": cannot write to standard output" +
-                (error != 0 ? std::string(": ") + std::strerror(error) : std::string()));
+                (error != 0 ? ": " + SystemErrorText(error) : std::string()));
   return false;
 }
 
@@ -144,14 +160,17 @@ int ShowText(ReportRequest::Action action, std::FILE* out, MessageStream& messag
 
 // The reports of every file of `request` into `place`, then the lists of
 // the files that got none.
-int ReportFiles(const ReportRequest& request, ReportPlace& place, FolderPlace* folder,
-                CodePage& code_page, TerminalProgress& progress, CommandEnvironment& environment,
+int ReportFiles(const ReportRequest& request, OutputPlace& place, CodePage& code_page,
+                TerminalProgress& progress, CommandEnvironment& environment,
                 MessageStream& messages) {
-  CommandJob job(request, place, folder, code_page, progress, environment.in);
+  CommandJob job(request, place, code_page, progress, environment.in, messages);
   const BatchResult batch = RunFileBatch(request.files, FileOrigin::kCommandLine, request.options,
                                          job, progress, ClipboardFiles::kAny, kStandardInput);
   progress.Erase();
-  const bool output_written = StandardOutputWritten(environment.out, messages);
+  // A report that failed on standard output has said so already.
+  const bool reports_on_output = request.output_dir.empty();
+  const bool output_written = StandardOutputWritten(environment.out, messages,
+                                                    !reports_on_output || job.unwritten().empty());
 
   messages.List(kRejectionMessage, batch.refused);
   messages.List(kUnreadableFilesMessage, batch.unreadable);
@@ -184,11 +203,12 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
 
   if (request.output_dir.empty()) {
     StandardOutputPlace place(environment.out);
-    return ReportFiles(request, place, nullptr, *code_page, progress, environment, messages);
+    return ReportFiles(request, place, *code_page, progress, environment, messages);
   }
   FileSystem& files = *environment.files;
-  if (!files.MakeFolders(request.output_dir)) {
-    messages.Line(std::string(kProgram) + ": cannot make the folder " + request.output_dir);
+  if (std::string error; !files.MakeFolders(request.output_dir, error)) {
+    messages.Line(std::string(kProgram) + ": cannot make the folder " + request.output_dir + ": " +
+                  error);
     return kExitSomeFilesFailed;
   }
   // Each finished report's path, one line, clear of the progress line.
@@ -197,7 +217,7 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
     std::fprintf(environment.out, "%s\n", VisibleText(page).c_str());
     std::fflush(environment.out);
   });
-  return ReportFiles(request, folder, &folder, *code_page, progress, environment, messages);
+  return ReportFiles(request, folder, *code_page, progress, environment, messages);
 }
 
 }  // namespace brenok

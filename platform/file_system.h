@@ -16,6 +16,9 @@ class WritableFile {
   virtual bool Write(std::string_view bytes) = 0;
   // Returns false when closing failed (data lost). Idempotent.
   virtual bool Close() = 0;
+  // The system's reason for the first Write or Close that failed; empty when
+  // none failed or the reason is not known.
+  virtual std::string Error() const { return {}; }
 };
 
 // The file operations behind the report files. Paths are UTF-8.
@@ -36,6 +39,7 @@ class FileSystem {
   struct Created {
     CreateStatus status = CreateStatus::kFailed;
     std::unique_ptr<WritableFile> file;  // the handle that created the file
+    std::string error;                   // the system's reason when kFailed
   };
   // Who may read a new file: its owner only (temporary reports), or whoever
   // the user's defaults let (reports written into a folder the user named).
@@ -45,8 +49,9 @@ class FileSystem {
   // name.
   virtual Created CreateNewFile(const std::string& path, Access access) = 0;
   // Makes the folder `path` and any missing folders above it. Returns true
-  // when `path` is a folder afterwards.
-  virtual bool MakeFolders(const std::string& path) = 0;
+  // when `path` is a folder afterwards; otherwise `error` is the system's
+  // reason.
+  virtual bool MakeFolders(const std::string& path, std::string& error) = 0;
   // `path` made absolute against the working folder, with "." and ".."
   // parts resolved by name (links are not followed); as given when that
   // cannot be done.

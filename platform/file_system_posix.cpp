@@ -10,6 +10,7 @@
 
 #include "platform/file_status_posix.h"
 #include "platform/file_system.h"
+#include "platform/system_error.h"
 
 namespace brenok {
 namespace {
@@ -24,21 +25,29 @@ class PosixFile final : public WritableFile {
     while (!bytes.empty()) {
       ssize_t n = ::write(fd_, bytes.data(), bytes.size());
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
+      if (n <= 0) return Failed(n < 0 ? errno : ENOSPC);
       bytes.remove_prefix(static_cast<size_t>(n));
     }
     return true;
   }
   bool Close() override {
     if (fd_ < 0) return closed_ok_;
-    closed_ok_ = ::close(fd_) == 0;
+    closed_ok_ = ::close(fd_) == 0 || Failed(errno);
     fd_ = -1;
     return closed_ok_;
   }
+  std::string Error() const override { return error_; }
 
  private:
+  // Keeps the reason of the first failure; returns false.
+  bool Failed(int error) {
+    if (error_.empty()) error_ = SystemErrorText(error);
+    return false;
+  }
+
   int fd_;
   bool closed_ok_ = true;
+  std::string error_;
 };
 
 class PosixFileSystem final : public FileSystem {
@@ -63,6 +72,7 @@ class PosixFileSystem final : public FileSystem {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd < 0) {
       created.status = errno == EEXIST ? CreateStatus::kExists : CreateStatus::kFailed;
+      created.error = SystemErrorText(errno);
       return created;
     }
     created.status = CreateStatus::kCreated;
@@ -94,10 +104,12 @@ class PosixFileSystem final : public FileSystem {
     return ::lstat(path.c_str(), &st) == 0;
   }
 
-  bool MakeFolders(const std::string& path) override {
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
-    return IsDirectory(path.c_str());
+  bool MakeFolders(const std::string& path, std::string& error) override {
+    std::error_code made;
+    std::filesystem::create_directories(path, made);
+    if (IsDirectory(path)) return true;
+    error = made ? SystemErrorText(made.value()) : SystemErrorText(ENOTDIR);
+    return false;
   }
 
   std::string FullPath(const std::string& path) override {

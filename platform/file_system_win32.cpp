@@ -4,14 +4,35 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/file_system.h"
+#include "platform/system_error.h"
 #include "platform/wide_string_win32.h"
 
 namespace brenok {
 namespace {
+
+// The system's text for the Windows error `error`, in English when the
+// system has it.
+std::string WindowsErrorText(DWORD error) {
+  wchar_t* text = nullptr;
+  const DWORD flags =
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS;
+  DWORD n = FormatMessageW(flags, nullptr, error, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
+                           reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  if (n == 0) {
+    n = FormatMessageW(flags, nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  }
+  std::wstring wide = n != 0 ? std::wstring(text, n) : L"";
+  if (text != nullptr) LocalFree(text);
+  while (!wide.empty() && (wide.back() == L'\r' || wide.back() == L'\n' || wide.back() == L'.')) {
+    wide.pop_back();
+  }
+  return wide.empty() ? "Windows error " + std::to_string(error) : Utf8FromWide(wide);
+}
 
 class WindowsFile final : public WritableFile {
  public:
@@ -23,7 +44,10 @@ class WindowsFile final : public WritableFile {
     while (!bytes.empty()) {
       const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
       DWORD written = 0;
-      if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr) || written == 0) return false;
+      if (!WriteFile(handle_, bytes.data(), chunk, &written, nullptr) || written == 0) {
+        if (error_.empty()) error_ = WindowsErrorText(GetLastError());
+        return false;
+      }
       bytes.remove_prefix(written);
     }
     return true;
@@ -31,13 +55,16 @@ class WindowsFile final : public WritableFile {
   bool Close() override {
     if (handle_ == INVALID_HANDLE_VALUE) return closed_ok_;
     closed_ok_ = CloseHandle(handle_) != 0;
+    if (!closed_ok_ && error_.empty()) error_ = WindowsErrorText(GetLastError());
     handle_ = INVALID_HANDLE_VALUE;
     return closed_ok_;
   }
+  std::string Error() const override { return error_; }
 
  private:
   HANDLE handle_;
   bool closed_ok_ = true;
+  std::string error_;
 };
 
 DWORD Attributes(const std::string& path) { return GetFileAttributesW(WideFromUtf8(path).c_str()); }
@@ -72,6 +99,7 @@ class WindowsFileSystem final : public FileSystem {
       const bool taken = error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ||
                          (error == ERROR_ACCESS_DENIED && Exists(path));
       created.status = taken ? CreateStatus::kExists : CreateStatus::kFailed;
+      created.error = WindowsErrorText(error);
       return created;
     }
     created.status = CreateStatus::kCreated;
@@ -109,10 +137,12 @@ class WindowsFileSystem final : public FileSystem {
     return Attributes(path) != INVALID_FILE_ATTRIBUTES;
   }
 
-  bool MakeFolders(const std::string& path) override {
-    std::error_code error;
-    std::filesystem::create_directories(WidePath(path), error);
-    return IsFolder(path);
+  bool MakeFolders(const std::string& path, std::string& error) override {
+    std::error_code made;
+    std::filesystem::create_directories(WidePath(path), made);
+    if (IsFolder(path)) return true;
+    error = made ? WindowsErrorText(static_cast<DWORD>(made.value())) : SystemErrorText(ENOTDIR);
+    return false;
   }
 
   std::string FullPath(const std::string& path) override {

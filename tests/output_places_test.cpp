@@ -94,7 +94,8 @@ TEST(OutputPlaces, AFolderThatCannotTakeFilesGivesNoPage) {
 
 TEST(OutputPlaces, FolderPagesGoThroughTheFileSystem) {
   testing::FakeFileSystem files;
-  ASSERT_TRUE(files.MakeFolders("out/sub"));
+  std::string error;
+  ASSERT_TRUE(files.MakeFolders("out/sub", error));
   files.Put("/work/out/sub/a.c.txt", "someone else's");
   std::vector<std::string> announced;
   FolderPlace place(files, "out/sub", [&](const std::string& path) { announced.push_back(path); });
@@ -118,7 +119,8 @@ TEST(OutputPlaces, FolderPagesGoThroughTheFileSystem) {
 
 TEST(OutputPlaces, SameNamedSourcesCostNoRescans) {
   testing::FakeFileSystem files;
-  ASSERT_TRUE(files.MakeFolders("/out"));
+  std::string error;
+  ASSERT_TRUE(files.MakeFolders("/out", error));
   files.Put("/out/tiny.c-3.txt", "");
   FolderPlace place(files, "/out", nullptr);
   constexpr int kReports = 400;

@@ -60,10 +60,12 @@ TEST(PosixFileSystem, SharedFilesFoldersAndFullPaths) {
   ASSERT_EQ(stat((dir / "report.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
 
-  EXPECT_TRUE(files->MakeFolders(dir / "a/b/c"));
+  std::string error;
+  EXPECT_TRUE(files->MakeFolders(dir / "a/b/c", error));
   EXPECT_TRUE(files->IsFolder(dir / "a/b/c"));
-  EXPECT_TRUE(files->MakeFolders(dir / "a/b"));  // already there
-  EXPECT_FALSE(files->MakeFolders(dir / "report.txt/sub"));
+  EXPECT_TRUE(files->MakeFolders(dir / "a/b", error));  // already there
+  EXPECT_FALSE(files->MakeFolders(dir / "report.txt/sub", error));
+  EXPECT_EQ(error, "Not a directory");
 
   // A dangling link is an entry all the same.
   ASSERT_EQ(symlink((dir / "none").c_str(), (dir / "link").c_str()), 0);

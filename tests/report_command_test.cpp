@@ -105,7 +105,10 @@ TEST(ReportCommand, ReportsTheGoodFilesAndNamesTheOthers) {
       {"--output", out, folder / "a/x.c", "notes.txt", folder / "gone.c", folder / "b/x.c", "y.h"});
   EXPECT_EQ(run.status, kExitSomeFilesFailed);
   // Messages are in the system's code page.
+  // The reason of a failure as it happens; the lists after the batch.
   EXPECT_EQ(run.err, CodePage::OpenOrDefault("")->Encoded(
+                         "brenok-report: cannot read " + (folder / "gone.c") +
+                         ": No such file or directory\n"
                          "brenok-report: 登録されていない拡張子のファイルは処理できません。\n"
                          "notes.txt\ny.h\n"
                          "brenok-report: 読み込めないファイルがありました。\n" +
@@ -123,7 +126,8 @@ TEST(ReportCommand, ReportsTheGoodFilesAndNamesTheOthers) {
   WriteFileBytes(folder / "file", "");
   const CommandRun blocked = RunCommand({"--output", folder / "file/sub", kFixture});
   EXPECT_EQ(blocked.status, kExitSomeFilesFailed);
-  EXPECT_NE(blocked.err.find("cannot make the folder"), std::string::npos);
+  EXPECT_NE(blocked.err.find("cannot make the folder " + (folder / "file/sub") + ": "),
+            std::string::npos);
 }
 
 TEST(ReportCommand, WritesAPageSetWhoseLinksAndFramesFitItsFolder) {
@@ -218,6 +222,8 @@ TEST(ReportCommand, AReportThatCannotBeWrittenWholeLeavesNothingBehind) {
       EXPECT_NE(run.err.find("could not write the report of:\n" + kFixture + "\n"),
                 std::string::npos)
           << run.err;
+      EXPECT_EQ(run.err.find("brenok-report: cannot write /out/nesting.c"), 0u) << run.err;
+      EXPECT_NE(run.err.find(": No space left on device\n"), std::string::npos) << run.err;
     }
   }
 }
@@ -274,6 +280,34 @@ TEST(ReportCommand, ReadsOneSourceFromStandardInput) {
   TempDir folder;
   const CommandRun dir = RunCommand({folder.path()});
   EXPECT_EQ(dir.status, kExitSomeFilesFailed);
+}
+
+TEST(ReportCommand, EveryFailureNamesThePathAndTheReason) {
+  testing::FakeFileSystem files;
+  files.Put("/work/taken", "");
+  const CommandRun not_a_folder = RunCommand({"-o", "taken", kFixture}, false, false, &files);
+  EXPECT_EQ(not_a_folder.err, "brenok-report: cannot make the folder taken: File exists\n");
+
+  files.read_only_folders.insert("/work/ro");
+  files.folders.insert("/work/ro");
+  const CommandRun read_only = RunCommand({"-o", "ro", kFixture}, false, false, &files);
+  EXPECT_EQ(read_only.status, kExitSomeFilesFailed);
+  EXPECT_EQ(read_only.err.find("brenok-report: cannot create /work/ro/nesting.c.txt: Permission "
+                               "denied\n"),
+            0u)
+      << read_only.err;
+
+  TempDir folder;
+  const CommandRun directory = RunCommand({folder / "dir.c"});
+  EXPECT_NE(directory.err.find("cannot read " + (folder / "dir.c") + ": No such file or directory"),
+            std::string::npos);
+#ifndef _WIN32
+  std::filesystem::create_directory(folder / "sub.c");
+  const CommandRun sub = RunCommand({folder / "sub.c"});
+  EXPECT_NE(sub.err.find("cannot read " + (folder / "sub.c") + ": not a regular file"),
+            std::string::npos)
+      << sub.err;
+#endif
 }
 
 }  // namespace

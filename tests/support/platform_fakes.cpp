@@ -30,8 +30,11 @@ class FakeHandle final : public WritableFile {
     file_.bytes.append(bytes.substr(0, fits));
     free_bytes_ -= fits;
     ++file_.handle_writes;
-    return fits == bytes.size();
+    if (fits == bytes.size()) return true;
+    error_ = "No space left on device";
+    return false;
   }
+  std::string Error() const override { return error_; }
   bool Close() override {
     file_.open = false;
     return true;
@@ -40,6 +43,7 @@ class FakeHandle final : public WritableFile {
  private:
   FakeFileSystem::File& file_;
   size_t& free_bytes_;
+  std::string error_;
 };
 
 }  // namespace
@@ -73,12 +77,18 @@ bool FakeFileSystem::IsFolder(const std::string& path) {
   return folders.count(p) > 0;
 }
 
-bool FakeFileSystem::MakeFolders(const std::string& path) {
+bool FakeFileSystem::MakeFolders(const std::string& path, std::string& error) {
   std::string folder = FullPath(path);
   while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-  if (files.count(folder)) return false;
+  if (files.count(folder)) {
+    error = "File exists";
+    return false;
+  }
   for (std::string f = folder; f.size() > 1 && !IsFolder(f); f = FolderOf(f)) {
-    if (read_only_folders.count(FolderOf(f))) return false;
+    if (read_only_folders.count(FolderOf(f))) {
+      error = "Permission denied";
+      return false;
+    }
   }
   for (std::string f = folder; f.size() > 1; f = FolderOf(f)) folders.insert(f);
   return true;
@@ -94,6 +104,7 @@ FileSystem::Created FakeFileSystem::CreateNewFile(const std::string& path, Acces
   std::string folder = FolderOf(path);
   if (creations == fail_creation || !IsFolder(folder) || read_only_folders.count(folder)) {
     created.status = CreateStatus::kFailed;
+    created.error = IsFolder(folder) ? "Permission denied" : "No such file or directory";
     return created;
   }
   File& file = files[path];

@@ -86,7 +86,7 @@ class FakeFileSystem final : public FileSystem {
   bool IsFolder(const std::string& path) override;
   std::string SystemTempFolder() override { return system_temp; }
   Created CreateNewFile(const std::string& path, Access access) override;
-  bool MakeFolders(const std::string& path) override;
+  bool MakeFolders(const std::string& path, std::string& error) override;
   // Relative paths lie under working_folder.
   std::string FullPath(const std::string& path) override {
     return path.starts_with('/') ? path : working_folder + path;
