@@ -69,6 +69,7 @@ constexpr std::string_view kStyleOtherBrowsers = R"js(
 // loads, a second sheet keeps the lines out of the layout; the folding
 // script removes it once the runs stand.
 constexpr std::string_view kStyleTail = R"js(
+  styleStr += "BODY.allOpen DIV  {display:block;}";
   styleStr += "SPAN.lines  {display:block;content-visibility:auto;}";
   styleStr += "#foldControls  {position:fixed;top:4px;right:4px;z-index:1;font-size:12px;user-select:none;-webkit-user-select:none;}";
   styleStr += "#foldControls BUTTON  {font:inherit;margin-left:4px;padding:1px 6px;color:#000;background:#fff;border:1px solid #999;border-radius:2px;cursor:pointer;}";
@@ -90,28 +91,34 @@ if (isNN4) {
 var expander = new Array();
 )js";
 
-// The rest of the folding block. In browsers without layers the block
-// elements keep their own display style ("" until the script first sets
-// it, then "block" or "none"); `displays` mirrors it and `levels` holds
-// each element's level, both by the element's index, so that a pass over
-// a block reads nothing back from the page. The descendants of a block
-// element are the elements that follow it up to the first one that is not
-// deeper: every pass stops there, so a toggle costs what its block holds.
+// The rest of the folding block. In browsers without layers a block element
+// shows by its own display style ("" until the script first sets it, then
+// "block" or "none"; while it is empty the class rule decides) or, while
+// every block is open, by the class allOpen of the body, which shows the
+// elements whose own style is empty. `styled` mirrors the own styles and
+// `levels` holds each element's level, both by the element's index, so that
+// a pass over a block reads nothing back from the page. The descendants of
+// a block element are the elements that follow it up to the first one that
+// is not deeper: every pass stops there, so a toggle costs what its block
+// holds.
 //
 // The lines stand in runs of up to runSize lines (SPAN elements of class
 // "lines") that the browser lays out and paints only near the window; a run
 // out of sight is as high as its shown lines.
 constexpr std::string_view kFoldingBody = R"js(
 var levels = new Array();
-var displays = new Array();
+var styled = new Array();
+var allOpen = false;
 var runSize = 500;
 var runs = new Array();
 var runOf = new Array();
+var runLines = new Array();
+var runAtLoad = new Array();
 var runShown = new Array();
 var runChanged = new Array();
 var runSkipped = new Array();
+var runDrawn = new Array();
 var changedRuns = new Array();
-var resetRuns = new Array();
 var lineHeight = 0;
 var pressX = -1;
 var pressY = -1;
@@ -150,7 +157,7 @@ function init() {
         whichEl.index = n;
         expander[n] = whichEl;
         levels[n] = parseInt(whichEl.className.substring(2), 10);
-        displays[n] = "";
+        styled[n] = "";
         n++;
       }
     }
@@ -201,10 +208,13 @@ function selectIt(e) {
   return false;
 }
 
-// Moves the lines into runs, then lets the page show them.
+// Moves the lines into runs, then lets the page show them. Until the
+// browser says that it draws a run, the run counts as out of sight where
+// the browser can tell.
 function groupLines(lines) {
   var run = null;
   var count = 0;
+  var told = document.body && "oncontentvisibilityautostatechange" in document.body;
   for (var i = 0; i < lines.length; i++) {
     var line = lines[i];
     if (!run || count == runSize || line.previousSibling != run) {
@@ -216,22 +226,24 @@ function groupLines(lines) {
         run.addEventListener("contentvisibilityautostatechange", noteSkipped);
       }
       runs[runs.length] = run;
+      runLines[runs.length - 1] = 0;
       runShown[runs.length - 1] = 0;
-      runChanged[runs.length - 1] = true;
-      runSkipped[runs.length - 1] = false;
-      changedRuns[changedRuns.length] = runs.length - 1;
+      runChanged[runs.length - 1] = false;
+      runSkipped[runs.length - 1] = told;
+      runDrawn[runs.length - 1] = false;
       count = 0;
     }
     run.appendChild(line);
     count++;
-    if (line.index === undefined) {
-      if (line.firstChild) {
-        runShown[runs.length - 1]++;
-      }
-    } else {
-      runOf[line.index] = runs.length - 1;
-      if (isShown(line.index)) {
-        runShown[runs.length - 1]++;
+    var r = runs.length - 1;
+    if (line.index !== undefined) {
+      runOf[line.index] = r;
+    }
+    // An empty line (the last one) takes no height.
+    if (line.firstChild) {
+      runLines[r]++;
+      if (line.index === undefined || isShown(line.index)) {
+        runShown[r]++;
       }
     }
   }
@@ -243,59 +255,76 @@ function groupLines(lines) {
     lineHeight = probe.offsetHeight;
     probe.parentNode.removeChild(probe);
   }
-  updateRuns();
+  for (i = 0; i < runs.length; i++) {
+    runAtLoad[i] = runShown[i];
+    runs[i].style.containIntrinsicHeight = (runShown[i] * lineHeight) + "px";
+  }
   var loading = document.getElementById("foldLoading");
   if (loading) {
     loading.parentNode.removeChild(loading);
   }
 }
 
+// The display that element i stands in: "", "block" or "none".
+function displayOf(i) {
+  return styled[i] == "" && allOpen ? "block" : styled[i];
+}
+
 function isShown(i) {
-  return displays[i] == "block" || (displays[i] == "" && levels[i] == 1);
+  var display = displayOf(i);
+  return display == "block" || (display == "" && levels[i] == 1);
 }
 
 // Sets the own display style of element i and keeps its run's count of
 // shown lines.
 function setDisplay(i, display) {
-  if (displays[i] == display) {
+  if (displayOf(i) == display) {
     return;
   }
   var wasShown = isShown(i);
   expander[i].style.display = display;
-  displays[i] = display;
+  styled[i] = display;
   if (isShown(i) != wasShown) {
-    var r = runOf[i];
-    runShown[r] += wasShown ? -1 : 1;
-    if (!runChanged[r]) {
-      runChanged[r] = true;
-      changedRuns[changedRuns.length] = r;
-    }
+    runShown[runOf[i]] += wasShown ? -1 : 1;
+    markRun(runOf[i]);
+  }
+}
+
+function markRun(r) {
+  if (!runChanged[r]) {
+    runChanged[r] = true;
+    changedRuns[changedRuns.length] = r;
   }
 }
 
 // Whether the browser skips drawing a run (it is out of sight).
 function noteSkipped(e) {
   runSkipped[this.runIndex] = e.skipped;
+  if (!e.skipped) {
+    runDrawn[this.runIndex] = true;
+  }
 }
 
-// Gives each run whose shown lines changed the height it has out of sight.
-// The browser keeps the height a run had when it was last drawn; a run out
-// of sight whose lines changed is set aside (hidden) for two frames, which
-// makes the browser forget that height and take the new one.
+// Gives each run out of sight whose shown lines changed the height of
+// those lines. A run in sight needs none: the browser keeps the height a run
+// had when it was last drawn. For the same reason a run out of sight that
+// was drawn before is set aside (hidden) for two frames, which makes the
+// browser forget the height it kept.
 function updateRuns() {
+  var list = new Array();
   for (var k = 0; k < changedRuns.length; k++) {
     var r = changedRuns[k];
-    runs[r].style.containIntrinsicHeight = (runShown[r] * lineHeight) + "px";
     runChanged[r] = false;
-    if (runSkipped[r] && runs[r].style.contentVisibility != "hidden") {
-      runs[r].style.contentVisibility = "hidden";
-      resetRuns[resetRuns.length] = r;
+    if (runSkipped[r]) {
+      runs[r].style.containIntrinsicHeight = (runShown[r] * lineHeight) + "px";
+      if (runDrawn[r] && runs[r].style.contentVisibility != "hidden") {
+        runs[r].style.contentVisibility = "hidden";
+        list[list.length] = r;
+      }
     }
   }
   changedRuns = new Array();
-  if (resetRuns.length > 0) {
-    var list = resetRuns;
-    resetRuns = new Array();
+  if (list.length > 0) {
     var restore = function () {
       for (var k = 0; k < list.length; k++) {
         runs[list[k]].style.contentVisibility = "";
@@ -327,7 +356,7 @@ function expandFrom(el, subtree) {
       if (expander[i].id.indexOf(myName) != -1) {
         if (subtree) {
           setDisplay(i, "block");
-        } else if (displays[i] != "block") {
+        } else if (displayOf(i) != "block") {
           if (levels[i] == classLevel + 1) {
             setDisplay(i, "block");
           }
@@ -383,17 +412,37 @@ function expandIE(e) {
   return true;
 }
 
+// Shows every line: the body's class shows the elements whose own display
+// style is empty, so only the elements hidden by a click are written.
 function openAll() {
   for (var i = 0; i < expander.length; i++) {
-    setDisplay(i, "block");
+    if (styled[i] == "none") {
+      expander[i].style.display = "";
+      styled[i] = "";
+    }
+  }
+  allOpen = true;
+  document.body.className = "allOpen";
+  for (var r = 0; r < runs.length; r++) {
+    runShown[r] = runLines[r];
+    markRun(r);
   }
   updateRuns();
 }
 
 // Returns every element to its state at load.
 function closeAll() {
+  allOpen = false;
+  document.body.className = "";
   for (var i = 0; i < expander.length; i++) {
-    setDisplay(i, "");
+    if (styled[i] != "") {
+      expander[i].style.display = "";
+      styled[i] = "";
+    }
+  }
+  for (var r = 0; r < runs.length; r++) {
+    runShown[r] = runAtLoad[r];
+    markRun(r);
   }
   if (isJava) {
     initJava();
@@ -466,6 +515,10 @@ function showTarget() {
   }
   if (el && el.index !== undefined) {
     revealBlock(el.index);
+  }
+  // The line's run is drawn now, even when it was just set aside.
+  if (el && el.parentNode && el.parentNode.className == "lines") {
+    el.parentNode.style.contentVisibility = "";
   }
   (el ? el : target).scrollIntoView();
 }
