@@ -15,11 +15,11 @@ namespace {
 // The input box's layout in twips: the prompt at the top left, OK and
 // キャンセル at the right, the field across the bottom.
 constexpr TwipsSize kInputBoxSize{6000, 2400};
-constexpr DialogControl kPrompt{"Prompt", -1, ControlKind::kLabel, "", 120, 120, 4500, 1300};
-constexpr DialogControl kField{"Field", -1, ControlKind::kTextBox, "", 120, 1500, 5580, 330};
-constexpr DialogControl kOk{"OK", -1, ControlKind::kButton, "OK", 4740, 120, 1080, 360};
-constexpr DialogControl kCancel{"Cancel", -1, ControlKind::kButton, "キャンセル", 4740, 570,
-                                1080,     360};
+constexpr TwipsBox kPrompt{120, 120, 4500, 1300};
+constexpr TwipsBox kField{120, 1500, 5580, 330};
+constexpr TwipsBox kOk{4740, 120, 1080, 360};
+constexpr TwipsBox kCancel{4740, 570, 1080, 360};
+constexpr char kCancelCaption[] = "キャンセル";
 
 struct InputBoxState {
   std::wstring prompt;
@@ -49,7 +49,7 @@ INT_PTR CALLBACK InputBoxProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
                         kInputBoxFieldId, kField, state->font);
       CreateControl(dialog, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, kOk,
                     state->font);
-      CreateControl(dialog, L"BUTTON", WideFromUtf8(kCancel.caption), BS_PUSHBUTTON | WS_TABSTOP,
+      CreateControl(dialog, L"BUTTON", WideFromUtf8(kCancelCaption), BS_PUSHBUTTON | WS_TABSTOP,
                     IDCANCEL, kCancel, state->font);
       SendMessageW(field, EM_SETSEL, 0, -1);
       SetFocus(field);

@@ -34,7 +34,7 @@ INT_PTR RunEmptyDialog(HWND owner, const std::wstring& title, DWORD style, DLGPR
 }
 
 HWND CreateControl(HWND dialog, const wchar_t* window_class, const std::wstring& text, DWORD style,
-                   int id, const DialogControl& control, HFONT font) {
+                   int id, const TwipsBox& control, HFONT font) {
   const UINT dpi = WindowDpi(dialog);
   HWND child = CreateWindowExW(
       0, window_class, text.c_str(), WS_CHILD | WS_VISIBLE | style,

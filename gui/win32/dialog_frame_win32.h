@@ -30,10 +30,18 @@ HFONT MakeMessageFont();
 INT_PTR RunEmptyDialog(HWND owner, const std::wstring& title, DWORD style, DLGPROC proc,
                        LPARAM param);
 
-// A child control of `dialog` at the twips rectangle of `control`, in the
-// dialog's DPI, with `font`.
+// A place and size in twips.
+struct TwipsBox {
+  int left;
+  int top;
+  int width;
+  int height;
+};
+inline TwipsBox BoxOf(const DialogControl& c) { return {c.left, c.top, c.width, c.height}; }
+
+// A child control of `dialog` at `box`, in the dialog's DPI, with `font`.
 HWND CreateControl(HWND dialog, const wchar_t* window_class, const std::wstring& text, DWORD style,
-                   int id, const DialogControl& control, HFONT font);
+                   int id, const TwipsBox& box, HFONT font);
 
 // Sizes `dialog` so that its client area is `size` (in twips: the layouts
 // place their lowest controls within that height, which a frame and caption

@@ -31,20 +31,20 @@ void RegisterDropWindowClass(HINSTANCE instance, WNDPROC proc) {
 
 }  // namespace
 
-RegionStep ApplyRegionData(HWND window) {
+ShapeOutcome ApplyRegionData(HWND window) {
   const auto data = RegionDataBlock();
   XFORM identity{};
   identity.eM11 = 1.0f;
   identity.eM22 = 1.0f;
   HRGN region = ExtCreateRegion(&identity, static_cast<DWORD>(data.size()),
                                 reinterpret_cast<const RGNDATA*>(data.data()));
-  if (region == nullptr) return RegionStep::kRegionNotMade;
+  if (region == nullptr) return ShapeOutcome::kRegionFailed;
   if (SetWindowRgn(window, region, TRUE) == 0) {
     DeleteObject(region);
-    return RegionStep::kWindowRefused;
+    return ShapeOutcome::kWindowRefused;
   }
   // The region belongs to the window now.
-  return RegionStep::kApplied;
+  return ShapeOutcome::kShaped;
 }
 
 Win32DropWindow::Win32DropWindow(HINSTANCE instance) {
@@ -100,10 +100,10 @@ bool Win32DropWindow::IsOnScreen(PixelPoint point) const {
   return MonitorFromPoint(POINT{point.x, point.y}, MONITOR_DEFAULTTONULL) != nullptr;
 }
 
-bool Win32DropWindow::ApplyShape(const std::array<ShapeRect, kShapeRectCount>&) {
+ShapeOutcome Win32DropWindow::ApplyShape(const std::array<ShapeRect, kShapeRectCount>&) {
   SetWindowPos(hwnd_, nullptr, 0, 0, kPictureSize, kPictureSize,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  return ApplyRegionData(hwnd_) == RegionStep::kApplied;
+  return ApplyRegionData(hwnd_);
 }
 
 void Win32DropWindow::Show() { ShowWindow(hwnd_, SW_SHOW); }

@@ -45,7 +45,7 @@ class Win32DropWindow final : public DropWindowView, public BandCanvas {
   void MoveTo(PixelPoint top_left) override;
   PixelPoint Position() const override;
   bool IsOnScreen(PixelPoint point) const override;
-  bool ApplyShape(const std::array<ShapeRect, kShapeRectCount>& rects) override;
+  ShapeOutcome ApplyShape(const std::array<ShapeRect, kShapeRectCount>& rects) override;
   void Show() override;
   void Hide() override;
   void RaiseTopmost() override;
@@ -71,8 +71,7 @@ class Win32DropWindow final : public DropWindowView, public BandCanvas {
 
 // The shape of the drop window from the region data block: the region made
 // with ExtCreateRegion and given to the window with SetWindowRgn.
-enum class RegionStep { kApplied, kRegionNotMade, kWindowRefused };
-RegionStep ApplyRegionData(HWND window);
+ShapeOutcome ApplyRegionData(HWND window);
 
 }  // namespace brenok
 

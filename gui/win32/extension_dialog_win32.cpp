@@ -23,14 +23,11 @@ struct DialogState {
   bool refreshing = false;
 };
 
-// What each control of the layout is, by name.
-enum class Role { kOther, kAdd, kDelete, kOk, kCancel };
-Role RoleOf(const DialogControl& c) {
-  if (c.name == "Command1") return Role::kAdd;
-  if (c.name == "Command5") return Role::kDelete;
-  if (c.name == "Command3") return Role::kOk;
-  if (c.name == "Command4") return Role::kCancel;
-  return Role::kOther;
+std::wstring TextOf(HWND control) {
+  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(
+      static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return text;
 }
 
 void Refresh(DialogState& s) {
@@ -47,39 +44,35 @@ void Refresh(DialogState& s) {
     EnableWindow(list, s.model.list_enabled(language));
   }
   const std::wstring text = WideFromUtf8(s.model.text());
-  std::wstring shown(static_cast<size_t>(GetWindowTextLengthW(s.text)) + 1, L'\0');
-  shown.resize(
-      static_cast<size_t>(GetWindowTextW(s.text, shown.data(), static_cast<int>(shown.size()))));
-  if (shown != text) SetWindowTextW(s.text, text.c_str());
+  if (TextOf(s.text) != text) SetWindowTextW(s.text, text.c_str());
   s.refreshing = false;
 }
 
 void Create(HWND dialog, DialogState& s) {
   PlaceDialog(dialog, kExtensionDialogSize, s.owner);
-  for (size_t i = 0; i < kExtensionDialogControls.size(); ++i) {
-    const DialogControl& c = kExtensionDialogControls[i];
+  for (const DialogControl& c : kExtensionDialogControls) {
     const std::wstring caption = WideFromUtf8(c.caption);
-    const int id = ExtensionControlId(i);
+    const int id = ExtensionControlId(c.id);
     switch (c.kind) {
       case ControlKind::kLabel:
-        CreateControl(dialog, L"STATIC", caption, SS_LEFT | SS_NOPREFIX, id, c, s.font);
+        CreateControl(dialog, L"STATIC", caption, SS_LEFT | SS_NOPREFIX, id, BoxOf(c), s.font);
         break;
       case ControlKind::kOptionButton:
         s.options[c.index] = CreateControl(
             dialog, L"BUTTON", caption, BS_RADIOBUTTON | WS_TABSTOP | (c.index == 0 ? WS_GROUP : 0),
-            id, c, s.font);
+            id, BoxOf(c), s.font);
         break;
       case ControlKind::kListBox:
         s.lists[c.name == "List1" ? Lang::kC : Lang::kJava] =
             CreateControl(dialog, L"LISTBOX", L"", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY,
-                          id, c, s.font);
+                          id, BoxOf(c), s.font);
         break;
       case ControlKind::kTextBox:
-        s.text = CreateControl(dialog, L"EDIT", L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, id, c,
-                               s.font);
+        s.text = CreateControl(dialog, L"EDIT", L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, id,
+                               BoxOf(c), s.font);
         break;
       case ControlKind::kButton:
-        CreateControl(dialog, L"BUTTON", caption, BS_PUSHBUTTON | WS_TABSTOP, id, c, s.font);
+        CreateControl(dialog, L"BUTTON", caption, BS_PUSHBUTTON | WS_TABSTOP, id, BoxOf(c), s.font);
         break;
       case ControlKind::kPicture:
       case ControlKind::kLine:
@@ -95,55 +88,51 @@ void Command(HWND dialog, DialogState& s, int id, int code) {
     EndDialog(dialog, IDCANCEL);
     return;
   }
-  const int position = id - kExtensionControlIdBase;
-  if (position < 0 || position >= static_cast<int>(kExtensionDialogControls.size())) return;
-  const DialogControl& c = kExtensionDialogControls[static_cast<size_t>(position)];
-  switch (c.kind) {
-    case ControlKind::kOptionButton:
+  switch (static_cast<ControlId>(id - kExtensionControlIdBase)) {
+    case ControlId::kLanguageC:
+    case ControlId::kLanguageJava:
       if (code == BN_CLICKED) {
-        s.model.ChooseLanguage(static_cast<Lang>(c.index));
+        s.model.ChooseLanguage(
+            id - kExtensionControlIdBase == static_cast<int>(ControlId::kLanguageC) ? Lang::kC
+                                                                                    : Lang::kJava);
         Refresh(s);
       }
       return;
-    case ControlKind::kListBox:
+    case ControlId::kCList:
+    case ControlId::kJavaList:
       if (code == LBN_SELCHANGE && !s.refreshing) {
-        const Lang language = c.name == "List1" ? Lang::kC : Lang::kJava;
+        const Lang language = id - kExtensionControlIdBase == static_cast<int>(ControlId::kCList)
+                                  ? Lang::kC
+                                  : Lang::kJava;
         s.model.Select(language,
                        static_cast<int>(SendMessageW(s.lists[language], LB_GETCURSEL, 0, 0)));
         Refresh(s);
       }
       return;
-    case ControlKind::kTextBox:
-      if (code == EN_CHANGE && !s.refreshing) {
-        std::wstring text(static_cast<size_t>(GetWindowTextLengthW(s.text)) + 1, L'\0');
-        text.resize(static_cast<size_t>(
-            GetWindowTextW(s.text, text.data(), static_cast<int>(text.size()))));
-        s.model.SetText(Utf8FromWide(text));
-      }
+    case ControlId::kEndingText:
+      if (code == EN_CHANGE && !s.refreshing) s.model.SetText(Utf8FromWide(TextOf(s.text)));
       return;
-    case ControlKind::kButton:
+    case ControlId::kAddButton:
       if (code != BN_CLICKED) return;
-      switch (RoleOf(c)) {
-        case Role::kAdd:
-          s.model.Add();
-          break;
-        case Role::kDelete:
-          if (std::optional<std::string> refusal = s.model.DeleteSelected()) {
-            ShowMessageBox(dialog, *refusal);
-          }
-          break;
-        case Role::kOk:
-          s.model.Ok();
-          EndDialog(dialog, IDOK);
-          return;
-        case Role::kCancel:
-          s.model.Cancel();
-          EndDialog(dialog, IDCANCEL);
-          return;
-        case Role::kOther:
-          break;
+      s.model.Add();
+      Refresh(s);
+      return;
+    case ControlId::kDeleteButton:
+      if (code != BN_CLICKED) return;
+      if (std::optional<std::string> refusal = s.model.DeleteSelected()) {
+        ShowMessageBox(dialog, *refusal);
       }
       Refresh(s);
+      return;
+    case ControlId::kOkButton:
+      if (code != BN_CLICKED) return;
+      s.model.Ok();
+      EndDialog(dialog, IDOK);
+      return;
+    case ControlId::kCancelButton:
+      if (code != BN_CLICKED) return;
+      s.model.Cancel();
+      EndDialog(dialog, IDCANCEL);
       return;
     default:
       return;

@@ -7,11 +7,11 @@
 
 namespace brenok {
 
-// The control number of the extension dialog's control at `position` of its
-// layout, by which the view and tests find it.
+// The control number of an extension dialog control, by which the view and
+// tests find it.
 inline constexpr int kExtensionControlIdBase = 1000;
-inline int ExtensionControlId(size_t position) {
-  return kExtensionControlIdBase + static_cast<int>(position);
+inline int ExtensionControlId(ControlId id) {
+  return kExtensionControlIdBase + static_cast<int>(id);
 }
 
 // The extension dialog on Win32, laid out from its twips layout at the

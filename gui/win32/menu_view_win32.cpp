@@ -32,7 +32,7 @@ void AddItems(HMENU menu, const std::vector<MenuItem>& items, BuiltMenu& built) 
                   caption.c_str());
       continue;
     }
-    built.commands.emplace_back(item.name, item.index);
+    built.commands.push_back(item.command);
     const UINT check = item.kind == MenuItemKind::kCheck && item.checked ? MF_CHECKED : 0;
     AppendMenuW(menu, MF_STRING | grey | check, built.commands.size(), caption.c_str());
   }
@@ -58,8 +58,7 @@ void Win32MenuView::PopupAt(HWND owner, POINT screen) {
   PostMessageW(owner, WM_NULL, 0, 0);
   DestroyMenu(built.menu);
   if (chosen == 0 || chosen > built.commands.size()) return;
-  const auto& [name, index] = built.commands[chosen - 1];
-  model_.Choose(name, index);
+  model_.Choose(built.commands[chosen - 1]);
 }
 
 }  // namespace brenok

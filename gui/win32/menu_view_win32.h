@@ -3,8 +3,6 @@
 
 #include <windows.h>
 
-#include <string>
-#include <utility>
 #include <vector>
 
 #include "app/menu_model.h"
@@ -13,11 +11,11 @@ namespace brenok {
 
 // A pop-up menu built from the model's items: hidden items left out,
 // disabled ones greyed, marks as check marks, submenus as pop-ups. Every
-// item that can be chosen gets a command number, from 1, whose item is
-// commands[number - 1] (its name and index in the model).
+// item that is not a submenu or a separator gets an item number, from 1,
+// whose command is commands[number - 1] (kNone for the display items).
 struct BuiltMenu {
   HMENU menu = nullptr;
-  std::vector<std::pair<std::string, int>> commands;
+  std::vector<MenuCommand> commands;
 };
 BuiltMenu BuildPopupMenu(const std::vector<MenuItem>& items);
 

@@ -41,18 +41,18 @@ void Create(HWND dialog, VersionState& s) {
                                              MAKEINTRESOURCEW(kIconResourceId), IMAGE_ICON, size,
                                              size, LR_DEFAULTCOLOR));
       HWND picture =
-          CreateControl(dialog, L"STATIC", L"", SS_ICON | SS_REALSIZECONTROL, 0, c, nullptr);
+          CreateControl(dialog, L"STATIC", L"", SS_ICON | SS_REALSIZECONTROL, 0, BoxOf(c), nullptr);
       if (s.icon != nullptr)
         SendMessageW(picture, STM_SETICON, reinterpret_cast<WPARAM>(s.icon), 0);
     } else if (c.kind == ControlKind::kLabel) {
-      const bool name = c.caption == kProgramName;
+      const bool name = c.id == ControlId::kProgramName;
       HFONT font = MakeLabelFont(name ? kProgramNameFont : kVersionFont, dpi,
                                  name ? SHIFTJIS_CHARSET : ANSI_CHARSET);
       s.objects.push_back(font);
-      CreateControl(dialog, L"STATIC", caption, SS_LEFT | SS_NOPREFIX, 0, c, font);
+      CreateControl(dialog, L"STATIC", caption, SS_LEFT | SS_NOPREFIX, 0, BoxOf(c), font);
     } else if (c.kind == ControlKind::kButton) {
-      HWND ok = CreateControl(dialog, L"BUTTON", caption, BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, c,
-                              message_font);
+      HWND ok = CreateControl(dialog, L"BUTTON", caption, BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK,
+                              BoxOf(c), message_font);
       SetFocus(ok);
     }
   }

@@ -13,6 +13,10 @@
 //   window_probe glyphs TEXT
 //     prints the face of the menu font and how many characters of TEXT it
 //     has no glyph for; exit status 1 when it lacks any.
+//   window_probe hold PATH MS
+//     opens PATH sharing nothing, prints "held" and keeps it open MS
+//     milliseconds (a file another program holds); exit status 1 when it
+//     cannot be opened.
 
 #include <windows.h>
 // After windows.h, which it needs.
@@ -98,6 +102,16 @@ int Glyphs(const std::string& utf8) {
   return missing == 0 ? 0 : 1;
 }
 
+int Hold(const std::wstring& path, int ms) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 1;
+  Print("held");
+  Sleep(static_cast<DWORD>(ms));
+  CloseHandle(file);
+  return 0;
+}
+
 }  // namespace
 
 int main() {
@@ -108,5 +122,6 @@ int main() {
   if (command == L"style") return Style();
   if (command == L"message" && argc == 3) return Message(_wtoi(argv[2]));
   if (command == L"glyphs" && argc == 3) return Glyphs(brenok::Utf8FromWide(argv[2]));
+  if (command == L"hold" && argc == 4) return Hold(argv[2], _wtoi(argv[3]));
   return 2;
 }

@@ -133,6 +133,36 @@ kill "$source_pid" 2>/dev/null || true
 grep -l "int sum_of_table" "$app/reports"/~ks*.txt >/dev/null || fail "no report of a.c"
 grep -l "void run" "$app/reports"/~ks*.txt >/dev/null || fail "no report of b c.java"
 
+# A drop of 1,000 files, none a source (999 text files and a folder whose
+# name ends in .c): one message for the refusals, then one for the folder,
+# and no report.
+mkdir -p "$app/many"
+for i in $(seq -w 1 999); do : >"$app/many/note$i.txt"; done
+mkdir -p "$app/many/folder.c"
+"$drag_source" 300 300 "$app/many"/note*.txt "$app/many/folder.c" >"$run/drag-many.log" 2>&1 &
+source_pid=$!
+test_pids+=("$source_pid")
+for _ in $(seq 100); do
+  xdotool search --classname '^drag_source$' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+sleep 0.5
+xdotool mousemove 320 320 mousedown 1
+for step in 300 250 200 150 100 50 20 16; do
+  sleep 0.1
+  xdotool mousemove "$step" "$step"
+done
+sleep 0.3
+xdotool mouseup 1
+for want in "登録されていない拡張子のファイルは処理できません。" "読み込めないファイルがありました。"; do
+  wine 'C:\brenok\probe.exe' message 60000 2>/dev/null | tr -d '\r' >"$run/box"
+  grep -qF "text=$want" "$run/box" || fail "the 1,000-file drop showed $(cat "$run/box"), not $want"
+  grep -qx "lowered" "$run/box" || fail "the window stayed on top while the box showed"
+done
+kill "$source_pid" 2>/dev/null || true
+[ "$(find "$app/reports" -maxdepth 1 -name '~ks*.txt' | wc -l)" -eq 2 ] ||
+  fail "the 1,000-file drop made reports: $(ls "$app/reports")"
+
 # The menu: its captions are text in the menu font.
 sleep 0.5
 xdotool mousemove 16 16 click 3
@@ -177,6 +207,37 @@ test_pids+=("$brenok_pid")
 }
 expect_message "登録されていない拡張子のファイルは処理できません。" notes.txt a.c
 expect_message "読み込めないファイルがありました。" folder.c
+# A file that another program holds open, sharing nothing.
+wine 'C:\brenok\probe.exe' hold 'C:\brenok\data\a.c' 60000 >"$run/hold" 2>/dev/null &
+holder=$!
+test_pids+=("$holder")
+for _ in $(seq 100); do
+  grep -q held "$run/hold" && break
+  sleep 0.1
+done
+grep -q held "$run/hold" || fail "the probe could not hold a.c"
+expect_message "読み込めないファイルがありました。" a.c
+kill "$holder" 2>/dev/null || true
+# No program registered for ".txt": the report is made, the box says so.
+cat >"$run/none.reg" <<'REG'
+REGEDIT4
+
+[HKEY_LOCAL_MACHINE\Software\Classes\.txt]
+@="brenok.e2e.none"
+REG
+wine regedit /S "$(winepath -w "$run/none.reg")" </dev/null >/dev/null 2>&1
+expect_message "関連付けが指定されていません。" a.c
+wine regedit /S "$(winepath -w "$run/viewer.reg")" </dev/null >/dev/null 2>&1
+# A path longer than 260 characters is read like any other.
+long=$app/data/$(printf 'd%.0s' $(seq 120))/$(printf 'e%.0s' $(seq 120))
+mkdir -p "$long"
+cp "$app/data/a.c" "$long/long.c"
+rm -f "$app/reports"/*
+(cd "$long" && exec wine 'C:\brenok\brenok.exe' "$(winepath -w "$long/long.c")") >"$run/long.log" 2>&1 &
+brenok_pid=$!
+test_pids+=("$brenok_pid")
+wait_for_end "after the long path"
+wait_for_records "$app/reports" 1
 
 # 4. The portable zip, unpacked into a fresh folder, run once.
 mkdir -p "$c/portable"

@@ -71,7 +71,7 @@ TEST(Win32DropWindow, BitmapHoldsThePictureAndTheBandIsDrawnIntoIt) {
 
 TEST(Win32DropWindow, ShapeIsTheRegionDataAndTheWindowItsPicturesSize) {
   Win32DropWindow view(GetModuleHandleW(nullptr));
-  ASSERT_TRUE(view.ApplyShape(ShapeRectangles()));
+  ASSERT_EQ(view.ApplyShape(ShapeRectangles()), ShapeOutcome::kShaped);
   RECT bounds{};
   GetWindowRect(view.hwnd(), &bounds);
   EXPECT_EQ(bounds.right - bounds.left, kPictureSize);

@@ -40,9 +40,11 @@ void Describe(HMENU menu, const std::string& indent, std::vector<std::string>& o
   }
 }
 
-MenuItem Item(std::string name, std::string caption, MenuItemKind kind, bool checked = false) {
+MenuItem Item(std::string name, std::string caption, MenuItemKind kind, MenuCommand command,
+              bool checked = false) {
   MenuItem item;
   item.name = std::move(name);
+  item.command = command;
   item.caption = std::move(caption);
   item.kind = kind;
   item.checked = checked;
@@ -50,27 +52,24 @@ MenuItem Item(std::string name, std::string caption, MenuItemKind kind, bool che
 }
 
 TEST(Win32MenuView, BuildsEveryVisibleItemWithItsMarkAndCommand) {
-  MenuItem tab = Item("mtab", "タブサイズ", MenuItemKind::kSubmenu);
-  tab.children = {Item("mtab1", "1", MenuItemKind::kCheck),
-                  Item("mtab2", "2", MenuItemKind::kCheck, true)};
-  MenuItem hidden = Item("mkaigyou", "改行コード種別", MenuItemKind::kSubmenu);
+  using enum MenuCommand;
+  MenuItem tab = Item("mtab", "タブサイズ", MenuItemKind::kSubmenu, kNone);
+  tab.children = {Item("mtab1", "1", MenuItemKind::kCheck, kTab1),
+                  Item("mtab2", "2", MenuItemKind::kCheck, kTab2, true)};
+  MenuItem hidden = Item("mkaigyou", "改行コード種別", MenuItemKind::kSubmenu, kNone);
   hidden.visible = false;
-  hidden.children = {Item("mCRLF", "CRLF/CR", MenuItemKind::kCheck, true)};
-  hidden.children[0].index = 0;
-  MenuItem grey = Item("IE", "C:\\A&B\\ie.exe", MenuItemKind::kDisplay);
+  hidden.children = {Item("mCRLF", "CRLF/CR", MenuItemKind::kCheck, kLineEndsCrLf, true)};
+  MenuItem grey = Item("IE", "C:\\A&B\\ie.exe", MenuItemKind::kDisplay, kNone);
   grey.enabled = false;
   const std::vector<MenuItem> items = {tab, hidden, grey,
-                                       Item("sep001", "", MenuItemKind::kSeparator),
-                                       Item("mend", "終了", MenuItemKind::kCommand)};
+                                       Item("sep001", "", MenuItemKind::kSeparator, kNone),
+                                       Item("mend", "終了", MenuItemKind::kCommand, kEnd)};
   BuiltMenu built = BuildPopupMenu(items);
   std::vector<std::string> lines;
   Describe(built.menu, "", lines);
   EXPECT_EQ(lines, (std::vector<std::string>{"タブサイズ", "  1 #1", "  2 [x] #2",
                                              "C:\\A&&B\\ie.exe (grey) #3", "-", "終了 #4"}));
-  ASSERT_EQ(built.commands.size(), 4u);
-  EXPECT_EQ(built.commands[0], (std::pair<std::string, int>{"mtab1", -1}));
-  EXPECT_EQ(built.commands[2], (std::pair<std::string, int>{"IE", -1}));
-  EXPECT_EQ(built.commands[3], (std::pair<std::string, int>{"mend", -1}));
+  EXPECT_EQ(built.commands, (std::vector<MenuCommand>{kTab1, kTab2, kNone, kEnd}));
   DestroyMenu(built.menu);
 }
 
