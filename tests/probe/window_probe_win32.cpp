@@ -8,8 +8,8 @@
 //   window_probe message TIMEOUT_MS
 //     waits for the message box titled "ブレノク", prints its text and
 //     whether the drop window was out of the topmost band while it showed
-//     ("lowered" or "topmost"), then presses its OK button; exit status 1
-//     when no box came.
+//     ("lowered" or "topmost"), then presses its OK button and waits for the
+//     box to go; exit status 1 when no box came.
 //   window_probe glyphs TEXT
 //     prints the face of the menu font and how many characters of TEXT it
 //     has no glyph for; exit status 1 when it lacks any.
@@ -69,14 +69,28 @@ int Message(int timeout_ms) {
   }
   if (box == nullptr) return 1;
   Sleep(200);  // the box has its text and the window its place
-  wchar_t text[1024] = {};
-  GetDlgItemTextW(box, 0xFFFF, text, 1024);
+  // The message is the box's static text that is not empty (the icon, when
+  // there is one, is a static too).
+  std::wstring text;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM found) -> BOOL {
+        wchar_t kind[32] = {};
+        GetClassNameW(child, kind, 32);
+        wchar_t caption[1024] = {};
+        GetWindowTextW(child, caption, 1024);
+        if (lstrcmpiW(kind, L"Static") != 0 || caption[0] == 0) return TRUE;
+        *reinterpret_cast<std::wstring*>(found) = caption;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&text));
   HWND window = DropWindow();
   const bool topmost =
       window != nullptr && (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
   Print("text=" + brenok::Utf8FromWide(text));
   Print(topmost ? "topmost" : "lowered");
   PostMessageW(box, WM_COMMAND, IDOK, 0);
+  for (int waited = 0; waited < 5000 && IsWindow(box); waited += 50) Sleep(50);
   return 0;
 }
 

@@ -229,11 +229,11 @@ wine regedit /S "$(winepath -w "$run/none.reg")" </dev/null >/dev/null 2>&1
 expect_message "関連付けが指定されていません。" a.c
 wine regedit /S "$(winepath -w "$run/viewer.reg")" </dev/null >/dev/null 2>&1
 # A path longer than 260 characters is read like any other.
-long=$app/data/$(printf 'd%.0s' $(seq 120))/$(printf 'e%.0s' $(seq 120))
-mkdir -p "$long"
-cp "$app/data/a.c" "$long/long.c"
+d=$(printf 'd%.0s' $(seq 120)) e=$(printf 'e%.0s' $(seq 120))
+mkdir -p "$app/data/$d/$e"
+cp "$app/data/a.c" "$app/data/$d/$e/long.c"
 rm -f "$app/reports"/*
-(cd "$long" && exec wine 'C:\brenok\brenok.exe' "$(winepath -w "$long/long.c")") >"$run/long.log" 2>&1 &
+(cd "$app/data" && exec wine 'C:\brenok\brenok.exe' "C:\\brenok\\data\\$d\\$e\\long.c") >"$run/long.log" 2>&1 &
 brenok_pid=$!
 test_pids+=("$brenok_pid")
 wait_for_end "after the long path"
