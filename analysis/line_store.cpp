@@ -28,39 +28,56 @@ char* LineStore::Allocate(size_t n) {
 void LineStore::Append(std::string_view text) {
   char* p = text.empty() ? nullptr : Allocate(text.size());
   if (p != nullptr) std::memcpy(p, text.data(), text.size());
-  lines_.push_back({p, text.size()});
+  lines_.push_back({p, text.size(), text.size()});
+  text_bytes_ += text.size();
 }
 
-void LineStore::AppendEmpty(size_t count) { lines_.insert(lines_.end(), count, Line{nullptr, 0}); }
+void LineStore::AppendEmpty(size_t count) {
+  lines_.insert(lines_.end(), count, Line{nullptr, 0, 0});
+}
 
 void LineStore::Replace(size_t i, std::string_view text) {
   Line& line = lines_[i];
+  text_bytes_ = text_bytes_ - line.size + text.size();
   if (text.size() <= line.size) {
     // Shrinking or same length: overwrite in place.
-    if (!text.empty()) std::memmove(const_cast<char*>(line.data), text.data(), text.size());
+    if (!text.empty()) std::memmove(line.data, text.data(), text.size());
     line.size = text.size();
     return;
   }
   char* p = Allocate(text.size());
   std::memcpy(p, text.data(), text.size());
-  line = {p, text.size()};
+  line = {p, text.size(), text.size()};
 }
 
 void LineStore::AppendTo(size_t i, std::string_view text) {
   if (text.empty()) return;
   Line& line = lines_[i];
-  if (line.data != nullptr && line.data + line.size == cursor_ && text.size() <= room_) {
-    // The line ends at the cursor: grow it where it stands.
-    std::memcpy(cursor_, text.data(), text.size());
-    cursor_ += text.size();
-    room_ -= text.size();
-    line.size += text.size();
+  text_bytes_ += text.size();
+  const size_t size = line.size + text.size();
+  if (size <= line.capacity) {
+    // Room the line was given when it last grew.
+    std::memcpy(line.data + line.size, text.data(), text.size());
+    line.size = size;
     return;
   }
-  char* p = Allocate(line.size + text.size());
+  if (line.data != nullptr && line.data + line.capacity == cursor_ &&
+      size - line.capacity <= room_) {
+    // The line ends at the cursor: grow it where it stands.
+    const size_t more = size - line.capacity;
+    std::memcpy(line.data + line.size, text.data(), text.size());
+    cursor_ += more;
+    room_ -= more;
+    line.size = line.capacity = size;
+    return;
+  }
+  // New room, twice the new size: the old copy stays (views may hold it),
+  // and the copies of one line add up to less than twice its final size.
+  const size_t capacity = 2 * size;
+  char* p = Allocate(capacity);
   if (line.size > 0) std::memcpy(p, line.data, line.size);
   std::memcpy(p + line.size, text.data(), text.size());
-  line = {p, line.size + text.size()};
+  line = {p, size, capacity};
 }
 
 void LineStore::Clear() {
@@ -69,6 +86,7 @@ void LineStore::Clear() {
   cursor_ = nullptr;
   room_ = 0;
   reserved_ = 0;
+  text_bytes_ = 0;
 }
 
 }  // namespace brenok

@@ -15,7 +15,10 @@ namespace brenok {
 // Views returned by operator[] stay valid until the store is cleared or
 // destroyed. A replacement no longer than the line is written over it in
 // place (old views of the line then see the new bytes); a longer one gets
-// new storage, and old views keep the old text.
+// new storage, and old views keep the old text. Appending to a line costs in
+// proportion to what is appended: a line that grows gets room to grow into,
+// twice its new size, so that many appends to one line copy it only a
+// logarithmic number of times.
 class LineStore {
  public:
   LineStore() = default;
@@ -27,6 +30,9 @@ class LineStore {
   size_t size() const { return lines_.size(); }
   bool empty() const { return lines_.empty(); }
   std::string_view operator[](size_t i) const { return {lines_[i].data, lines_[i].size}; }
+
+  // The bytes of every line together.
+  size_t TextBytes() const { return text_bytes_; }
 
   void Append(std::string_view text);
   // Appends `count` empty lines.
@@ -42,8 +48,9 @@ class LineStore {
 
  private:
   struct Line {
-    const char* data;
+    char* data;
     size_t size;
+    size_t capacity;  // bytes at `data` that belong to the line
   };
   // Room for `n` bytes at the block cursor.
   char* Allocate(size_t n);
@@ -53,6 +60,7 @@ class LineStore {
   char* cursor_ = nullptr;
   size_t room_ = 0;
   size_t reserved_ = 0;
+  size_t text_bytes_ = 0;
 };
 
 }  // namespace brenok

@@ -29,6 +29,17 @@ std::string NameFarAbove(int lines) {
   return s;
 }
 
+// A multi-line prototype, then top-level blocks without a parenthesis: each
+// block's function anchor goes onto the prototype's report line, so that one
+// report line takes the anchors of the whole file.
+std::string AnchorsOnOneLine(int lines) {
+  std::string s = "void reg_init(int base,\nint flags);\n";
+  for (int n = 2; n < lines; n += 3) {
+    s += "struct reg" + std::to_string(n) + " {\n  int a;\n};\n";
+  }
+  return s;
+}
+
 // Ordinary C: functions with comments, nested blocks, a switch and literals.
 std::string OrdinaryC(int lines) {
   const std::string function =
@@ -80,6 +91,9 @@ void BM_StructBlocksHtml(benchmark::State& state) {
 void BM_NameFarAboveHtml(benchmark::State& state) {
   Run(state, NameFarAbove(static_cast<int>(state.range(0))), 0);
 }
+void BM_AnchorsOnOneLineHtml(benchmark::State& state) {
+  Run(state, AnchorsOnOneLine(static_cast<int>(state.range(0))), 0);
+}
 void BM_OrdinaryCHtml(benchmark::State& state) {
   Run(state, OrdinaryC(static_cast<int>(state.range(0))), 0);
 }
@@ -89,6 +103,7 @@ void BM_OrdinaryCPlain(benchmark::State& state) {
 
 BENCHMARK(BM_StructBlocksHtml)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NameFarAboveHtml)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnchorsOnOneLineHtml)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrdinaryCHtml)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OrdinaryCPlain)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 

@@ -41,5 +41,28 @@ TEST(LineStore, ViewsSurviveGrowthAcrossBlocks) {
   EXPECT_EQ(store[5000], line);
 }
 
+// Many appends to one line while other lines are added (the anchors of many
+// blocks placed on one earlier report line): the storage grows with what is
+// appended, not with the square of it.
+TEST(LineStore, ManyAppendsToOneLineCostWhatTheyAppend) {
+  LineStore store;
+  store.Append("void reg_init(int base,");
+  std::string expected(store[0]);
+  const std::string anchor = "<a name='12345reg'></a>";
+  for (int i = 0; i < 4000; ++i) {
+    store.Append("struct reg { int a; };");
+    std::string_view before = store[0];
+    store.AppendTo(0, anchor);
+    expected += anchor;
+    EXPECT_EQ(before.size(), expected.size() - anchor.size());  // an old view keeps its text
+  }
+  EXPECT_EQ(store[0], expected);
+  EXPECT_EQ(store[4000], "struct reg { int a; };");
+  EXPECT_EQ(store.TextBytes(), expected.size() + 4000 * 22);
+  // 92 KB appended: two blocks of 1 MB at most, where copying the whole line
+  // at every append would take 180 MB.
+  EXPECT_LE(store.BytesReserved(), size_t{2} << 20);
+}
+
 }  // namespace
 }  // namespace brenok
