@@ -119,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const size_t removed = old_lines.size() - prefix - suffix;
   const size_t added = new_lines.size() - prefix - suffix;
-  if (!(removed == 1 && added == 1) && !(removed == 0 && (added == 1 || added == 2))) {
+  // (Rewriting a key with the value it has changes nothing.)
+  if (!(removed == 1 && added == 1) && !(removed == 0 && added <= 2)) {
     Fail("other lines changed", before, after);
   }
   return 0;
