@@ -23,98 +23,163 @@ void Reset(AnalysisResult& result) {
   result.MaxDepth = 2;
 }
 
+// The result of an empty file, with its two trailing entries.
+void ResetToEmptyFile(AnalysisResult& result, Feedback& feedback) {
+  Reset(result);
+  Guarded(feedback, "end entries", [&] { result.ReportLines.AppendEmpty(2); });
+}
+
 // A path matched by both lists is Java; one matched by neither is C.
 std::string LanguageOf(const std::string& path, const Options& options) {
   if (HasRegisteredExtension(path, options.JAVA)) return "J";
   return "C";
 }
 
-// The second pass: structure and decoration of every line.
-void DecorateLines(LineStore& lines, bool plain, const Options& options, Feedback& feedback,
-                   AnalysisResult& result) {
-  const std::string symbol = options.Ifdef.empty() ? std::string(kDefaultIfdef) : options.Ifdef;
-  const bool java = result.Language == "J";
-  const size_t count = lines.size();
-  CommentState comment;
-  ConditionalState conditional;
-  int depth = 0;
-  PrefixBuilder prefixes(result.MaxDepth, plain);
-  FunctionDetector functions(lines);
-  std::string prefix;
-  std::string report_line;
-  std::string pending_anchor;
+// The second pass: the structure and decoration of every line, one line
+// after the other, each as one guarded step.
+class LineDecorator {
+ public:
+  LineDecorator(LineStore& lines, bool plain, const Options& options, AnalysisResult& result)
+      : lines_(lines),
+        plain_(plain),
+        options_(options),
+        result_(result),
+        symbol_(options.Ifdef.empty() ? std::string(kDefaultIfdef) : options.Ifdef),
+        java_(result.Language == "J"),
+        prefixes_(result.MaxDepth, plain),
+        functions_(lines) {}
 
-  for (size_t n = 1; n <= count; ++n) {
-    feedback.ProgressBand(kBandYellow, static_cast<double>(n) / static_cast<double>(count));
-    Guarded([&] {
-      const std::string code = StripComments(lines[n - 1], comment);
-      feedback.LetEventsRun();
-      UpdateConditional(code, symbol, conditional);
-      const LineKind kind = ClassifyLine(code, conditional, depth);
-      prefix.clear();
-      const Prefix built = prefixes.Build(kind, depth, prefix);
+  // Decorates source line `n` (from 1) into report_line(). Pending events
+  // may run on `feedback` once, after the comments are stripped.
+  void Decorate(size_t n, Feedback& feedback);
 
-      size_t markup = 0;
-      if (kind != LineKind::Plain && lines[n - 1].starts_with(' ')) {
-        lines.Replace(n - 1, MarkIndentation(lines[n - 1], built.level, plain, markup));
-      }
-      const std::string_view text = lines[n - 1];
-      functions.NoteLine(n);
+  // The report line that Decorate made; `pending_anchor` is already on it.
+  const std::string& report_line() const { return report_line_; }
 
-      report_line.clear();
-      pending_anchor.clear();
-      if (IsDirectiveLine(code)) {
-        // A directive line is its text alone, escaped in HTML form.
-        if (plain) {
-          report_line.assign(text);
-        } else {
-          AppendEscapedSource(text, markup, report_line);
-        }
-      } else {
-        FunctionDetector::Found found;
-        if (functions.Detect(n, kind, depth, java, comment, found)) {
-          result.FunctionList.push_back(found.entry);
-          if (!plain && found.anchor_line >= 0) {
-            std::string anchor = "<a name='" + std::to_string(result.FunctionList.size());
-            AppendHtmlAttribute(found.name, anchor);
-            anchor.append("'></a>");
-            // The anchor may belong on this very line, which is not stored yet.
-            if (static_cast<size_t>(found.anchor_line) == n - 1) {
-              pending_anchor = std::move(anchor);
-            } else {
-              result.ReportLines.AppendTo(static_cast<size_t>(found.anchor_line), anchor);
-            }
-          }
-        }
-        ReportLineParts parts;
-        parts.number = n;
-        parts.shown_depth = depth + built.offset;
-        parts.prefix = prefix;
-        parts.text = text;
-        parts.text_markup = markup;
-        parts.comment = comment;
-        FormatReportLine(parts, plain, options.Comment, report_line);
-      }
-      report_line.append(pending_anchor);
-      result.ReportLines.Append(report_line);
-    });
-    // Every source line has its report entry, empty when its steps failed.
-    if (result.ReportLines.size() < n)
-      result.ReportLines.AppendEmpty(n - result.ReportLines.size());
-    result.ReportLineCount = n;
-    feedback.LetEventsRun();
+ private:
+  // Re-indents a corner line that begins with a blank; returns the bytes of
+  // markup the new text begins with.
+  size_t Reindent(size_t n, LineKind kind, int level);
+  // Adds a function found on line `n` to the index and places its anchor.
+  void NoteFunction(size_t n, const FunctionDetector::Found& found);
+
+  LineStore& lines_;
+  const bool plain_;
+  const Options& options_;
+  AnalysisResult& result_;
+  const std::string symbol_;
+  const bool java_;
+  CommentState comment_;
+  ConditionalState conditional_;
+  int depth_ = 0;
+  PrefixBuilder prefixes_;
+  FunctionDetector functions_;
+  std::string prefix_;
+  std::string report_line_;
+  std::string pending_anchor_;
+};
+
+void LineDecorator::Decorate(size_t n, Feedback& feedback) {
+  const std::string code = StripComments(lines_[n - 1], comment_);
+  feedback.LetEventsRun();
+  UpdateConditional(code, symbol_, conditional_);
+  const LineKind kind = ClassifyLine(code, conditional_, depth_);
+  prefix_.clear();
+  const Prefix built = prefixes_.Build(kind, depth_, prefix_);
+  const size_t markup = Reindent(n, kind, built.level);
+  const std::string_view text = lines_[n - 1];
+  functions_.NoteLine(n);
+
+  report_line_.clear();
+  pending_anchor_.clear();
+  if (IsDirectiveLine(code)) {
+    // A directive line is its text alone, escaped in HTML form.
+    if (plain_) {
+      report_line_.assign(text);
+    } else {
+      AppendEscapedSource(text, markup, report_line_);
+    }
+  } else {
+    FunctionDetector::Found found;
+    if (functions_.Detect(n, kind, depth_, java_, comment_, found)) NoteFunction(n, found);
+    ReportLineParts parts;
+    parts.number = n;
+    parts.shown_depth = depth_ + built.offset;
+    parts.prefix = prefix_;
+    parts.text = text;
+    parts.text_markup = markup;
+    parts.comment = comment_;
+    FormatReportLine(parts, plain_, options_.Comment, report_line_);
+  }
+  report_line_.append(pending_anchor_);
+}
+
+size_t LineDecorator::Reindent(size_t n, LineKind kind, int level) {
+  size_t markup = 0;
+  if (kind != LineKind::Plain && lines_[n - 1].starts_with(' ')) {
+    lines_.Replace(n - 1, MarkIndentation(lines_[n - 1], level, plain_, markup));
+  }
+  return markup;
+}
+
+void LineDecorator::NoteFunction(size_t n, const FunctionDetector::Found& found) {
+  result_.FunctionList.push_back(found.entry);
+  if (plain_ || found.anchor_line < 0) return;
+  std::string anchor = "<a name='" + std::to_string(result_.FunctionList.size());
+  AppendHtmlAttribute(found.name, anchor);
+  anchor.append("'></a>");
+  // The anchor may belong on this very line, which is not stored yet.
+  if (static_cast<size_t>(found.anchor_line) == n - 1) {
+    pending_anchor_ = std::move(anchor);
+  } else {
+    result_.ReportLines.AppendTo(static_cast<size_t>(found.anchor_line), anchor);
   }
 }
 
-bool Analyse(ByteSource& source, const std::string& path, int plain, const Options& options,
-             CodePage& code_page, Feedback& feedback, AnalysisResult& result) {
+// The size the report of `result` has reached, as the limit counts it.
+size_t ReportSize(const AnalysisResult& result) {
+  return result.ReportLines.TextBytes() + result.ReportLines.size() * kReportBytesPerLine;
+}
+
+// Runs the second pass over every line. Returns false when the report would
+// pass `max_report_bytes`.
+bool DecorateLines(LineStore& lines, bool plain, const Options& options, Feedback& feedback,
+                   AnalysisResult& result, size_t max_report_bytes) {
+  LineDecorator decorator(lines, plain, options, result);
+  const size_t count = lines.size();
+  for (size_t n = 1; n <= count; ++n) {
+    feedback.ProgressBand(kBandYellow, static_cast<double>(n) / static_cast<double>(count));
+    bool too_large = false;
+    Guarded(feedback, "analyse line", [&] {
+      decorator.Decorate(n, feedback);
+      const std::string& line = decorator.report_line();
+      too_large = ReportSize(result) + line.size() + kReportBytesPerLine > max_report_bytes;
+      if (!too_large) result.ReportLines.Append(line);
+    });
+    if (too_large) return false;
+    // Every source line has its report entry, empty when its step failed.
+    Guarded(feedback, "empty report line", [&] {
+      if (result.ReportLines.size() < n)
+        result.ReportLines.AppendEmpty(n - result.ReportLines.size());
+    });
+    result.ReportLineCount = n;
+    feedback.LetEventsRun();
+  }
+  // The anchors placed on earlier lines count too.
+  return ReportSize(result) <= max_report_bytes;
+}
+
+AnalysisOutcome Analyse(ByteSource& source, const std::string& path, int plain,
+                        const Options& options, CodePage& code_page, Feedback& feedback,
+                        AnalysisResult& result, size_t max_report_bytes) {
   result.Language = LanguageOf(path, options);
   Reset(result);
   feedback.LetEventsRun();
 
   SourceText text;
   bool read = false;
-  Guarded([&] { read = ReadSourceLines(source, options.Tab, code_page, feedback, text); });
+  Guarded(feedback, "read source",
+          [&] { read = ReadSourceLines(source, options.Tab, code_page, feedback, text); });
   if (!read) {
     // An unreadable file leaves the result of an empty file.
     text.lines.Clear();
@@ -123,31 +188,34 @@ bool Analyse(ByteSource& source, const std::string& path, int plain, const Optio
   result.MaxDepth = text.MaxDepth;
   feedback.LetEventsRun();
 
-  DecorateLines(text.lines, plain != 0, options, feedback, result);
-  Guarded([&] { result.ReportLines.AppendEmpty(2); });
-  return read;
+  if (!DecorateLines(text.lines, plain != 0, options, feedback, result, max_report_bytes)) {
+    ResetToEmptyFile(result, feedback);
+    return AnalysisOutcome::kReportTooLarge;
+  }
+  Guarded(feedback, "end entries", [&] { result.ReportLines.AppendEmpty(2); });
+  return read ? AnalysisOutcome::kAnalysed : AnalysisOutcome::kUnreadable;
 }
 
 }  // namespace
 
-bool AnalyseSourceFile(const std::string& path, int plain, const Options& options,
-                       CodePage& code_page, Feedback& feedback, AnalysisResult& result) {
+AnalysisOutcome AnalyseSourceFile(const std::string& path, int plain, const Options& options,
+                                  CodePage& code_page, Feedback& feedback, AnalysisResult& result,
+                                  size_t max_report_bytes) {
+  result.Language = LanguageOf(path, options);
   FilePtr file = OpenFileForReading(path);
   if (!file) {
-    result.Language = LanguageOf(path, options);
-    Reset(result);
-    result.ReportLines.AppendEmpty(2);
-    return false;
+    ResetToEmptyFile(result, feedback);
+    return AnalysisOutcome::kUnreadable;
   }
   FileByteSource source(file.get());
-  return Analyse(source, path, plain, options, code_page, feedback, result);
+  return Analyse(source, path, plain, options, code_page, feedback, result, max_report_bytes);
 }
 
-void AnalyseSourceBytes(std::string_view bytes, const std::string& path, int plain,
-                        const Options& options, CodePage& code_page, Feedback& feedback,
-                        AnalysisResult& result) {
+AnalysisOutcome AnalyseSourceBytes(std::string_view bytes, const std::string& path, int plain,
+                                   const Options& options, CodePage& code_page, Feedback& feedback,
+                                   AnalysisResult& result, size_t max_report_bytes) {
   MemoryByteSource source(bytes);
-  Analyse(source, path, plain, options, code_page, feedback, result);
+  return Analyse(source, path, plain, options, code_page, feedback, result, max_report_bytes);
 }
 
 }  // namespace brenok

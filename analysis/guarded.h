@@ -1,20 +1,31 @@
 #ifndef BRENOK_ANALYSIS_GUARDED_H_
 #define BRENOK_ANALYSIS_GUARDED_H_
 
+#include <string_view>
 #include <utility>
+
+#include "platform/feedback.h"
 
 namespace brenok {
 
-// Runs one step of the analysis or of a writer. A step that fails (an
-// exception: out of memory, a failed write) is skipped and the work goes on
-// with what the step had not yet changed. Returns whether the step ran to
-// its end. The one place where failures are caught.
+// Runs one step of the analysis or of a writer: reading the source, the
+// analysis of one line, the making of one page, the writing of one report
+// line, the opening of a report. A step that fails (an exception: out of
+// memory, a failed service) is skipped, `feedback` is told its name
+// (StepSkipped), and the work goes on with what the step had not yet
+// changed. Returns whether the step ran to its end. The one place where
+// failures are caught.
 template <typename Step>
-bool Guarded(Step&& step) noexcept {
+bool Guarded(Feedback& feedback, std::string_view name, Step&& step) noexcept {
   try {
     std::forward<Step>(step)();
     return true;
   } catch (...) {
+    try {
+      feedback.StepSkipped(name);
+    } catch (...) {
+      // An observer that fails itself changes nothing.
+    }
     return false;
   }
 }

@@ -69,7 +69,7 @@ BatchResult RunFileBatch(const FileList& files, FileOrigin origin, const Options
       bool read = true;
       // A job that fails in any other way has made what it could; the batch
       // goes on either way.
-      Guarded([&] { read = job.Run(path, plain); });
+      Guarded(feedback, "file", [&] { read = job.Run(path, plain); });
       if (!read) result.unreadable.push_back(path);
     } else {
       result.refused.push_back(path);

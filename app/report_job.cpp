@@ -6,15 +6,21 @@
 namespace brenok {
 
 ReportJob::ReportJob(const Options& options, CodePage& code_page, Feedback& feedback,
-                     ReportPlace& place, Clipboard& clipboard)
+                     ReportPlace& place, Clipboard& clipboard, size_t max_report_bytes)
     : options_(options),
       code_page_(code_page),
       feedback_(feedback),
       place_(place),
-      clipboard_(clipboard) {}
+      clipboard_(clipboard),
+      max_report_bytes_(max_report_bytes) {}
 
 bool ReportJob::Run(const std::string& path, int plain) {
-  if (!AnalyseSourceFile(path, plain, options_, code_page_, feedback_, result_)) return false;
+  if (AnalyseSourceFile(path, plain, options_, code_page_, feedback_, result_, max_report_bytes_) !=
+      AnalysisOutcome::kAnalysed) {
+    // An unreadable file and one whose report would be too large are listed
+    // alike after the batch.
+    return false;
+  }
   // A report that could not be made whole has been left as it is: the batch
   // goes on.
   WriteReport(options_.Out, {result_, path, options_, place_, clipboard_, code_page_, feedback_});

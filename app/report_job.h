@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "analysis/analyser.h"
 #include "analysis/analysis_result.h"
 #include "analysis/options.h"
 #include "app/intake.h"
@@ -20,11 +21,13 @@ namespace brenok {
 // was; nothing is shown (the clipboard service says so on standard error).
 class ReportJob final : public FileJob {
  public:
-  // None of the references is owned; `options` is read at every file.
+  // None of the references is owned; `options` is read at every file. A
+  // file whose report would pass `max_report_bytes` gets none.
   ReportJob(const Options& options, CodePage& code_page, Feedback& feedback, ReportPlace& place,
-            Clipboard& clipboard);
+            Clipboard& clipboard, size_t max_report_bytes = kMaxReportBytes);
 
-  // Returns false, making no report, when the file cannot be opened or read.
+  // Returns false, making no report, when the file cannot be opened or read
+  // or its report would be too large: the batch lists it as unreadable.
   bool Run(const std::string& path, int plain) override;
 
  private:
@@ -33,6 +36,7 @@ class ReportJob final : public FileJob {
   Feedback& feedback_;
   ReportPlace& place_;
   Clipboard& clipboard_;
+  const size_t max_report_bytes_;
   AnalysisResult result_;  // replaced by every file, kept to reuse its storage
 };
 

@@ -193,7 +193,8 @@ void FolderPlace::OpenReport(const std::string& path, int) {
 
 bool PageClipboard::SetText(const std::string& utf8) {
   ReportPlace::Page page = place_.CreatePage(".txt", PageRole::kReport);
-  const bool written = WritePage(page, code_page_, [&](PageWriter& out) { out.Text(utf8); });
+  NullFeedback quiet;  // the clipboard text is one step; nothing to show
+  const bool written = WritePage(page, code_page_, quiet, [&](PageWriter& out) { out.Text(utf8); });
   if (written) place_.OpenReport(page.path, 0);
   return written;
 }

@@ -62,25 +62,36 @@ int UsageError(MessageStream& messages, const std::string& error) {
 class CommandJob final : public FileJob {
  public:
   CommandJob(const ReportRequest& request, OutputPlace& place, CodePage& code_page,
-             TerminalProgress& progress, std::FILE* in, MessageStream& messages)
+             TerminalProgress& progress, std::FILE* in, MessageStream& messages,
+             size_t max_report_bytes)
       : request_(request),
         place_(place),
         clipboard_(place, code_page),
         code_page_(code_page),
         progress_(progress),
         in_(in),
-        messages_(messages) {}
+        messages_(messages),
+        max_report_bytes_(max_report_bytes) {}
 
   bool Run(const std::string& argument, int plain) override {
     progress_.StartFile(IndexOf(argument));
     const Options& options = request_.options;
     const bool from_input = argument == kStandardInput;
     const std::string& path = from_input ? request_.stdin_name : argument;
-    if (from_input) {
-      if (!AnalyseStandardInput(plain)) return false;
-    } else if (!AnalyseSourceFile(path, plain, options, code_page_, progress_, result_)) {
-      Tell("cannot read " + path + ": " + SourceReadFailure(path));
-      return false;
+    const AnalysisOutcome outcome = from_input
+                                        ? AnalyseStandardInput(plain)
+                                        : AnalyseSourceFile(path, plain, options, code_page_,
+                                                            progress_, result_, max_report_bytes_);
+    switch (outcome) {
+      case AnalysisOutcome::kAnalysed:
+        break;
+      case AnalysisOutcome::kUnreadable:
+        if (!from_input) Tell("cannot read " + path + ": " + SourceReadFailure(path));
+        return false;
+      case AnalysisOutcome::kReportTooLarge:
+        // Listed after the batch with the unreadable files.
+        Tell("cannot report " + path + ": report too large");
+        return false;
     }
     place_.BeginReport(path);
     if (!WriteReport(options.Out,
@@ -103,18 +114,18 @@ class CommandJob final : public FileJob {
   }
 
   // The source on standard input, in the language --lang named.
-  bool AnalyseStandardInput(int plain) {
+  AnalysisOutcome AnalyseStandardInput(int plain) {
     std::string bytes;
     errno = 0;
     if (!ReadAll(in_, bytes)) {
       Tell("cannot read standard input: " +
            (errno != 0 ? SystemErrorText(errno) : std::string("read error")));
-      return false;
+      return AnalysisOutcome::kUnreadable;
     }
     Options options = request_.options;
     options.JAVA = request_.stdin_java ? std::vector<std::string>{""} : std::vector<std::string>{};
-    AnalyseSourceBytes(bytes, request_.stdin_name, plain, options, code_page_, progress_, result_);
-    return true;
+    return AnalyseSourceBytes(bytes, request_.stdin_name, plain, options, code_page_, progress_,
+                              result_, max_report_bytes_);
   }
 
   // The batch runs the files in order: the next file of that path.
@@ -132,6 +143,7 @@ class CommandJob final : public FileJob {
   TerminalProgress& progress_;
   std::FILE* in_;
   MessageStream& messages_;
+  const size_t max_report_bytes_;
   AnalysisResult result_;  // replaced by every file, kept to reuse its storage
   std::vector<std::string> unwritten_;
   size_t next_index_ = 0;
@@ -163,7 +175,8 @@ int ShowText(ReportRequest::Action action, std::FILE* out, MessageStream& messag
 int ReportFiles(const ReportRequest& request, OutputPlace& place, CodePage& code_page,
                 TerminalProgress& progress, CommandEnvironment& environment,
                 MessageStream& messages) {
-  CommandJob job(request, place, code_page, progress, environment.in, messages);
+  CommandJob job(request, place, code_page, progress, environment.in, messages,
+                 environment.max_report_bytes);
   const BatchResult batch = RunFileBatch(request.files, FileOrigin::kCommandLine, request.options,
                                          job, progress, ClipboardFiles::kAny, kStandardInput);
   progress.Erase();

@@ -1,10 +1,12 @@
 #ifndef BRENOK_CLI_REPORT_COMMAND_H_
 #define BRENOK_CLI_REPORT_COMMAND_H_
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "analysis/analyser.h"
 #include "cli/terminal_progress.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
@@ -23,6 +25,9 @@ struct CommandEnvironment {
   Clock* clock = nullptr;
   // The files of --output; must be set when a run may write into a folder.
   FileSystem* files = nullptr;
+  // The largest report made; a file whose report would pass it is listed
+  // with the reason "report too large".
+  size_t max_report_bytes = kMaxReportBytes;
 };
 
 // Exit statuses.

@@ -22,7 +22,7 @@ void WriteSourceBlocks(PageWriter& page, const AnalysisResult& result, Feedback&
   std::string head;
   for (size_t i = 0; i <= count; ++i) {
     ShowWritingProgress(feedback, i, count);
-    Guarded([&] {
+    Guarded(feedback, "write report line", [&] {
       const std::string_view entry =
           i < result.ReportLines.size() ? result.ReportLines[i] : std::string_view();
       const int level = numbering.Next(entry, id);
@@ -52,10 +52,10 @@ bool WriteSinglePage(const AnalysisResult& result, const std::string& source_pat
                      const IndexTable& table, ReportPlace& place, CodePage& code_page,
                      Feedback& feedback) {
   ReportPlace::Page report;
-  Guarded([&] { report = place.CreatePage(".htm", PageRole::kReport); });
+  Guarded(feedback, "create page", [&] { report = place.CreatePage(".htm", PageRole::kReport); });
   std::string link_file;
-  Guarded([&] { link_file = place.FileNameOf(report.path); });
-  const bool written = WritePage(report, code_page, [&](PageWriter& page) {
+  Guarded(feedback, "link file", [&] { link_file = place.FileNameOf(report.path); });
+  const bool written = WritePage(report, code_page, feedback, [&](PageWriter& page) {
     page.Line("<html>");
     WriteScripts(page, result);
     page.Line("<body>");
@@ -69,7 +69,7 @@ bool WriteSinglePage(const AnalysisResult& result, const std::string& source_pat
     page.Line("</pre></body>");  // ends the physical line of the source blocks
     page.Line("</html>");
   });
-  if (written) Guarded([&] { place.OpenReport(report.path, 0); });
+  if (written) Guarded(feedback, "open report", [&] { place.OpenReport(report.path, 0); });
   return written;
 }
 
@@ -80,14 +80,16 @@ bool WriteCollapsibleReport(const AnalysisResult& result, const std::string& sou
                             Feedback& feedback) {
   LetEventsRunAtReportStart(feedback);
   IndexTable table;
-  Guarded([&] { table = BuildIndexTable(result.FunctionList, options.LSort); });
+  Guarded(feedback, "index table",
+          [&] { table = BuildIndexTable(result.FunctionList, options.LSort); });
   if (!options.Frame) {
     return WriteSinglePage(result, source_path, table, place, code_page, feedback);
   }
   // The index page holds no script; the first "<br>" after the source blocks
   // ends their physical line.
   return WritePageSet(
-      source_path, table, place, code_page, [&](PageWriter& page) { WriteScripts(page, result); },
+      source_path, table, place, code_page, feedback,
+      [&](PageWriter& page) { WriteScripts(page, result); },
       [&](PageWriter& page) { WriteSourceBlocks(page, result, feedback); });
 }
 

@@ -1,6 +1,8 @@
 #ifndef BRENOK_PLATFORM_FEEDBACK_H_
 #define BRENOK_PLATFORM_FEEDBACK_H_
 
+#include <string_view>
+
 namespace brenok {
 
 // A colour of the progress band.
@@ -28,6 +30,10 @@ class Feedback {
   // Lets pending window events run. Called often (about twice per source
   // line); implementations throttle it.
   virtual void LetEventsRun() = 0;
+  // A guarded step named `step` failed and was skipped; the work went on
+  // without it. Nothing is shown to the user (the failure policy shows no
+  // messages); tests watch it to catch skips nobody expected.
+  virtual void StepSkipped(std::string_view step) { (void)step; }
 };
 
 // Feedback that shows nothing.

@@ -8,9 +8,9 @@ namespace {
 
 constexpr int kTrailingBreaks = 67;  // room below the last line of a source page
 
-ReportPlace::Page CreateHtmlPage(ReportPlace& place, PageRole role) {
+ReportPlace::Page CreateHtmlPage(ReportPlace& place, PageRole role, Feedback& feedback) {
   ReportPlace::Page page;
-  Guarded([&] { page = place.CreatePage(".htm", role); });
+  Guarded(feedback, "create page", [&] { page = place.CreatePage(".htm", role); });
   return page;
 }
 
@@ -67,27 +67,28 @@ void WriteIndexPage(std::string_view source_path, const IndexTable& table,
 }
 
 bool WritePageSet(std::string_view source_path, const IndexTable& table, ReportPlace& place,
-                  CodePage& code_page, const std::function<void(PageWriter&)>& before_body,
+                  CodePage& code_page, Feedback& feedback,
+                  const std::function<void(PageWriter&)>& before_body,
                   const std::function<void(PageWriter&)>& source_lines) {
-  ReportPlace::Page frameset = CreateHtmlPage(place, PageRole::kFrameset);
-  ReportPlace::Page index = CreateHtmlPage(place, PageRole::kIndex);
-  ReportPlace::Page source = CreateHtmlPage(place, PageRole::kSource);
+  ReportPlace::Page frameset = CreateHtmlPage(place, PageRole::kFrameset, feedback);
+  ReportPlace::Page index = CreateHtmlPage(place, PageRole::kIndex, feedback);
+  ReportPlace::Page source = CreateHtmlPage(place, PageRole::kSource, feedback);
 
   std::string index_source;
   std::string main_source;
-  Guarded([&] {
+  Guarded(feedback, "frame sources", [&] {
     index_source = place.FrameSource(index.path);
     main_source = place.FrameSource(source.path);
   });
-  bool written = WritePage(frameset, code_page, [&](PageWriter& out) {
+  bool written = WritePage(frameset, code_page, feedback, [&](PageWriter& out) {
     WriteFramesetPage(index_source, main_source, out);
   });
   std::string link_file;
-  Guarded([&] { link_file = place.FileNameOf(source.path); });
-  written &= WritePage(index, code_page, [&](PageWriter& out) {
+  Guarded(feedback, "link file", [&] { link_file = place.FileNameOf(source.path); });
+  written &= WritePage(index, code_page, feedback, [&](PageWriter& out) {
     WriteIndexPage(source_path, table, link_file, out);
   });
-  written &= WritePage(source, code_page, [&](PageWriter& out) {
+  written &= WritePage(source, code_page, feedback, [&](PageWriter& out) {
     out.Line("<html>");
     before_body(out);
     out.Line("<body><pre>");
@@ -97,7 +98,7 @@ bool WritePageSet(std::string_view source_path, const IndexTable& table, ReportP
     out.Line("</pre></body>");
     out.Line("</html>");
   });
-  if (written) Guarded([&] { place.OpenReport(frameset.path, 1); });
+  if (written) Guarded(feedback, "open report", [&] { place.OpenReport(frameset.path, 1); });
   return written;
 }
 

@@ -59,7 +59,8 @@ void WriteIndexPage(std::string_view source_path, const IndexTable& table,
 // writes, 67 "<br>" lines, "</pre></body>" and "</html>". Each step is
 // guarded on its own. Returns true when every page was created and written.
 bool WritePageSet(std::string_view source_path, const IndexTable& table, ReportPlace& place,
-                  CodePage& code_page, const std::function<void(PageWriter&)>& before_body,
+                  CodePage& code_page, Feedback& feedback,
+                  const std::function<void(PageWriter&)>& before_body,
                   const std::function<void(PageWriter&)>& source_lines);
 
 }  // namespace brenok

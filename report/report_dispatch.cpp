@@ -19,10 +19,11 @@ bool WriteReport(OutputTarget target, const ReportContext& context) {
       std::string text;
       // Bound names cannot be captured by every compiler yet: the lambda
       // reads the context itself.
-      return Guarded([&] {
-               text = ClipboardReportText(context.result, context.source_path, context.options,
-                                          context.feedback);
-             }) &&
+      return Guarded(context.feedback, "clipboard text",
+                     [&] {
+                       text = ClipboardReportText(context.result, context.source_path,
+                                                  context.options, context.feedback);
+                     }) &&
              clipboard.SetText(text);
     }
   }

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "analysis/guarded.h"
+
 namespace brenok {
 namespace {
 
@@ -16,7 +18,7 @@ void ForEachReportLine(const AnalysisResult& result, Feedback& feedback, Emit&& 
   const size_t count = result.ReportLineCount;
   for (size_t i = 0; i <= count; ++i) {
     ShowWritingProgress(feedback, i, count);
-    emit(EntryOf(result, i));
+    Guarded(feedback, "write report line", [&] { emit(EntryOf(result, i)); });
     feedback.LetEventsRun();
   }
 }

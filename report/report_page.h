@@ -7,6 +7,7 @@
 
 #include "analysis/guarded.h"
 #include "platform/code_page.h"
+#include "platform/feedback.h"
 #include "platform/file_system.h"
 
 namespace brenok {
@@ -96,13 +97,13 @@ class ReportPlace {
 };
 
 // Writes the lines of `page` through `write(PageWriter&)` when the page
-// exists, as one guarded step. Returns false when the page is missing, any
-// of its writes failed or `write` gave up.
+// exists, as one guarded step (skips are told to `feedback`). Returns false
+// when the page is missing, any of its writes failed or `write` gave up.
 template <typename Write>
-bool WritePage(ReportPlace::Page& page, CodePage& code_page, Write&& write) {
+bool WritePage(ReportPlace::Page& page, CodePage& code_page, Feedback& feedback, Write&& write) {
   if (!page.sink) return false;
   bool written = false;
-  Guarded([&] {
+  Guarded(feedback, "write page", [&] {
     PageWriter out(*page.sink, code_page, page.line_end);
     write(out);
     written = out.Finish();

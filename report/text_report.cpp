@@ -1,5 +1,6 @@
 #include "report/text_report.h"
 
+#include "analysis/guarded.h"
 #include "report/index_table.h"
 #include "report/report_lines.h"
 
@@ -9,22 +10,24 @@ bool WriteTextReport(const AnalysisResult& result, const std::string& source_pat
                      const Options& options, ReportPlace& place, CodePage& code_page,
                      Feedback& feedback) {
   LetEventsRunAtReportStart(feedback);
-  ReportPlace::Page page = place.CreatePage(".txt", PageRole::kReport);
-  const bool written = WritePage(page, code_page, [&](PageWriter& out) {
+  IndexTable table;
+  Guarded(feedback, "index table",
+          [&] { table = BuildIndexTable(result.FunctionList, options.LSort); });
+  ReportPlace::Page page;
+  Guarded(feedback, "create page", [&] { page = place.CreatePage(".txt", PageRole::kReport); });
+  const bool written = WritePage(page, code_page, feedback, [&](PageWriter& out) {
     out.Line("【ファイル名】");
     out.Line(source_path);
     out.Line("");
     out.Line("");
     out.Line("");
     out.Line("【関数一覧】");
-    for (const IndexRow& row : BuildIndexTable(result.FunctionList, options.LSort).rows) {
-      out.Line(row.aligned);
-    }
+    for (const IndexRow& row : table.rows) out.Line(row.aligned);
     out.Line("");
     out.Line("【ソース】");
     WriteReportLines(result, feedback, out);
   });
-  if (written) place.OpenReport(page.path, 0);
+  if (written) Guarded(feedback, "open report", [&] { place.OpenReport(page.path, 0); });
   return written;
 }
 

@@ -1,12 +1,16 @@
 #include "analysis/analyser.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "analysis/guarded.h"
 #include "support/analysis_helpers.h"
 #include "support/platform_fakes.h"
 
@@ -224,12 +228,14 @@ TEST(AnalyseSource, UnreadableFileLeavesAnEmptyResultAndSaysSo) {
   NullFeedback feedback;
   AnalysisResult r = AnalyseText(kSmallFunction, 1);
   Options options;
-  EXPECT_FALSE(AnalyseSourceFile("/no/such/file.c", 1, options, *page, feedback, r));
+  EXPECT_EQ(AnalyseSourceFile("/no/such/file.c", 1, options, *page, feedback, r),
+            AnalysisOutcome::kUnreadable);
   EXPECT_EQ(r.ReportLineCount, 0u);
   EXPECT_EQ(r.ReportLines.size(), 2u);
   EXPECT_TRUE(r.FunctionList.empty());
-  // A folder opens but cannot be read.
-  EXPECT_FALSE(AnalyseSourceFile(BRENOK_TEST_DATA_DIR, 1, options, *page, feedback, r));
+  // A folder is not read.
+  EXPECT_EQ(AnalyseSourceFile(BRENOK_TEST_DATA_DIR, 1, options, *page, feedback, r),
+            AnalysisOutcome::kUnreadable);
   EXPECT_EQ(r.ReportLineCount, 0u);
 }
 
@@ -243,7 +249,7 @@ TEST(AnalyseSource, ReadsARealFileInItsCodePage) {
   NullFeedback feedback;
   AnalysisResult r;
   Options options;
-  ASSERT_TRUE(AnalyseSourceFile(path, 1, options, *page, feedback, r));
+  ASSERT_EQ(AnalyseSourceFile(path, 1, options, *page, feedback, r), AnalysisOutcome::kAnalysed);
   EXPECT_EQ(ReportLinesOf(r)[0], " 00001:00    /* 日本語 */");
   EXPECT_EQ(r.FunctionList, (Lines{"int f"}));
   std::remove(path.c_str());
@@ -293,6 +299,100 @@ TEST(AnalyseSource, BadInputNeverBreaksTheAnalysis) {
       EXPECT_EQ(r.ReportLines.size(), r.ReportLineCount + 2) << c.what;
     }
   }
+}
+
+// The analysis counts the report's size as it goes and stops a file whose
+// report would pass the limit: its result is that of an empty file.
+TEST(AnalyseSource, StopsAFileWhoseReportWouldPassTheLimit) {
+  std::string deep;
+  for (int i = 0; i < 400; ++i) deep += "{\n";
+  const std::string flat(400 * 10, 'x');  // one long line
+  auto page = CodePage::Open("UTF-8");
+  Options options;
+  for (int plain : {0, 1}) {
+    testing::RecordingFeedback feedback;
+    AnalysisResult whole;
+    ASSERT_EQ(AnalyseSourceBytes(deep, "/x.c", plain, options, *page, feedback, whole),
+              AnalysisOutcome::kAnalysed);
+    size_t size = 0;
+    for (size_t i = 0; i < whole.ReportLines.size(); ++i) size += whole.ReportLines[i].size();
+    size += 400 * kReportBytesPerLine;
+    const struct {
+      size_t limit;
+      AnalysisOutcome outcome;
+    } cases[] = {
+        {size, AnalysisOutcome::kAnalysed},
+        {size - 1, AnalysisOutcome::kReportTooLarge},
+        {size / 100, AnalysisOutcome::kReportTooLarge},
+        {0, AnalysisOutcome::kReportTooLarge},
+    };
+    for (const auto& c : cases) {
+      AnalysisResult r = AnalyseText(kSmallFunction, plain);
+      EXPECT_EQ(AnalyseSourceBytes(deep, "/x.c", plain, options, *page, feedback, r, c.limit),
+                c.outcome)
+          << c.limit;
+      if (c.outcome == AnalysisOutcome::kReportTooLarge) {
+        EXPECT_EQ(r.ReportLineCount, 0u);
+        EXPECT_EQ(r.ReportLines.size(), 2u);
+        EXPECT_TRUE(r.FunctionList.empty());
+        EXPECT_EQ(r.MaxDepth, 2);
+      }
+    }
+    // The anchors placed on earlier lines count too.
+    const std::string anchors = "void reg_init(int base,\nint flags);\nstruct a {\n};\n";
+    AnalysisResult r;
+    EXPECT_EQ(AnalyseSourceBytes(anchors, "/x.c", 0, options, *page, feedback, r,
+                                 4 * kReportBytesPerLine + 40),
+              AnalysisOutcome::kReportTooLarge);
+  }
+  // A real file is stopped the same way.
+  const std::string path = ::testing::TempDir() + "brenok_deep.c";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << deep;
+  }
+  NullFeedback feedback;
+  AnalysisResult r;
+  EXPECT_EQ(AnalyseSourceFile(path, 0, options, *page, feedback, r, 1000),
+            AnalysisOutcome::kReportTooLarge);
+  std::remove(path.c_str());
+}
+
+// A step that fails, running out of memory for example, is skipped: the
+// line gets an empty entry, the others are whole, and the observer hears
+// of it.
+TEST(AnalyseSource, AFailedLineIsSkippedAndTheObserverTold) {
+  auto page = CodePage::Open("UTF-8");
+  Options options;
+  testing::RecordingFeedback feedback;
+  feedback.skips_expected = true;
+  int runs = 0;
+  // Events run at the start, after each of the 6 lines read, before the
+  // second pass, then twice per line: the 4th run of the second pass falls
+  // inside the step of line 3.
+  feedback.on_events = [&] {
+    if (++runs == 1 + 6 + 1 + 5) throw std::bad_alloc();
+  };
+  AnalysisResult r;
+  EXPECT_EQ(AnalyseSourceBytes(kSmallFunction, "/x.c", 1, options, *page, feedback, r),
+            AnalysisOutcome::kAnalysed);
+  // The skipped line's brace was never counted: the lines after it stand
+  // one level higher.
+  EXPECT_EQ(ReportLinesOf(r),
+            (Lines{" 00001:00    int main(void)", " 00002:01┌--{", "",
+                   " 00004:01│           y = 1;", " 00005:01└------}", " 00006:00└---}"}));
+  EXPECT_EQ(r.ReportLines.size(), 8u);
+  EXPECT_EQ(feedback.skipped, (Lines{"analyse line"}));
+}
+
+// The observer of the tests fails a test on a skip nobody expected.
+TEST(AnalyseSource, AnUnexpectedSkipFailsTheTest) {
+  EXPECT_NONFATAL_FAILURE(
+      {
+        testing::RecordingFeedback feedback;
+        Guarded(feedback, "some step", [] { throw std::runtime_error("failed"); });
+      },
+      "a guarded step was skipped: some step");
 }
 
 TEST(AnalyseSource, DeepNestingCostsOnlyItsReportSize) {

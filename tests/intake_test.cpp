@@ -191,7 +191,10 @@ TEST(ProcessFileList, UnreadableFilesListedOnceAfterTheBatch) {
   Batch batch;
   batch.job.unreadable = {"/gone/a.c", "/gone/b.java"};
   batch.job.throws = {"boom.c"};
+  batch.feedback.skips_expected = true;
   batch.Run({"/gone/a.c", "x.h", "boom.c", "ok.c", "/gone/b.java", "/gone/a.c"});
+  // The job that failed was skipped, and only that one.
+  EXPECT_THAT(batch.feedback.skipped, ElementsAre("file"));
   // Every accepted file was tried, whatever happened to the ones before.
   EXPECT_THAT(batch.Paths(),
               ElementsAre("/gone/a.c", "boom.c", "ok.c", "/gone/b.java", "/gone/a.c"));

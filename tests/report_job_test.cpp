@@ -29,7 +29,8 @@ struct JobRun {
   RecordingShell shell;
   TempReportPlace place{options,  files,    clock,
                         feedback, launcher, [this](const std::string& m) { shell.ShowMessage(m); }};
-  ReportJob job{options, *code_page, feedback, place, clipboard};
+  size_t max_report_bytes = 100000;
+  ReportJob job{options, *code_page, feedback, place, clipboard, max_report_bytes};
 
   std::string Source(const std::string& name, const std::string& text) {
     testing::WriteFileBytes(sources / name, text);
@@ -136,6 +137,24 @@ TEST(ReportJob, UnreadableFileAndUnreachableClipboard) {
   EXPECT_EQ(run.files.files.size(), 1u);  // the readable file still has its report
   EXPECT_THAT(run.shell.messages,
               ElementsAre("読み込めないファイルがありました。\n" + run.sources / "missing.c"));
+}
+
+// A file whose report would pass the size limit gets none and is listed
+// after the batch like an unreadable one.
+TEST(ReportJob, AReportTooLargeIsListedLikeAnUnreadableFile) {
+  JobRun run;
+  std::string deep;
+  for (int i = 0; i < 300; ++i) deep += "{\n";
+  for (OutputTarget target : {OutputTarget::TEXT, OutputTarget::WWWX, OutputTarget::CLIP}) {
+    run.options.Out = target;
+    run.shell.messages.clear();
+    run.Process({run.Source("deep.c", deep)});
+    EXPECT_TRUE(run.files.files.empty());
+    EXPECT_TRUE(run.launcher.started.empty());
+    EXPECT_EQ(run.clipboard.sets, 0);
+    EXPECT_THAT(run.shell.messages,
+                ElementsAre("読み込めないファイルがありました。\n" + run.sources / "deep.c"));
+  }
 }
 
 }  // namespace

@@ -15,7 +15,8 @@ TEST(PageWriter, EndsEveryLineAsThePageAsks) {
        {std::pair{kCrLf, "a\r\n\r\nb c\r\n"}, std::pair{std::string_view("\n"), "a\n\nb c\n"}}) {
     ReportPlace::Page page{"p", std::make_unique<StringSink>(), line_end};
     const StringSink& sink = static_cast<const StringSink&>(*page.sink);
-    EXPECT_TRUE(WritePage(page, *code_page, [](PageWriter& out) {
+    NullFeedback feedback;
+    EXPECT_TRUE(WritePage(page, *code_page, feedback, [](PageWriter& out) {
       out.Line("a");
       out.Line("");
       out.Text("b ");

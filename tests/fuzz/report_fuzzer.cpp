@@ -4,8 +4,9 @@
 // Built with clang when BRENOK_FUZZ is on (scripts/fuzz builds and runs it).
 //
 // The input: a byte of flags (form, comment colouring, frames, sorting,
-// language), the tab width (0 to 99), the code page, the failure injection
-// (which page cannot be created, which page's writes fail), the lengths of
+// language, a small report size limit), the tab width (0 to 99), the code
+// page, the failure injection (which page cannot be created, which page's
+// writes fail; the limit), the lengths of
 // the #ifdef symbol and of the source's name, those two texts, and then the
 // source file.
 
@@ -55,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* code_page_name = kCodePages[data[2] % std::size(kCodePages)];
   const int fail_creation = data[3] & 7;
   const int fail_writes = (data[3] >> 3) & 7;
+  const size_t max_report_bytes =
+      (flags & 32) != 0 ? size_t{1000} << (data[3] >> 6) * 3 : kMaxReportBytes;
   const size_t symbol_size = data[4] & 7;
   const size_t name_size = data[5] & 15;
   if (size < kHeader + symbol_size + name_size) return 0;
@@ -69,7 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!code_page) return 0;
   NullFeedback feedback;
   AnalysisResult result;
-  AnalyseSourceBytes(source, path, plain ? 1 : 0, options, *code_page, feedback, result);
+  AnalyseSourceBytes(source, path, plain ? 1 : 0, options, *code_page, feedback, result,
+                     max_report_bytes);
 
   testing::MemoryReportPlace place;
   place.fail_creation = fail_creation;

@@ -1,11 +1,13 @@
 #include "support/analysis_helpers.h"
 
+#include "support/platform_fakes.h"
+
 namespace brenok::testing {
 
 AnalysisResult AnalyseText(const std::string& source, int plain, const Options& options,
                            const std::string& path) {
   auto code_page = CodePage::Open("UTF-8");
-  NullFeedback feedback;
+  RecordingFeedback feedback;  // fails the test on any skipped step
   AnalysisResult result;
   AnalyseSourceBytes(source, path, plain, options, *code_page, feedback, result);
   return result;

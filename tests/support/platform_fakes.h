@@ -1,12 +1,15 @@
 #ifndef BRENOK_TESTS_SUPPORT_PLATFORM_FAKES_H_
 #define BRENOK_TESTS_SUPPORT_PLATFORM_FAKES_H_
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/clipboard.h"
@@ -52,9 +55,16 @@ class RecordingFeedback final : public Feedback {
     ++event_runs;
     if (on_events) on_events();
   }
+  // Records the step; fails the test unless it said it expects skips.
+  void StepSkipped(std::string_view step) override {
+    skipped.emplace_back(step);
+    if (!skips_expected) ADD_FAILURE() << "a guarded step was skipped: " << step;
+  }
   std::vector<Band> bands;
   int event_runs = 0;
   std::function<void()> on_events;
+  std::vector<std::string> skipped;  // names of the skipped steps, in order
+  bool skips_expected = false;
 };
 
 // A clock that moves when slept on, by `step` at every look, or by hand.
