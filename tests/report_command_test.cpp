@@ -41,9 +41,11 @@ struct CommandRun {
 
 CommandRun RunCommand(const std::vector<std::string>& args, bool terminal = false,
                       bool out_terminal = false, FileSystem* file_system = nullptr,
-                      std::FILE* out = nullptr, const std::string& input = "") {
+                      std::FILE* out = nullptr, const std::string& input = "",
+                      size_t max_report_bytes = kMaxReportBytes) {
   const std::unique_ptr<FileSystem> files = MakeSystemFileSystem();
   CommandEnvironment environment;
+  environment.max_report_bytes = max_report_bytes;
   environment.files = file_system != nullptr ? file_system : files.get();
   environment.out = out != nullptr ? out : std::tmpfile();
   environment.err = std::tmpfile();
@@ -128,6 +130,30 @@ TEST(ReportCommand, ReportsTheGoodFilesAndNamesTheOthers) {
   EXPECT_EQ(blocked.status, kExitSomeFilesFailed);
   EXPECT_NE(blocked.err.find("cannot make the folder " + (folder / "file/sub") + ": "),
             std::string::npos);
+}
+
+// A file whose report would pass the size limit gets no report: the reason
+// is told, and the file is listed after the batch with the unreadable ones;
+// the other files are reported as usual.
+TEST(ReportCommand, AFileWhoseReportWouldBeTooLargeIsNamedWithItsReason) {
+  TempDir folder;
+  std::string deep;
+  for (int i = 0; i < 300; ++i) deep += "{\n";
+  WriteFileBytes(folder / "deep.c", deep);
+  WriteFileBytes(folder / "small.c", "int f() {\n}\n");
+  const std::string out = folder / "out";
+  const CommandRun run = RunCommand({"--output", out, folder / "deep.c", folder / "small.c"}, false,
+                                    false, nullptr, nullptr, "", 100000);
+  EXPECT_EQ(run.status, kExitSomeFilesFailed);
+  EXPECT_EQ(run.err, CodePage::OpenOrDefault("")->Encoded(
+                         "brenok-report: cannot report " + (folder / "deep.c") +
+                         ": report too large\n"
+                         "brenok-report: 読み込めないファイルがありました。\n" +
+                         (folder / "deep.c") + "\n"));
+  EXPECT_EQ(run.out, (folder / "out/small.c.txt") + "\n");
+  EXPECT_FALSE(std::filesystem::exists(folder / "out/deep.c.txt"));
+  // The same file is reported under the ordinary limit.
+  EXPECT_EQ(RunCommand({"--output", out, folder / "deep.c"}).status, kExitSuccess);
 }
 
 TEST(ReportCommand, WritesAPageSetWhoseLinksAndFramesFitItsFolder) {
