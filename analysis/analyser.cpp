@@ -1,5 +1,6 @@
 #include "analysis/analyser.h"
 
+#include <algorithm>
 #include <string>
 
 #include "analysis/functions.h"
@@ -21,6 +22,7 @@ void Reset(AnalysisResult& result) {
   result.ReportLineCount = 0;
   result.FunctionList.clear();
   result.MaxDepth = 2;
+  result.DeepestDepth = 0;
 }
 
 // The result of an empty file, with its two trailing entries.
@@ -105,6 +107,7 @@ void LineDecorator::Decorate(size_t n, Feedback& feedback) {
     ReportLineParts parts;
     parts.number = n;
     parts.shown_depth = depth_ + built.offset;
+    result_.DeepestDepth = std::max(result_.DeepestDepth, parts.shown_depth);
     parts.prefix = prefix_;
     parts.text = text;
     parts.text_markup = markup;

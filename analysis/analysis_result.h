@@ -23,6 +23,8 @@ struct AnalysisResult {
   std::vector<std::string> FunctionList;
   // The deepest brace nesting of the first pass, at least 2.
   int MaxDepth = 2;
+  // The deepest nesting depth shown on any report line (0 without lines).
+  int DeepestDepth = 0;
   // "C" or "J" (Java).
   std::string Language = "C";
 };

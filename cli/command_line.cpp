@@ -95,6 +95,23 @@ std::string ApplyLanguage(const std::string& value, ReportRequest& request) {
   return {};
 }
 
+std::string ApplyLineEnds(const std::string& value, ReportRequest& request) {
+  if (value != "crlf" && value != "lf") return "--line-ends takes crlf or lf, not '" + value + "'";
+  request.lf_line_ends = value == "lf";
+  return {};
+}
+
+std::string ApplyJobs(const std::string& value, ReportRequest& request) {
+  constexpr unsigned kMostJobs = 256;
+  unsigned jobs = 0;
+  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
+  if (error != std::errc() || end != value.data() + value.size() || jobs < 1 || jobs > kMostJobs) {
+    return "--jobs takes a number from 1 to " + std::to_string(kMostJobs) + ", not '" + value + "'";
+  }
+  request.jobs = jobs;
+  return {};
+}
+
 std::string ApplyOutput(const std::string& value, ReportRequest& request) {
   if (value.empty()) return "--output needs a folder";
   request.output_dir = value;
@@ -150,6 +167,12 @@ constexpr std::array kOptions = {
                "write each report into DIR and print its path;\n"
                "without it the report goes to standard output",
                ApplyOutput},
+    OptionSpec{"--line-ends", "", Kind::kValue, "crlf|lf",
+               "line ends of the reports (default crlf)", ApplyLineEnds},
+    OptionSpec{"--jobs", "-j", Kind::kValue, "N",
+               "with a folder: files reported at once (default: the\n"
+               "number of processors); the output is the same for any N",
+               ApplyJobs},
     OptionSpec{"--lang", "", Kind::kValue, "c|java",
                "language of the source read from standard input\n"
                "(\"-\"), default c",
@@ -180,7 +203,10 @@ std::string OptionsHelp() {
     std::string line =
         option.short_name.empty() ? "      " : "  " + std::string(option.short_name) + ", ";
     line += option.name;
-    if (!option.value_name.empty()) line += " " + std::string(option.value_name);
+    if (!option.value_name.empty()) {
+      line.push_back(' ');
+      line.append(option.value_name);
+    }
     line.resize(std::max(line.size() + 2, kHelpColumn), ' ');
     std::string_view help = option.help;
     for (size_t end; (end = help.find('\n')) != std::string_view::npos;) {
@@ -258,7 +284,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string HelpText() {
-  return "Usage: brenok-report [options] FILE...\n"
+  return "Usage: brenok-report [options] FILE|FOLDER...\n"
          "Writes the block-structure report of each C, C++ or Java source FILE;\n"
          "\"-\" reads one source from standard input.\n"
          "\n" +
@@ -267,6 +293,13 @@ std::string HelpText() {
          "In DIR a report of src/x.c is x.c.txt or x.c.htm; a page set is x.c.htm (the\n"
          "frameset), x.c.index.htm and x.c.source.htm. A name that is taken gets -2, -3 ...\n"
          "after the source name (x.c-2.htm): no file is ever replaced.\n"
+         "\n"
+         "A FOLDER is walked for the files of the registered endings (hidden folders and\n"
+         "links to folders left out) and needs --output DIR: each report goes to its\n"
+         "path below DIR (src/x.c gives DIR/src/x.c.htm), with the project page\n"
+         "DIR/index.htm (index.txt for text and clip) listing every file and function.\n"
+         "A DIR that holds other files is refused; one that holds a project report is\n"
+         "brought up to date, rewriting only the reports of changed files.\n"
          "\n"
          "Messages are in English, except the two that the desktop program shows, which\n"
          "stay in its Japanese: files refused for their ending, and files that could\n"

@@ -21,6 +21,8 @@ struct ReportRequest {
   std::vector<std::string> files;  // "-": standard input
   bool stdin_java = false;         // the language of standard input: Java, else C
   std::string stdin_name = "-";    // the file name shown for standard input
+  bool lf_line_ends = false;       // lines of the reports end in LF, not CR LF
+  unsigned jobs = 0;               // files of a project report at once; 0: the processors
 };
 
 // The outcome of reading the arguments: a request, or the reason why the

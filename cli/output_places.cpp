@@ -106,13 +106,17 @@ std::unique_ptr<WritableFile> OutputPlace::Noted(std::unique_ptr<WritableFile> f
 
 ReportPlace::Page StandardOutputPlace::CreatePage(std::string_view, PageRole role) {
   if (role != PageRole::kReport) return {};
-  return {"-", Noted(std::make_unique<StreamFile>(out_), "to standard output")};
+  return {"-", Noted(std::make_unique<StreamFile>(out_), "to standard output"), line_end_};
 }
 
 std::string StandardOutputPlace::FileNameOf(const std::string&) const { return {}; }
 
-FolderPlace::FolderPlace(FileSystem& files, const std::string& folder, Announce announce)
-    : files_(files), folder_(files.FullPath(folder)), announce_(std::move(announce)) {
+FolderPlace::FolderPlace(FileSystem& files, const std::string& folder, Announce announce,
+                         std::string_view line_end)
+    : files_(files),
+      folder_(files.FullPath(folder)),
+      announce_(std::move(announce)),
+      line_end_(line_end) {
   if (folder_.empty() || !IsSeparator(folder_.back())) folder_.push_back(files_.Separator());
 }
 
@@ -169,7 +173,7 @@ ReportPlace::Page FolderPlace::CreatePage(std::string_view extension, PageRole r
       next = std::max(next, number_ + 1);
       pages_.push_back(path);
       std::unique_ptr<WritableFile> file = Noted(std::move(created.file), path);
-      return {std::move(path), std::move(file)};
+      return {std::move(path), std::move(file), line_end_};
     }
     // Anything but a collision: the folder cannot take the file.
     if (created.status != FileSystem::CreateStatus::kExists) {
@@ -194,7 +198,18 @@ void FolderPlace::OpenReport(const std::string& path, int) {
 bool PageClipboard::SetText(const std::string& utf8) {
   ReportPlace::Page page = place_.CreatePage(".txt", PageRole::kReport);
   NullFeedback quiet;  // the clipboard text is one step; nothing to show
-  const bool written = WritePage(page, code_page_, quiet, [&](PageWriter& out) { out.Text(utf8); });
+  const bool written = WritePage(page, code_page_, quiet, [&](PageWriter& out) {
+    if (page.line_end == kCrLf) {
+      out.Text(utf8);
+      return;
+    }
+    std::string_view text = utf8;
+    for (size_t end; (end = text.find("\r\n")) != std::string_view::npos;) {
+      out.Line(text.substr(0, end));
+      text.remove_prefix(end + 2);
+    }
+    out.Text(text);
+  });
   if (written) place_.OpenReport(page.path, 0);
   return written;
 }

@@ -46,7 +46,9 @@ class OutputPlace : public ReportPlace {
 // the page itself ("#1main"), whatever the file is later called.
 class StandardOutputPlace final : public OutputPlace {
  public:
-  explicit StandardOutputPlace(std::FILE* out) : out_(out) {}
+  // Lines of the page end in `line_end`.
+  explicit StandardOutputPlace(std::FILE* out, std::string_view line_end = kCrLf)
+      : out_(out), line_end_(line_end) {}
   void BeginReport(const std::string&) override { ClearFailure(); }
   void RemoveReportPages() override {}
   Page CreatePage(std::string_view extension, PageRole role) override;
@@ -55,6 +57,7 @@ class StandardOutputPlace final : public OutputPlace {
 
  private:
   std::FILE* out_;
+  std::string_view line_end_;
 };
 
 // A folder named with --output. The pages of the report of source file
@@ -73,7 +76,9 @@ class FolderPlace final : public OutputPlace {
  public:
   using Announce = std::function<void(const std::string& path)>;
   // `folder` must exist; it is made absolute here. `files` is not owned.
-  FolderPlace(FileSystem& files, const std::string& folder, Announce announce);
+  // Lines of the pages end in `line_end`.
+  FolderPlace(FileSystem& files, const std::string& folder, Announce announce,
+              std::string_view line_end = kCrLf);
 
   void BeginReport(const std::string& source_path) override;
   void RemoveReportPages() override;
@@ -98,10 +103,12 @@ class FolderPlace final : public OutputPlace {
   // The first number to try for the names whose first page is the key.
   std::map<std::string, int> next_number_;
   std::string number_key_;  // of the current report
+  std::string_view line_end_;
 };
 
 // The clipboard text of the command line: written as a ".txt" page of
-// `place` in `code_page`, then opened there. None of the references is
+// `place` in `code_page`, its CR LF line ends turned into the page's, then
+// opened there. None of the references is
 // owned.
 class PageClipboard final : public Clipboard {
  public:

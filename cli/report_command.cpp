@@ -8,7 +8,10 @@
 #include "app/intake.h"
 #include "cli/command_line.h"
 #include "cli/console.h"
+#include "cli/message_stream.h"
 #include "cli/output_places.h"
+#include "cli/project_report.h"
+#include "cli/source_tree.h"
 #include "cli/visible_text.h"
 #include "platform/system_error.h"
 #include "report/report_dispatch.h"
@@ -16,7 +19,6 @@
 namespace brenok {
 namespace {
 
-constexpr char kProgram[] = "brenok-report";
 // The file argument that stands for standard input.
 constexpr char kStandardInput[] = "-";
 
@@ -26,28 +28,6 @@ bool ReadAll(std::FILE* stream, std::string& bytes) {
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) bytes.append(buffer, n);
   return !std::ferror(stream);
 }
-
-// Messages go to the terminal in the system's code page, control characters
-// (of file names) written out.
-class MessageStream {
- public:
-  explicit MessageStream(std::FILE* err) : err_(err), code_page_(CodePage::OpenOrDefault("")) {}
-  void Line(std::string_view utf8) {
-    std::string bytes = code_page_->Encoded(VisibleText(utf8));
-    bytes.push_back('\n');
-    std::fwrite(bytes.data(), 1, bytes.size(), err_);
-  }
-  // "brenok-report: " + message, then the paths one per line.
-  void List(std::string_view message, const std::vector<std::string>& paths) {
-    if (paths.empty()) return;
-    Line(std::string(kProgram) + ": " + std::string(message));
-    for (const std::string& path : paths) Line(path);
-  }
-
- private:
-  std::FILE* err_;
-  std::unique_ptr<CodePage> code_page_;
-};
 
 int UsageError(MessageStream& messages, const std::string& error) {
   messages.Line(std::string(kProgram) + ": " + error);
@@ -208,6 +188,18 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
       request.encoding.empty() ? CodePage::OpenOrDefault("") : CodePage::Open(request.encoding);
   if (!code_page) return UsageError(messages, "unknown encoding '" + request.encoding + "'");
 
+  // A folder makes a project report; without a folder to put it in, the
+  // folder stays an unreadable file, with a hint.
+  for (const std::string& path : request.files) {
+    if (!IsFolderPath(path)) continue;
+    if (!request.output_dir.empty()) {
+      return RunProjectReport(ProjectRequestFor(request, code_page->name()), environment);
+    }
+    messages.Line(std::string(kProgram) + ": " + path +
+                  " is a folder: its project report needs --output DIR");
+  }
+
+  const std::string_view line_end = request.lf_line_ends ? std::string_view("\n") : kCrLf;
   // No progress line between report lines on the same terminal.
   const bool show_progress =
       environment.err_is_terminal && (!request.output_dir.empty() || !environment.out_is_terminal);
@@ -215,7 +207,7 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
                             *environment.clock);
 
   if (request.output_dir.empty()) {
-    StandardOutputPlace place(environment.out);
+    StandardOutputPlace place(environment.out, line_end);
     return ReportFiles(request, place, *code_page, progress, environment, messages);
   }
   FileSystem& files = *environment.files;
@@ -225,11 +217,14 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
     return kExitSomeFilesFailed;
   }
   // Each finished report's path, one line, clear of the progress line.
-  FolderPlace folder(files, request.output_dir, [&](const std::string& page) {
-    progress.Erase();
-    std::fprintf(environment.out, "%s\n", VisibleText(page).c_str());
-    std::fflush(environment.out);
-  });
+  FolderPlace folder(
+      files, request.output_dir,
+      [&](const std::string& page) {
+        progress.Erase();
+        std::fprintf(environment.out, "%s\n", VisibleText(page).c_str());
+        std::fflush(environment.out);
+      },
+      line_end);
   return ReportFiles(request, folder, *code_page, progress, environment, messages);
 }
 

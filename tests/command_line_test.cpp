@@ -28,6 +28,8 @@ TEST(CommandLine, DefaultsAreTheDesktopProgramsDefaults) {
   EXPECT_FALSE(request.options.Frame || request.options.Comment || request.options.LSort);
   EXPECT_EQ(request.encoding, "");
   EXPECT_EQ(request.output_dir, "");
+  EXPECT_FALSE(request.lf_line_ends);
+  EXPECT_EQ(request.jobs, 0u);  // the number of processors
 }
 
 TEST(CommandLine, ReadsEveryOptionInBothForms) {
@@ -74,6 +76,16 @@ TEST(CommandLine, ShortFormsStandardInputAndTrimmedLists) {
   EXPECT_EQ(Parsed({"a.c", "-V"}).action, ReportRequest::Action::kVersion);
 }
 
+TEST(CommandLine, LineEndsAndJobs) {
+  EXPECT_TRUE(Parsed({"--line-ends", "lf", "a.c"}).lf_line_ends);
+  EXPECT_FALSE(Parsed({"--line-ends=lf", "--line-ends=crlf", "a.c"}).lf_line_ends);
+  for (const Args& jobs : {Args{"-j", "8"}, Args{"-j8"}, Args{"--jobs", "8"}, Args{"--jobs=8"}}) {
+    Args args = jobs;
+    args.push_back("src");
+    EXPECT_EQ(Parsed(args).jobs, 8u);
+  }
+}
+
 TEST(CommandLine, HelpAndVersionNeedNoFile) {
   EXPECT_EQ(Parsed({"--help"}).action, ReportRequest::Action::kHelp);
   EXPECT_EQ(Parsed({"a.c", "--version"}).action, ReportRequest::Action::kVersion);
@@ -101,6 +113,10 @@ TEST(CommandLine, RefusesWrongUsage) {
       {{"--frame", "a.c"}, "--frame makes HTML page sets"},
       {{"--frame", "-t", "clip", "-o", "d", "a.c"}, "--frame makes HTML page sets"},
       {{"--sort=yes", "a.c"}, "--sort takes no value"},
+      {{"--line-ends", "cr", "a.c"}, "--line-ends takes crlf or lf"},
+      {{"--jobs", "0", "a.c"}, "--jobs takes a number from 1 to 256"},
+      {{"-jx", "a.c"}, "--jobs takes a number"},
+      {{"--jobs=257", "a.c"}, "--jobs takes a number"},
       {{"--frame", "--target", "www", "a.c"}, "name a folder with --output"},
       {{"--frame", "--target", "wwwx", "a.c"}, "name a folder with --output"},
   };

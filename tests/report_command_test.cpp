@@ -8,63 +8,23 @@
 #include <vector>
 
 #include "platform/code_page.h"
+#include "support/command_run.h"
 #include "support/platform_fakes.h"
 #include "support/temp_dir.h"
 
 namespace brenok {
 namespace {
 
+using testing::CommandRun;
 using testing::ReadFileBytes;
+using testing::RunCommand;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
 const std::string kFixture = BRENOK_TEST_DATA_DIR "/reports/nesting.c";
 
-std::string StreamText(std::FILE* stream) {
-  std::string text;
-  std::rewind(stream);
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) text.append(buffer, n);
-  return text;
-}
-
 std::string Start(const std::string& text, const std::string& expected) {
   return text.substr(0, expected.size());
-}
-
-// One run of the command with its output and messages caught.
-struct CommandRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-CommandRun RunCommand(const std::vector<std::string>& args, bool terminal = false,
-                      bool out_terminal = false, FileSystem* file_system = nullptr,
-                      std::FILE* out = nullptr, const std::string& input = "",
-                      size_t max_report_bytes = kMaxReportBytes) {
-  const std::unique_ptr<FileSystem> files = MakeSystemFileSystem();
-  CommandEnvironment environment;
-  environment.max_report_bytes = max_report_bytes;
-  environment.files = file_system != nullptr ? file_system : files.get();
-  environment.out = out != nullptr ? out : std::tmpfile();
-  environment.err = std::tmpfile();
-  environment.in = std::tmpfile();
-  std::fputs(input.c_str(), environment.in);
-  std::rewind(environment.in);
-  environment.err_is_terminal = terminal;
-  environment.out_is_terminal = out_terminal;
-  // A clock that moves a second at every look, so that progress shows.
-  testing::FakeClock clock(1000);
-  environment.clock = &clock;
-  CommandRun run;
-  run.status = RunReportCommand(args, environment);
-  if (out == nullptr) run.out = StreamText(environment.out);
-  run.err = StreamText(environment.err);
-  std::fclose(environment.out);
-  std::fclose(environment.err);
-  std::fclose(environment.in);
-  return run;
 }
 
 TEST(ReportCommand, WritesSinglePageFormsToStandardOutput) {
@@ -213,7 +173,8 @@ TEST(ReportCommand, WrongUsageExitsWithTwoAndAHint) {
   const CommandRun version = RunCommand({"--version"});
   EXPECT_EQ(version.status, kExitSuccess);
   EXPECT_EQ(version.out, "brenok-report 1.4.2\n");
-  EXPECT_EQ(RunCommand({"--help"}).out.substr(0, 36), "Usage: brenok-report [options] FILE.");
+  EXPECT_EQ(RunCommand({"--help"}).out.substr(0, 43),
+            "Usage: brenok-report [options] FILE|FOLDER.");
 }
 
 TEST(ReportCommand, ShowsProgressOnlyOnATerminal) {

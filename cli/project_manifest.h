@@ -1,0 +1,59 @@
+#ifndef BRENOK_CLI_PROJECT_MANIFEST_H_
+#define BRENOK_CLI_PROJECT_MANIFEST_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "report/project_page.h"
+
+namespace brenok {
+
+// The small file by which a project report's folder is known as brenok's:
+// the options the reports were made with and, for each source, what it was
+// when its report was written (size, modification time, content hash), the
+// pages written for it, and its summary for the project page. An update
+// keeps the reports of unchanged sources and removes only the pages listed
+// here.
+
+inline constexpr char kManifestName[] = ".brenok-project";
+
+struct ManifestEntry {
+  std::string source_path;  // as the walk names it; the entry's key
+  uint64_t size = 0;
+  int64_t modified = 0;
+  uint64_t hash = 0;
+  // False for a report that was begun but not finished: its pages are
+  // brenok's, its record is not to be trusted.
+  bool complete = true;
+  std::vector<std::string> pages;  // relative to the folder, '/' between names
+  FileSummary summary;
+};
+
+struct Manifest {
+  std::string options;  // the options text the reports were made with
+  std::vector<ManifestEntry> entries;
+};
+
+// The manifest as text: a first line naming the format, then one line per
+// field; texts are kept on one line by percent-encoding "%", tabs and line
+// breaks.
+std::string FormatManifest(const Manifest& manifest);
+
+// The manifest in `text`; none when the text is not a manifest or names a
+// page outside the folder (an absolute path, "..", an empty name).
+std::optional<Manifest> ParseManifest(std::string_view text);
+
+// True when `relative` names a place inside the folder: not empty, not
+// absolute, no "." or ".." or empty name between its '/'.
+bool IsInsideFolder(std::string_view relative);
+
+// A hash of file contents for noticing changes (not for security): 64 bits,
+// eight bytes at a time.
+uint64_t ContentHash(std::string_view bytes);
+
+}  // namespace brenok
+
+#endif  // BRENOK_CLI_PROJECT_MANIFEST_H_

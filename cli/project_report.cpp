@@ -1,0 +1,582 @@
+#include "cli/project_report.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <system_error>
+#include <thread>
+
+#include "analysis/analyser.h"
+#include "analysis/guarded.h"
+#include "analysis/text_rules.h"
+#include "app/intake.h"
+#include "cli/console.h"
+#include "cli/message_stream.h"
+#include "cli/native_path.h"
+#include "cli/output_places.h"
+#include "cli/project_manifest.h"
+#include "cli/source_tree.h"
+#include "cli/visible_text.h"
+#include "platform/clock.h"
+#include "platform/file_open.h"
+#include "report/link_names.h"
+#include "report/project_page.h"
+#include "report/report_dispatch.h"
+
+namespace fs = std::filesystem;
+
+namespace brenok {
+namespace {
+
+constexpr uint32_t kQuietStart = 500;  // milliseconds
+constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
+
+bool IsText(const Options& options) { return PlainFor(options.Out) == 1; }
+bool IsPageSet(const Options& options) { return !IsText(options) && options.Frame; }
+
+std::string ProjectPageName(const Options& options) {
+  return IsText(options) ? "index.txt" : "index.htm";
+}
+
+fs::path Inside(const fs::path& folder, const std::string& relative) {
+  return folder / NativePath(relative);
+}
+
+// The pages of one report at the names chosen for them before any job ran,
+// so that the names never depend on which job finishes first.
+class AssignedPlace final : public ReportPlace {
+ public:
+  AssignedPlace(FileSystem& files, const fs::path& folder, const std::vector<std::string>& pages,
+                std::string_view line_end)
+      : files_(files), folder_(folder), pages_(pages), line_end_(line_end) {}
+
+  Page CreatePage(std::string_view, PageRole role) override {
+    const size_t slot = role == PageRole::kIndex ? 1 : role == PageRole::kSource ? 2 : 0;
+    if (slot >= pages_.size()) return {};
+    const std::string path = Utf8Path(Inside(folder_, pages_[slot]));
+    FileSystem::Created created = files_.CreateNewFile(path, FileSystem::Access::kUserDefault);
+    if (!created.file) return {};
+    return {path, std::move(created.file), line_end_};
+  }
+  // Pages of one report share their folder: bare names, percent-encoded.
+  std::string FileNameOf(const std::string& path) const override {
+    return RelativeLink(Utf8Path(NativePath(path).filename()));
+  }
+  std::string FrameSource(const std::string& path) const override { return FileNameOf(path); }
+  void OpenReport(const std::string&, int) override {}
+
+ private:
+  FileSystem& files_;
+  const fs::path& folder_;
+  const std::vector<std::string>& pages_;
+  std::string_view line_end_;
+};
+
+// The bytes of the regular file at `path`; none when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  FilePtr file = OpenFileForReading(path);
+  if (!file) return std::nullopt;
+  std::string bytes;
+  char buffer[1 << 16];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
+    bytes.append(buffer, n);
+  }
+  if (std::ferror(file.get())) return std::nullopt;
+  return bytes;
+}
+
+// What became of one source of the walk.
+struct Outcome {
+  enum class State {
+    kPending,
+    kKept,
+    kWritten,
+    kRefused,
+    kNotRegular,
+    kUnreadable,
+    kTooLarge,
+    kUnwritten
+  };
+  State state = State::kPending;
+  std::vector<std::string> pages;           // assigned names, relative to the folder
+  const ManifestEntry* previous = nullptr;  // the record of its earlier report
+  uint64_t hash = 0;
+  FileSummary summary;
+};
+
+// The shared counters of the jobs, and the progress line drawn from them.
+struct Progress {
+  std::atomic<size_t> files_done{0};
+  std::atomic<size_t> lines_done{0};
+  std::atomic<uint64_t> bytes_done{0};
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;  // guarded by mutex
+};
+
+void DrawProgress(std::FILE* terminal, const Progress& progress, size_t files, uint64_t bytes,
+                  double seconds) {
+  const size_t lines = progress.lines_done.load();
+  const uint64_t done = progress.bytes_done.load();
+  const int percent = bytes == 0 ? 100 : static_cast<int>(done * 100 / bytes);
+  std::fprintf(terminal, "\r%zu/%zu files, %zu lines (%d%% of the bytes), %.0f lines/s\033[K",
+               progress.files_done.load(), files, lines, percent,
+               seconds > 0 ? static_cast<double>(lines) / seconds : 0.0);
+  std::fflush(terminal);
+}
+
+// Removes the files `pages` of the folder (never following a link out of
+// it), then, when asked, the folders they leave empty.
+void RemovePages(FileSystem& files, const fs::path& folder, const std::vector<std::string>& pages,
+                 bool remove_empty_folders) {
+  std::error_code error;
+  std::set<std::string> parents;
+  for (const std::string& page : pages) {
+    if (!IsInsideFolder(page)) continue;
+    const fs::path path = Inside(folder, page);
+    if (fs::is_directory(fs::symlink_status(path, error))) continue;
+    files.DeleteFile(Utf8Path(path));
+    for (std::string parent = page; parent.find('/') != std::string::npos;) {
+      parent.erase(parent.rfind('/'));
+      parents.insert(parent);
+    }
+  }
+  if (!remove_empty_folders) return;
+  // Deepest first; remove() leaves a folder that still holds anything.
+  for (auto it = parents.rbegin(); it != parents.rend(); ++it) {
+    fs::remove(Inside(folder, *it), error);
+  }
+}
+
+// Writes the file `name` of the folder anew: into "name.new", which then
+// takes the place of the old file.
+bool WriteFileReplacing(FileSystem& files, const fs::path& folder, const std::string& name,
+                        const std::function<bool(WritableFile&)>& write) {
+  std::error_code error;
+  const fs::path fresh = Inside(folder, name + ".new");
+  if (fs::exists(fs::symlink_status(fresh, error))) files.DeleteFile(Utf8Path(fresh));
+  FileSystem::Created created =
+      files.CreateNewFile(Utf8Path(fresh), FileSystem::Access::kUserDefault);
+  if (!created.file) return false;
+  bool ok = write(*created.file);
+  ok = created.file->Close() && ok;
+  if (ok) fs::rename(fresh, Inside(folder, name), error);
+  if (!ok || error) {
+    files.DeleteFile(Utf8Path(fresh));
+    return false;
+  }
+  return true;
+}
+
+bool WriteManifest(FileSystem& files, const fs::path& folder, const Manifest& manifest) {
+  const std::string text = FormatManifest(manifest);
+  return WriteFileReplacing(files, folder, kManifestName,
+                            [&](WritableFile& file) { return file.Write(text); });
+}
+
+std::string ParentOf(const std::string& relative) {
+  const size_t slash = relative.rfind('/');
+  return slash == std::string::npos ? std::string() : relative.substr(0, slash + 1);
+}
+
+std::string NameOf(const std::string& relative) {
+  const size_t slash = relative.rfind('/');
+  return slash == std::string::npos ? relative : relative.substr(slash + 1);
+}
+
+// Whether the folder may take the project report: true to go on, with the
+// manifest it holds (none for a new or empty folder); false when the folder
+// is not brenok's.
+bool ClaimFolder(const fs::path& folder, std::optional<Manifest>& manifest, std::string& problem) {
+  std::error_code error;
+  const fs::file_status status = fs::status(folder, error);
+  if (fs::exists(status) && !fs::is_directory(status)) {
+    problem = "is not a folder";
+    return false;
+  }
+  if (!fs::exists(status)) return true;
+  if (fs::directory_iterator(folder, error) == fs::directory_iterator()) {
+    if (error) {
+      problem = "cannot be listed: " + error.message();
+      return false;
+    }
+    return true;  // empty
+  }
+  if (const std::optional<std::string> text = ReadWholeFile(Utf8Path(folder / kManifestName))) {
+    manifest = ParseManifest(*text);
+  }
+  if (!manifest) {
+    problem = "is not empty and holds no project report of brenok-report's";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::vector<std::string> ReportPageNames(const std::string& folder, const std::string& name,
+                                         int number, const Options& options) {
+  std::string stem = folder + ReportStem(name);
+  if (number > 1) stem += "-" + std::to_string(number);
+  if (IsText(options)) return {stem + ".txt"};
+  if (!IsPageSet(options)) return {stem + ".htm"};
+  return {stem + ".htm", stem + ".index.htm", stem + ".source.htm"};
+}
+
+ProjectRequest ProjectRequestFor(const ReportRequest& request, const std::string& encoding) {
+  ProjectRequest project;
+  project.options = request.options;
+  project.encoding = encoding;
+  project.line_end = request.lf_line_ends ? std::string_view("\n") : kCrLf;
+  project.output_dir = request.output_dir;
+  project.paths = request.files;
+  project.jobs =
+      request.jobs > 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
+  const Options& options = request.options;
+  static constexpr const char* kTargets[] = {"text", "www", "wwwx", "clip"};
+  std::string& text = project.options_text;
+  text = std::string("--target ") + kTargets[static_cast<int>(options.Out)];
+  if (options.Frame) text += " --frame";
+  if (options.Comment) text += " --comment";
+  if (options.LSort) text += " --sort";
+  text += " --ifdef " + (options.Ifdef.empty() ? std::string("WIN32") : options.Ifdef);
+  text += " --tab " + std::to_string(options.Tab);
+  text += " --encoding " + encoding;
+  text += " --c-ext " + JoinWithCommas(options.C);
+  text += " --java-ext " + JoinWithCommas(options.JAVA);
+  text += request.lf_line_ends ? " --line-ends lf" : " --line-ends crlf";
+  return project;
+}
+
+int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environment) {
+  MessageStream messages(environment.err);
+  FileSystem& files = *environment.files;
+  Clock& clock = *environment.clock;
+  const uint32_t started = clock.TickCount();
+  const Options& options = request.options;
+  const fs::path folder = fs::absolute(NativePath(request.output_dir)).lexically_normal();
+
+  std::optional<Manifest> manifest;
+  std::string problem;
+  if (!ClaimFolder(folder, manifest, problem)) {
+    messages.Line(std::string(kProgram) + ": " + request.output_dir + " " + problem +
+                  "; name a new or empty folder");
+    return kExitUsage;
+  }
+  std::unique_ptr<CodePage> page_code_page = CodePage::OpenOrDefault(request.encoding);
+  const std::string encoding = page_code_page->name();
+
+  const SourceTree tree = WalkSourceTree(request.paths, options, Utf8Path(folder));
+  const bool same_options = manifest && manifest->options == request.options_text;
+  std::map<std::string, const ManifestEntry*> previous;
+  std::set<std::string> owned;  // every page the folder holds of brenok's
+  if (manifest) {
+    for (const ManifestEntry& entry : manifest->entries) {
+      previous.emplace(entry.source_path, &entry);
+      owned.insert(entry.pages.begin(), entry.pages.end());
+    }
+  }
+
+  // Names: the pages of sources reported before keep theirs; the others
+  // take, in walk order, the first number whose names are free.
+  std::vector<Outcome> outcomes(tree.files.size());
+  std::set<std::string> taken(tree.folders.begin(), tree.folders.end());
+  for (const char* reserved : {"index.htm", "index.txt", kManifestName}) taken.insert(reserved);
+  taken.insert(std::string(kManifestName) + ".new");
+  taken.insert("index.htm.new");
+  taken.insert("index.txt.new");
+  std::set<const ManifestEntry*> reused;
+  for (size_t i = 0; i < tree.files.size(); ++i) {
+    const TreeFile& file = tree.files[i];
+    Outcome& outcome = outcomes[i];
+    if (file.refused) {
+      outcome.state = Outcome::State::kRefused;
+    } else if (!file.regular) {
+      outcome.state = Outcome::State::kNotRegular;
+    }
+    if (!same_options || outcome.state != Outcome::State::kPending) continue;
+    const auto found = previous.find(file.source_path);
+    if (found == previous.end() || reused.count(found->second) > 0) continue;
+    const ManifestEntry& entry = *found->second;
+    // Same options give the same kind of pages; they must still sit beside
+    // the source's place in the tree.
+    const bool fits =
+        entry.pages.size() == ReportPageNames("", "x", 1, options).size() &&
+        std::all_of(entry.pages.begin(), entry.pages.end(), [&](const std::string& name) {
+          return ParentOf(name) == ParentOf(file.relative) && taken.count(name) == 0;
+        });
+    if (!fits) continue;
+    outcome.previous = &entry;
+    outcome.pages = entry.pages;
+    reused.insert(&entry);
+    taken.insert(entry.pages.begin(), entry.pages.end());
+  }
+  for (size_t i = 0; i < tree.files.size(); ++i) {
+    Outcome& outcome = outcomes[i];
+    if (outcome.state != Outcome::State::kPending || !outcome.pages.empty()) continue;
+    const TreeFile& file = tree.files[i];
+    for (int number = 1;; ++number) {
+      std::vector<std::string> names =
+          ReportPageNames(ParentOf(file.relative), NameOf(file.relative), number, options);
+      const bool free = std::all_of(names.begin(), names.end(), [&](const std::string& name) {
+        std::error_code error;
+        return taken.count(name) == 0 &&
+               (owned.count(name) > 0 ||
+                !fs::exists(fs::symlink_status(Inside(folder, name), error)));
+      });
+      if (!free) continue;
+      taken.insert(names.begin(), names.end());
+      outcome.pages = std::move(names);
+      break;
+    }
+  }
+
+  // The pages of sources that are gone, or of reports made with other
+  // options, go first: their names may be taken by new reports.
+  std::error_code error;
+  if (std::string reason; !files.MakeFolders(Utf8Path(folder), reason)) {
+    messages.Line(std::string(kProgram) + ": cannot make the folder " + request.output_dir + ": " +
+                  reason);
+    return kExitSomeFilesFailed;
+  }
+  std::vector<std::string> stale;
+  if (manifest) {
+    for (const ManifestEntry& entry : manifest->entries) {
+      if (reused.count(&entry) == 0)
+        stale.insert(stale.end(), entry.pages.begin(), entry.pages.end());
+    }
+    if (!same_options) stale.push_back(IsText(options) ? "index.htm" : "index.txt");
+  }
+  RemovePages(files, folder, stale, true);
+
+  // The folder is brenok's from now on: every page about to be written is
+  // recorded before it exists, so that an interrupted run leaves no page
+  // the next run would not know.
+  Manifest begun;
+  begun.options = request.options_text;
+  for (size_t i = 0; i < outcomes.size(); ++i) {
+    const Outcome& outcome = outcomes[i];
+    if (outcome.pages.empty()) continue;
+    ManifestEntry entry = outcome.previous ? *outcome.previous : ManifestEntry();
+    entry.source_path = tree.files[i].source_path;
+    entry.pages = outcome.pages;
+    if (!outcome.previous) entry.complete = false;
+    begun.entries.push_back(std::move(entry));
+  }
+  if (!WriteManifest(files, folder, begun)) {
+    messages.Line(std::string(kProgram) + ": cannot write into " + request.output_dir);
+    return kExitSomeFilesFailed;
+  }
+  std::string reason;
+  for (const std::string& name : tree.folders) {
+    files.MakeFolders(Utf8Path(Inside(folder, name)), reason);
+  }
+  for (const Outcome& outcome : outcomes) {
+    if (!outcome.pages.empty())
+      files.MakeFolders(Utf8Path(Inside(folder, ParentOf(outcome.pages[0]))), reason);
+  }
+
+  // The jobs: each takes the next source, with its own code page, analysis
+  // result and place; they share only the counters and their own outcomes.
+  uint64_t total_bytes = 0;
+  for (const TreeFile& file : tree.files) total_bytes += file.size;
+  Progress progress;
+  std::atomic<size_t> next{0};
+  const auto job = [&] {
+    std::unique_ptr<CodePage> code_page = CodePage::OpenOrDefault(encoding);
+    NullFeedback feedback;
+    AnalysisResult result;
+    for (size_t i; (i = next.fetch_add(1)) < outcomes.size();) {
+      Outcome& outcome = outcomes[i];
+      const TreeFile& file = tree.files[i];
+      if (outcome.state == Outcome::State::kPending) {
+        Guarded(feedback, "project report file", [&] {
+          const std::optional<std::string> bytes = ReadWholeFile(file.source_path);
+          if (!bytes) {
+            outcome.state = Outcome::State::kUnreadable;
+            return;
+          }
+          outcome.hash = ContentHash(*bytes);
+          const ManifestEntry* before = outcome.previous;
+          if (before && before->complete && before->size == bytes->size() &&
+              before->modified == file.modified && before->hash == outcome.hash) {
+            bool present = true;
+            for (const std::string& page : before->pages) {
+              std::error_code missing;
+              present = present && fs::is_regular_file(Inside(folder, page), missing);
+            }
+            if (present) {
+              outcome.summary = before->summary;
+              outcome.state = Outcome::State::kKept;
+              return;
+            }
+          }
+          if (before) RemovePages(files, folder, before->pages, false);
+          if (AnalyseSourceBytes(*bytes, file.source_path, PlainFor(options.Out), options,
+                                 *code_page, feedback, result,
+                                 environment.max_report_bytes) != AnalysisOutcome::kAnalysed) {
+            outcome.state = Outcome::State::kTooLarge;
+            return;
+          }
+          outcome.summary = SummariseResult(result, file.relative, PlainFor(options.Out));
+          AssignedPlace place(files, folder, outcome.pages, request.line_end);
+          PageClipboard clipboard(place, *code_page);
+          const bool written = WriteReport(options.Out, {result, file.source_path, options, place,
+                                                         clipboard, *code_page, feedback});
+          outcome.state = written ? Outcome::State::kWritten : Outcome::State::kUnwritten;
+          // A report that is not whole is not left behind.
+          if (!written) RemovePages(files, folder, outcome.pages, false);
+        });
+        if (outcome.state == Outcome::State::kPending) outcome.state = Outcome::State::kUnwritten;
+        outcome.summary.report_page = outcome.pages.empty() ? std::string() : outcome.pages[0];
+        outcome.summary.anchor_page = outcome.pages.empty() ? std::string() : outcome.pages.back();
+        outcome.summary.relative = file.relative;
+      }
+      progress.lines_done += outcome.summary.lines;
+      progress.bytes_done += file.size;
+      progress.files_done += 1;
+    }
+  };
+  const unsigned jobs = std::max(1u, request.jobs);
+  {
+    std::vector<std::thread> threads;
+    for (unsigned j = 1; j < jobs; ++j) threads.emplace_back(job);
+    std::thread last([&] {
+      job();
+      for (std::thread& thread : threads) thread.join();
+      std::lock_guard<std::mutex> lock(progress.mutex);
+      progress.done = true;
+      progress.finished.notify_all();
+    });
+    bool shown = false;
+    std::unique_lock<std::mutex> lock(progress.mutex);
+    while (!progress.finished.wait_for(lock, kRedrawEvery, [&] { return progress.done; })) {
+      if (!environment.err_is_terminal) continue;
+      const uint32_t elapsed = clock.TickCount() - started;
+      if (elapsed < kQuietStart) continue;
+      DrawProgress(environment.err, progress, outcomes.size(), total_bytes, elapsed / 1000.0);
+      shown = true;
+    }
+    lock.unlock();
+    last.join();
+    if (shown) {
+      std::fputs("\r\033[K", environment.err);
+      std::fflush(environment.err);
+    }
+  }
+
+  // The project page and the manifest, from the summaries.
+  ProjectPage page;
+  for (size_t i = 0; i < request.paths.size(); ++i) {
+    page.tree_name += (i > 0 ? " " : "") + request.paths[i];
+  }
+  page.options_text = request.options_text;
+  Manifest final_manifest;
+  final_manifest.options = request.options_text;
+  std::vector<std::string> refused, unreadable, unwritten;
+  size_t written = 0, kept = 0, lines = 0, functions = 0;
+  for (size_t i = 0; i < outcomes.size(); ++i) {
+    Outcome& outcome = outcomes[i];
+    const TreeFile& file = tree.files[i];
+    const char* reason = nullptr;
+    switch (outcome.state) {
+      case Outcome::State::kKept:
+      case Outcome::State::kWritten:
+        (outcome.state == Outcome::State::kKept ? kept : written) += 1;
+        lines += outcome.summary.lines;
+        functions += outcome.summary.functions.size();
+        break;
+      case Outcome::State::kRefused:
+        reason = kReasonRefused;
+        refused.push_back(file.source_path);
+        break;
+      case Outcome::State::kNotRegular:
+        reason = kReasonNotRegular;
+        unreadable.push_back(file.source_path);
+        messages.Line(std::string(kProgram) + ": cannot read " + file.source_path +
+                      ": not a regular file");
+        break;
+      case Outcome::State::kUnreadable:
+        reason = kReasonUnreadable;
+        unreadable.push_back(file.source_path);
+        messages.Line(std::string(kProgram) + ": cannot read " + file.source_path + ": " +
+                      SourceReadFailure(file.source_path));
+        break;
+      case Outcome::State::kTooLarge:
+        reason = kReasonTooLarge;
+        unreadable.push_back(file.source_path);
+        messages.Line(std::string(kProgram) + ": cannot report " + file.source_path +
+                      ": report too large");
+        break;
+      default:
+        reason = kReasonUnwritten;
+        unwritten.push_back(file.source_path);
+        break;
+    }
+    if (reason) {
+      page.problems.push_back({file.source_path, reason});
+    } else {
+      page.files.push_back(outcome.summary);
+    }
+    if (!outcome.pages.empty()) {
+      ManifestEntry entry;
+      entry.source_path = file.source_path;
+      entry.size = file.size;
+      entry.modified = file.modified;
+      entry.hash = outcome.hash;
+      entry.complete = reason == nullptr;
+      entry.pages = outcome.pages;
+      entry.summary = std::move(outcome.summary);
+      final_manifest.entries.push_back(std::move(entry));
+    }
+  }
+  for (const std::string& unlisted : tree.unlisted) {
+    page.problems.push_back({unlisted, kReasonUnlisted});
+    unreadable.push_back(unlisted);
+  }
+
+  const std::string page_name = ProjectPageName(options);
+  const bool page_written = WriteFileReplacing(files, folder, page_name, [&](WritableFile& sink) {
+    PageWriter writer(sink, *page_code_page, request.line_end);
+    if (IsText(options)) {
+      WriteProjectPageText(page, writer);
+    } else {
+      WriteProjectPageHtml(page, writer);
+    }
+    return writer.Finish();
+  });
+  // The summaries of the page are now in the manifest.
+  const bool manifest_written = WriteManifest(files, folder, final_manifest);
+
+  messages.List(kRejectionMessage, refused);
+  messages.List(kUnreadableFilesMessage, unreadable);
+  messages.List("could not write the report of:", unwritten);
+  if (!page_written || !manifest_written) {
+    messages.Line(std::string(kProgram) + ": could not write " + Utf8Path(folder / page_name));
+  }
+  const double seconds = (clock.TickCount() - started) / 1000.0;
+  char summary[200];
+  std::snprintf(summary, sizeof summary,
+                "%s: %zu files, %zu lines, %zu functions in %.2f s (%zu written, %zu kept)",
+                kProgram, written + kept, lines, functions, seconds, written, kept);
+  messages.Line(summary);
+  if (page_written) {
+    std::fprintf(environment.out, "%s\n", VisibleText(Utf8Path(folder / page_name)).c_str());
+    std::fflush(environment.out);
+  }
+  return refused.empty() && unreadable.empty() && unwritten.empty() && page_written &&
+                 manifest_written
+             ? kExitSuccess
+             : kExitSomeFilesFailed;
+}
+
+}  // namespace brenok

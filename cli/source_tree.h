@@ -1,0 +1,58 @@
+#ifndef BRENOK_CLI_SOURCE_TREE_H_
+#define BRENOK_CLI_SOURCE_TREE_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "analysis/options.h"
+
+namespace brenok {
+
+// One source file of a project report, as the walk found it.
+struct TreeFile {
+  // The path the file is read from and shown as in its report: the
+  // command-line argument, then the names below it joined with the
+  // separator (UTF-8).
+  std::string source_path;
+  // Where its report goes under the output folder, '/' between folders:
+  // the path below a folder argument (below the argument's own name when
+  // several arguments are given), or a file argument's name.
+  std::string relative;
+  // False for what is not a regular file once links are followed (a FIFO,
+  // a device, a link to nothing): it is listed as unreadable, never read.
+  bool regular = true;
+  // True for a file named on the command line whose name ends in no
+  // registered ending: it is refused, as single files are.
+  bool refused = false;
+  uint64_t size = 0;
+  int64_t modified = 0;  // modification time, in the file system's ticks
+};
+
+// The outcome of walking the arguments of a project report.
+struct SourceTree {
+  std::vector<TreeFile> files;  // in walk order
+  // The folders below the output folder that will hold reports ('/'
+  // between names, no trailing '/'): report names must not take them.
+  std::vector<std::string> folders;
+  // Folders that could not be listed, as paths like source_path.
+  std::vector<std::string> unlisted;
+};
+
+// Walks `arguments`, in their order. A folder is walked recursively, the
+// entries of each folder in the byte order of their names, taking the files
+// whose names end in an ending of options.C or options.JAVA. Folders whose
+// names begin with "." are skipped unless named as an argument; links to
+// folders are not followed; links to files count as the files; the folder
+// `skip` (the output folder, when it lies inside a walked tree) is left
+// out. A file argument is taken whatever its name (a name without a
+// registered ending is marked refused).
+SourceTree WalkSourceTree(const std::vector<std::string>& arguments, const Options& options,
+                          const std::string& skip);
+
+// True when `path` names a folder (links followed).
+bool IsFolderPath(const std::string& path);
+
+}  // namespace brenok
+
+#endif  // BRENOK_CLI_SOURCE_TREE_H_

@@ -1,0 +1,239 @@
+#include "report/project_page.h"
+
+#include <algorithm>
+#include <numeric>
+#include <string_view>
+
+#include "analysis/html_escape.h"
+#include "platform/ascii_text.h"
+#include "report/link_names.h"
+#include "report/utf16_text.h"
+
+namespace brenok {
+namespace {
+
+// One cell of an aligned table: its text, and the link it carries in HTML.
+struct Cell {
+  std::string text;
+  std::string link;    // URL text; empty: no link
+  bool right = false;  // aligned to the right of its column
+  size_t width = 0;    // of the text on screen
+};
+using Row = std::vector<Cell>;
+
+size_t DisplayWidth(std::string_view utf8);
+
+Cell Left(std::string text, std::string link = {}) {
+  const size_t width = DisplayWidth(text);
+  return Cell{std::move(text), std::move(link), false, width};
+}
+Cell Right(std::string text) {
+  const size_t width = DisplayWidth(text);
+  return Cell{std::move(text), {}, true, width};
+}
+
+constexpr size_t kColumnGap = 2;
+// The widest a column is padded to: in the file table (paths), and in the
+// function index, whose tens of thousands of rows would otherwise all take
+// the width of the longest name or type.
+constexpr size_t kWidestPath = 80;
+constexpr size_t kWidestName = 32;
+
+// The columns a text takes in a fixed-width font: two for the wide and
+// full-width characters of East Asian scripts, one for the others, so that
+// the columns line up on screen whatever the names hold.
+size_t DisplayWidth(std::string_view utf8) {
+  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
+    return utf8.size();
+  }
+  const std::u16string units = ToUtf16(utf8);
+  size_t width = 0;
+  for (size_t i = 0; i < units.size(); ++i) {
+    char32_t c = units[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size()) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+    }
+    const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
+                      (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
+                      (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
+                      (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+    width += wide ? 2 : 1;
+  }
+  return width;
+}
+
+// Writes `rows` as lines whose cells form columns: each column as wide as
+// its widest cell on screen, but at most `most` (a longer cell pushes the
+// rest of its row to the right), two blanks apart; the last column is not
+// padded on the right.
+void WriteTable(const std::vector<Row>& rows, size_t most, bool html, PageWriter& page) {
+  std::vector<size_t> widths;
+  for (const Row& row : rows) {
+    if (widths.size() < row.size()) widths.resize(row.size(), 0);
+    for (size_t i = 0; i < row.size(); ++i) {
+      widths[i] = std::max(widths[i], std::min(row[i].width, most));
+    }
+  }
+  std::string line;
+  for (const Row& row : rows) {
+    line.clear();
+    for (size_t i = 0; i < row.size(); ++i) {
+      const Cell& cell = row[i];
+      const size_t padding = widths[i] - std::min(widths[i], cell.width);
+      if (cell.right) line.append(padding, ' ');
+      if (html && !cell.link.empty()) {
+        line.append("<a href='");
+        AppendHtmlAttribute(cell.link, line);
+        line.append("'>");
+        AppendHtmlText(cell.text, line);
+        line.append("</a>");
+      } else if (html) {
+        AppendHtmlText(cell.text, line);
+      } else {
+        line.append(cell.text);
+      }
+      if (i + 1 < row.size()) {
+        if (!cell.right) line.append(padding, ' ');
+        line.append(kColumnGap, ' ');
+      }
+    }
+    page.Line(line);
+  }
+}
+
+std::string LanguageName(const std::string& language) { return language == "J" ? "Java" : "C"; }
+
+std::vector<Row> FileRows(const ProjectPage& project) {
+  std::vector<Row> rows;
+  rows.reserve(project.files.size() + 1);
+  rows.push_back({Left("ファイル"), Left("言語"), Right("行数"), Right("関数"), Right("深さ")});
+  for (const FileSummary& file : project.files) {
+    rows.push_back({Left(file.relative, RelativeLink(file.report_page)),
+                    Left(LanguageName(file.language)), Right(std::to_string(file.lines)),
+                    Right(std::to_string(file.functions.size())),
+                    Right(std::to_string(file.deepest))});
+  }
+  return rows;
+}
+
+std::vector<Row> FunctionRows(const ProjectPage& project) {
+  struct Entry {
+    std::u16string key;
+    const FileSummary* file;
+    const ProjectFunction* function;
+  };
+  std::vector<Entry> entries;
+  for (const FileSummary& file : project.files) {
+    for (const ProjectFunction& function : file.functions) {
+      entries.push_back({ToUtf16(function.name), &file, &function});
+    }
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.key != b.key) return a.key < b.key;
+    if (a.file->relative != b.file->relative) return a.file->relative < b.file->relative;
+    if (a.file != b.file) return a.file < b.file;  // the same path twice: table order
+    return a.function->number < b.function->number;
+  });
+  std::vector<Row> rows;
+  rows.reserve(entries.size() + 1);
+  rows.push_back({Left("関数"), Left("型"), Left("ファイル")});
+  for (const Entry& entry : entries) {
+    std::string link = RelativeLink(entry.file->anchor_page);
+    if (entry.function->anchored) {
+      link.push_back('#');
+      link.append(std::to_string(entry.function->number));
+      link.append(entry.function->name);
+    }
+    rows.push_back(
+        {Left(entry.function->name, link), Left(entry.function->type), Left(entry.file->relative)});
+  }
+  return rows;
+}
+
+std::vector<Row> ProblemRows(const ProjectPage& project) {
+  std::vector<Row> rows;
+  for (const ProjectProblem& problem : project.problems) {
+    rows.push_back({Left(problem.path), Left(problem.reason)});
+  }
+  return rows;
+}
+
+}  // namespace
+
+FileSummary SummariseResult(const AnalysisResult& result, const std::string& relative, int plain) {
+  FileSummary summary;
+  summary.relative = relative;
+  summary.language = result.Language;
+  summary.lines = result.ReportLineCount;
+  summary.deepest = result.DeepestDepth;
+  summary.functions.reserve(result.FunctionList.size());
+  int number = 0;
+  for (const std::string& entry : result.FunctionList) {
+    const std::string_view text(entry);
+    const size_t blank = text.rfind(' ');
+    ProjectFunction function;
+    function.number = ++number;
+    function.name = std::string(TrimBlanks(blank == text.npos ? text : text.substr(blank + 1)));
+    if (blank != text.npos) function.type = std::string(TrimBlanks(text.substr(0, blank)));
+    function.anchored = plain != 0;  // HTML: as the anchors below show
+    summary.functions.push_back(std::move(function));
+  }
+  if (plain != 0) return summary;
+  // The anchors "<a name='" + k + name + "'></a>" that the analysis placed.
+  constexpr std::string_view kAnchor = "<a name='";
+  for (size_t i = 0; i < result.ReportLineCount && i < result.ReportLines.size(); ++i) {
+    const std::string_view line = result.ReportLines[i];
+    for (size_t at = line.find(kAnchor); at != line.npos; at = line.find(kAnchor, at + 1)) {
+      size_t k = 0;
+      size_t digit = at + kAnchor.size();
+      for (; digit < line.size() && line[digit] >= '0' && line[digit] <= '9'; ++digit) {
+        k = k * 10 + static_cast<size_t>(line[digit] - '0');
+        if (k > summary.functions.size()) break;
+      }
+      if (k >= 1 && k <= summary.functions.size()) summary.functions[k - 1].anchored = true;
+    }
+  }
+  return summary;
+}
+
+void WriteProjectPageHtml(const ProjectPage& project, PageWriter& page) {
+  page.Line("<html>");
+  page.Line("<body><pre>");
+  page.Line("【プロジェクト】");
+  page.Line(EscapeHtmlText(project.tree_name) + "<br>");
+  page.Line("【オプション】");
+  page.Line(EscapeHtmlText(project.options_text) + "<br>");
+  page.Line("【ファイル一覧】");
+  WriteTable(FileRows(project), kWidestPath, true, page);
+  page.Line("<br>");
+  page.Line("【関数一覧】");
+  WriteTable(FunctionRows(project), kWidestName, true, page);
+  if (!project.problems.empty()) {
+    page.Line("<br>");
+    page.Line("【処理できなかったファイル】");
+    WriteTable(ProblemRows(project), kWidestPath, true, page);
+  }
+  page.Line("</pre></body>");
+  page.Line("</html>");
+}
+
+void WriteProjectPageText(const ProjectPage& project, PageWriter& page) {
+  page.Line("【プロジェクト】");
+  page.Line(project.tree_name);
+  page.Line("");
+  page.Line("【オプション】");
+  page.Line(project.options_text);
+  page.Line("");
+  page.Line("【ファイル一覧】");
+  WriteTable(FileRows(project), kWidestPath, false, page);
+  page.Line("");
+  page.Line("【関数一覧】");
+  WriteTable(FunctionRows(project), kWidestName, false, page);
+  if (!project.problems.empty()) {
+    page.Line("");
+    page.Line("【処理できなかったファイル】");
+    WriteTable(ProblemRows(project), kWidestPath, false, page);
+  }
+}
+
+}  // namespace brenok

@@ -1,0 +1,116 @@
+#include "report/project_page.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/code_page.h"
+#include "support/analysis_helpers.h"
+
+namespace brenok {
+namespace {
+
+ProjectPage SmallProject() {
+  ProjectPage project;
+  project.tree_name = "src <main>";
+  project.options_text = "--target www";
+  FileSummary a;
+  a.relative = "net/a b.c";
+  a.report_page = "net/a b.c.htm";
+  a.anchor_page = "net/a b.c.htm";
+  a.language = "C";
+  a.lines = 120;
+  a.deepest = 3;
+  a.functions = {{"zeta", "int", 1, true}, {"alpha", "static void", 2, true}};
+  FileSummary b;
+  b.relative = "App.java";
+  b.report_page = "App.java.htm";
+  b.anchor_page = "App.java.source.htm";
+  b.language = "J";
+  b.lines = 7;
+  b.deepest = 2;
+  b.functions = {{"alpha", "void", 1, false}, {"operator<", "bool", 2, true}};
+  project.files = {a, b};
+  project.problems = {{"src/pipe.c", kReasonNotRegular}};
+  return project;
+}
+
+std::string Written(void (*write)(const ProjectPage&, PageWriter&)) {
+  const std::unique_ptr<CodePage> code_page = CodePage::Open("UTF-8");
+  StringSink sink;
+  PageWriter page(sink, *code_page, "\n");
+  write(SmallProject(), page);
+  page.Finish();
+  return sink.text();
+}
+
+TEST(ProjectPage, HtmlTablesLinkEveryFileAndFunction) {
+  // Functions by name, then by path; a function without anchor links to
+  // its page alone.
+  EXPECT_EQ(Written(WriteProjectPageHtml),
+            "<html>\n"
+            "<body><pre>\n"
+            "【プロジェクト】\n"
+            "src &lt;main&gt;<br>\n"
+            "【オプション】\n"
+            "--target www<br>\n"
+            "【ファイル一覧】\n"
+            "ファイル   言語  行数  関数  深さ\n"
+            "<a href='net/a%20b.c.htm'>net/a b.c</a>  C      120     2     3\n"
+            "<a href='App.java.htm'>App.java</a>   Java     7     2     2\n"
+            "<br>\n"
+            "【関数一覧】\n"
+            "関数       型           ファイル\n"
+            "<a href='App.java.source.htm'>alpha</a>      void         App.java\n"
+            "<a href='net/a%20b.c.htm#2alpha'>alpha</a>      static void  net/a b.c\n"
+            "<a href='App.java.source.htm#2operator&lt;'>operator&lt;</a>  bool         App.java\n"
+            "<a href='net/a%20b.c.htm#1zeta'>zeta</a>       int          net/a b.c\n"
+            "<br>\n"
+            "【処理できなかったファイル】\n"
+            "src/pipe.c  通常のファイルではありません\n"
+            "</pre></body>\n"
+            "</html>\n");
+}
+
+TEST(ProjectPage, TextHasTheSameTables) {
+  EXPECT_EQ(Written(WriteProjectPageText),
+            "【プロジェクト】\n"
+            "src <main>\n"
+            "\n"
+            "【オプション】\n"
+            "--target www\n"
+            "\n"
+            "【ファイル一覧】\n"
+            "ファイル   言語  行数  関数  深さ\n"
+            "net/a b.c  C      120     2     3\n"
+            "App.java   Java     7     2     2\n"
+            "\n"
+            "【関数一覧】\n"
+            "関数       型           ファイル\n"
+            "alpha      void         App.java\n"
+            "alpha      static void  net/a b.c\n"
+            "operator<  bool         App.java\n"
+            "zeta       int          net/a b.c\n"
+            "\n"
+            "【処理できなかったファイル】\n"
+            "src/pipe.c  通常のファイルではありません\n");
+}
+
+TEST(ProjectPage, SummaryTakesTheIndexAndTheAnchorsOfTheResult) {
+  // "f" opens on the first line and gets no anchor; "g" gets one.
+  const AnalysisResult html =
+      testing::AnalyseText("int f() {\n}\nint g(int x) {\n  if (x) {\n  }\n}\n", 0, {}, "x.c");
+  const FileSummary summary = SummariseResult(html, "d/x.c", 0);
+  EXPECT_EQ(summary.relative, "d/x.c");
+  EXPECT_EQ(summary.lines, 6u);
+  EXPECT_EQ(summary.deepest, 2);
+  EXPECT_EQ(summary.language, "C");
+  ASSERT_EQ(summary.functions.size(), 2u);
+  EXPECT_EQ(summary.functions[0].name, "f");
+  EXPECT_FALSE(summary.functions[0].anchored);
+  EXPECT_EQ(summary.functions[1].type, "int");
+  EXPECT_TRUE(summary.functions[1].anchored);
+}
+
+}  // namespace
+}  // namespace brenok

@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/project_report.h"
+#include "platform/file_system.h"
+#include "support/command_run.h"
+#include "support/temp_dir.h"
+
+namespace brenok {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::CommandRun;
+using testing::ReadFileBytes;
+using testing::RunCommand;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+constexpr char kJapanese[] = "\xE6\x97\xA5\xE6\x9C\xAC";  // 日本
+
+// A small tree with what a real one holds: three languages, a hidden
+// folder, a link loop, a FIFO, a link to nothing, an unreadable file, a
+// name with a blank, "#" and Japanese characters, two files of one name.
+class SourceTreeFixture {
+ public:
+  SourceTreeFixture() {
+    Write("src/main.c",
+          "#include <stdio.h>\nint helper(int x) {\n  if (x) {\n    return 1;\n  }\n"
+          "  return 0;\n}\nint main(void) {\n  return helper(2);\n}\n");
+    Write("src/util/main.c", "static int main(void) {\n  return 0;\n}\n");
+    Write("src/util/shape.cpp",
+          "class Shape {\n public:\n  int area() const;\n};\nint Shape::area() const {\n"
+          "  switch (kind) {\n    case 1:\n      return 2;\n  }\n  return 0;\n}\n");
+    Write("java/App.java",
+          "public class App {\n  public static void main(String[] args) {\n"
+          "    for (int i = 0; i < 2; i++) {\n      System.out.println(i);\n    }\n  }\n}\n");
+    Write(std::string("odd name #1 ") + kJapanese + ".c", "void f(void) {\n}\n");
+    Write(".hidden/secret.c", "int secret(void) {\n}\n");
+    Write("src/notes.txt", "not a source\n");
+    fs::create_directory_symlink("..", root() / "src/loop");
+    fs::create_symlink("src/main.c", root() / "link.c");
+    fs::create_symlink("missing.c", root() / "dangling.c");
+    EXPECT_EQ(mkfifo((root() / "pipe.c").c_str(), 0600), 0);
+    if (geteuid() != 0) {  // the superuser reads any file
+      Write("locked.c", "int locked(void) {\n}\n");
+      fs::permissions(root() / "locked.c", fs::perms::none);
+    }
+  }
+
+  fs::path root() const { return fs::path(base_.path()) / "tree"; }
+  fs::path out(const std::string& name) const { return fs::path(base_.path()) / name; }
+
+  void Write(const std::string& relative, const std::string& text) const {
+    const fs::path path = root() / relative;
+    fs::create_directories(path.parent_path());
+    WriteFileBytes(path.string(), text);
+  }
+
+ private:
+  TempDir base_;
+};
+
+// Every file below `folder`, by relative path, with its bytes.
+std::map<std::string, std::string> FolderContents(const fs::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) {
+      contents[fs::relative(entry.path(), folder).string()] = ReadFileBytes(entry.path().string());
+    }
+  }
+  return contents;
+}
+
+std::string PercentDecoded(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      out.push_back(static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16)));
+      i += 2;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+std::string HtmlUnescaped(std::string text) {
+  for (const auto& [from, to] :
+       {std::pair{"&#39;", "'"}, std::pair{"&quot;", "\""}, std::pair{"&lt;", "<"},
+        std::pair{"&gt;", ">"}, std::pair{"&amp;", "&"}}) {
+    for (size_t at; (at = text.find(from)) != std::string::npos;)
+      text.replace(at, strlen(from), to);
+  }
+  return text;
+}
+
+// Follows every link and frame source of every page below `folder`: each
+// must name an existing file below it and, with a fragment, an anchor of
+// that page. Returns the broken links; counts the links it followed.
+std::vector<std::string> BrokenLinks(const fs::path& folder, size_t& followed) {
+  const std::regex link("(?:href='([^']*)'|SRC=\"([^\"]*)\")");
+  const std::regex anchor("<a name='([^']*)'>");
+  std::map<fs::path, std::set<std::string>> anchors;
+  const auto anchors_of = [&](const fs::path& page) -> const std::set<std::string>& {
+    auto [it, fresh] = anchors.try_emplace(page);
+    if (fresh) {
+      const std::string text = ReadFileBytes(page.string());
+      for (std::sregex_iterator m(text.begin(), text.end(), anchor), end; m != end; ++m) {
+        it->second.insert((*m)[1]);
+      }
+    }
+    return it->second;
+  };
+  std::vector<std::string> broken;
+  followed = 0;
+  const fs::path canonical = fs::canonical(folder);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.path().extension() != ".htm") continue;
+    const std::string text = ReadFileBytes(entry.path().string());
+    for (std::sregex_iterator m(text.begin(), text.end(), link), end; m != end; ++m) {
+      const std::string target = (*m)[1].matched ? (*m)[1].str() : (*m)[2].str();
+      ++followed;
+      const size_t hash = target.find('#');
+      const std::string file = HtmlUnescaped(target.substr(0, hash));
+      fs::path page = entry.path();
+      if (!file.empty()) page = entry.path().parent_path() / PercentDecoded(file);
+      std::error_code error;
+      const fs::path resolved = fs::weakly_canonical(page, error);
+      const bool inside = resolved.string().rfind(canonical.string() + "/", 0) == 0;
+      if (!inside || !fs::is_regular_file(resolved)) {
+        broken.push_back(entry.path().string() + ": " + target);
+      } else if (hash != std::string::npos &&
+                 anchors_of(resolved).count(target.substr(hash + 1)) == 0) {
+        broken.push_back(entry.path().string() + ": " + target + " (no anchor)");
+      }
+    }
+  }
+  return broken;
+}
+
+TEST(ProjectReport, ReportsEqualSingleFileReportsAndEveryLinkResolves) {
+  SourceTreeFixture tree;
+  const std::vector<std::vector<std::string>> forms = {{"--target", "text"},
+                                                       {"--target", "www", "--comment"},
+                                                       {"--target", "wwwx", "--sort"},
+                                                       {"--target", "wwwx", "--frame"},
+                                                       {"--target", "clip", "--line-ends", "lf"}};
+  for (const std::vector<std::string>& form : forms) {
+    SCOPED_TRACE(form[1] + (form.size() > 2 ? " " + form[2] : ""));
+    const fs::path out = tree.out("project-" + form[1] + std::to_string(form.size()));
+    std::vector<std::string> args = form;
+    args.insert(args.end(), {"--output", out.string(), tree.root().string()});
+    const CommandRun run = RunCommand(args);
+    EXPECT_EQ(run.status, kExitSomeFilesFailed) << run.err;  // the FIFO and the broken link
+    const bool text = form[1] == "text" || form[1] == "clip";
+    const std::string index = text ? "index.txt" : "index.htm";
+    EXPECT_EQ(run.out, (out / index).string() + "\n");
+
+    // Each report equals the one written for its file alone.
+    const std::vector<std::string> sources = {
+        "java/App.java", "link.c",          std::string("odd name #1 ") + kJapanese + ".c",
+        "src/main.c",    "src/util/main.c", "src/util/shape.cpp"};
+    std::set<std::string> expected_files = {index, ".brenok-project"};
+    for (const std::string& source : sources) {
+      const fs::path alone = tree.out("alone") / source;
+      std::vector<std::string> single = form;
+      single.insert(single.end(), {"--output", alone.string(), (tree.root() / source).string()});
+      const CommandRun one = RunCommand(single);
+      ASSERT_EQ(one.status, kExitSuccess) << one.err;
+      for (const auto& [name, bytes] : FolderContents(alone)) {
+        const std::string relative = (fs::path(source).parent_path() / name).string();
+        expected_files.insert(relative);
+        EXPECT_EQ(ReadFileBytes((out / relative).string()), bytes) << relative;
+      }
+      fs::remove_all(tree.out("alone"));
+    }
+    std::set<std::string> files;
+    for (const auto& [name, bytes] : FolderContents(out)) files.insert(name);
+    EXPECT_EQ(files, expected_files);
+
+    // The project page: the files, the problems with their reasons, no
+    // hidden folder, no file without a registered ending.
+    const std::string page = ReadFileBytes((out / index).string());
+    EXPECT_NE(page.find("src/util/shape.cpp"), std::string::npos);
+    for (const char* problem :
+         {"/dangling.c +通常のファイルではありません", "/pipe.c +通常のファイルではありません"}) {
+      EXPECT_TRUE(std::regex_search(page, std::regex(problem))) << problem << "\n" << page;
+    }
+    EXPECT_EQ(page.find("secret"), std::string::npos);
+    EXPECT_EQ(page.find("notes.txt"), std::string::npos);
+    EXPECT_NE(run.err.find("読み込めないファイルがありました。"), std::string::npos);
+    EXPECT_NE(run.err.find("6 files"), std::string::npos) << run.err;
+    const std::string line_end = form[1] == "clip" ? "\n" : "\r\n";
+    EXPECT_NE(page.find("【関数一覧】" + line_end), std::string::npos);
+    if (form[1] == "clip") {
+      EXPECT_EQ(page.find('\r'), std::string::npos);
+    }
+
+    if (!text) {
+      // A function that opens on the first line gets no anchor: the
+      // reports' own index links then open the page at its top, and the
+      // project page links such a function to its page alone.
+      size_t followed = 0;
+      const bool set = form.back() == "--frame";
+      std::vector<std::string> dropped = {
+          out.string() + "/odd name _1 " + kJapanese + ".c" + (set ? ".index.htm" : ".htm") +
+              ": odd%20name%20_1%20%E6%97%A5%E6%9C%AC.c" + (set ? ".source.htm" : ".htm") +
+              "#1f (no anchor)",
+          out.string() + "/src/util/main.c" +
+              (set ? ".index.htm: main.c.source.htm" : ".htm: main.c.htm") + "#1main (no anchor)"};
+      std::vector<std::string> broken = BrokenLinks(out, followed);
+      std::sort(broken.begin(), broken.end());
+      std::sort(dropped.begin(), dropped.end());
+      EXPECT_EQ(broken, dropped);
+      EXPECT_GT(followed, 20u);
+      // The index links every function to its anchor, the two "main"s apart.
+      const std::string anchors = form.back() == "--frame" ? ".source.htm#" : ".htm#";
+      EXPECT_NE(page.find("<a href='src/main.c" + anchors + "2main'>main</a>"), std::string::npos)
+          << page;
+      EXPECT_NE(page.find("<a href='src/util/main.c" + anchors.substr(0, anchors.size() - 1) +
+                          "'>main</a>"),
+                std::string::npos);
+      EXPECT_NE(page.find("odd%20name%20_1%20%E6%97%A5%E6%9C%AC.c.htm"), std::string::npos);
+    }
+  }
+}
+
+TEST(ProjectReport, AnyNumberOfJobsGivesTheSameFolder) {
+  SourceTreeFixture tree;
+  for (int i = 0; i < 40; ++i) {
+    tree.Write("many/f" + std::to_string(i) + ".c",
+               "int f" + std::to_string(i) + "(void) {\n  return " + std::to_string(i) + ";\n}\n");
+  }
+  std::map<std::string, std::string> first;
+  for (const char* jobs : {"1", "8", "3"}) {
+    SCOPED_TRACE(jobs);
+    const fs::path out = tree.out(std::string("jobs") + jobs);
+    const CommandRun run = RunCommand(
+        {"--target", "wwwx", "-j", jobs, "--output", out.string(), tree.root().string()});
+    EXPECT_EQ(run.status, kExitSomeFilesFailed) << run.err;
+    const std::map<std::string, std::string> contents = FolderContents(out);
+    if (first.empty()) {
+      first = contents;
+      EXPECT_GT(first.size(), 45u);
+    } else {
+      EXPECT_EQ(contents, first);
+    }
+  }
+}
+
+// The modification times of every file below `folder`.
+std::map<std::string, fs::file_time_type> Times(const fs::path& folder) {
+  std::map<std::string, fs::file_time_type> times;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+    if (entry.is_regular_file()) {
+      times[fs::relative(entry.path(), folder).string()] = entry.last_write_time();
+    }
+  }
+  return times;
+}
+
+TEST(ProjectReport, AnUpdateRewritesOnlyWhatChanged) {
+  SourceTreeFixture tree;
+  const fs::path out = tree.out("project");
+  const std::vector<std::string> args = {"--target", "www", "--output", out.string(),
+                                         tree.root().string()};
+  ASSERT_EQ(RunCommand(args).status, kExitSomeFilesFailed);
+  // Age every output file, so that what the update writes stands out.
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const auto& [name, time] : Times(out)) fs::last_write_time(out / name, old);
+
+  // Unchanged: only the project page and the manifest are written again.
+  CommandRun run = RunCommand(args);
+  EXPECT_EQ(run.status, kExitSomeFilesFailed);
+  EXPECT_NE(run.err.find("(0 written, 6 kept)"), std::string::npos) << run.err;
+  std::set<std::string> rewritten;
+  for (const auto& [name, time] : Times(out)) {
+    if (time != old) rewritten.insert(name);
+  }
+  EXPECT_EQ(rewritten, (std::set<std::string>{"index.htm", ".brenok-project"}));
+
+  // One source changed, one gone, one new.
+  for (const auto& [name, time] : Times(out)) fs::last_write_time(out / name, old);
+  const std::string before = ReadFileBytes((out / "src/main.c.htm").string());
+  tree.Write("src/main.c", "int changed(void) {\n}\n");
+  fs::remove(tree.root() / "src/util/shape.cpp");
+  tree.Write("src/added.c", "int added(void) {\n}\n");
+  run = RunCommand(args);
+  // link.c is a link to src/main.c: its report changes too.
+  EXPECT_NE(run.err.find("(3 written, 3 kept)"), std::string::npos) << run.err;
+  rewritten.clear();
+  for (const auto& [name, time] : Times(out)) {
+    if (time != old) rewritten.insert(name);
+  }
+  EXPECT_EQ(rewritten, (std::set<std::string>{"index.htm", ".brenok-project", "src/main.c.htm",
+                                              "link.c.htm", "src/added.c.htm"}));
+  EXPECT_FALSE(fs::exists(out / "src/util/shape.cpp.htm"));
+  EXPECT_NE(ReadFileBytes((out / "src/main.c.htm").string()), before);
+  const std::string page = ReadFileBytes((out / "index.htm").string());
+  EXPECT_NE(page.find(">changed</a>"), std::string::npos);
+  EXPECT_EQ(page.find("Shape::area"), std::string::npos);
+
+  // Other options rewrite everything, and the old pages go.
+  const CommandRun text =
+      RunCommand({"--target", "text", "--output", out.string(), tree.root().string()});
+  EXPECT_NE(text.err.find("(6 written, 0 kept)"), std::string::npos) << text.err;
+  for (const auto& [name, bytes] : FolderContents(out)) {
+    EXPECT_EQ(fs::path(name).extension() == ".htm", false) << name;
+  }
+}
+
+TEST(ProjectReport, AFolderNeedsAnOutputFolder) {
+  // Without one the folder is unreadable, as before, with a hint.
+  SourceTreeFixture tree;
+  const CommandRun run = RunCommand({tree.root().string()});
+  EXPECT_EQ(run.status, kExitSomeFilesFailed);
+  EXPECT_NE(run.err.find("is a folder: its project report needs --output DIR"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(ProjectReport, AFolderOfOtherFilesIsRefusedAndLeftAsItWas) {
+  SourceTreeFixture tree;
+  const fs::path out = tree.out("theirs");
+  fs::create_directories(out / "sub");
+  WriteFileBytes((out / "notes.txt").string(), "mine");
+  WriteFileBytes((out / "sub/index.htm").string(), "<html>");
+  const std::map<std::string, std::string> before = FolderContents(out);
+  // Neither an unknown folder nor one whose manifest is damaged is taken.
+  for (const char* manifest : {"", "brenok project report 1\nfile\tbroken\n",
+                               "brenok project report 1\nfile\t1\t1\t1\tC\t1\t1\ta\ta\ta\ta\n"
+                               "page\t../outside.htm\n"}) {
+    if (*manifest) WriteFileBytes((out / ".brenok-project").string(), manifest);
+    const CommandRun run = RunCommand({"--output", out.string(), tree.root().string()});
+    EXPECT_EQ(run.status, kExitUsage);
+    EXPECT_NE(run.err.find("holds no project report"), std::string::npos) << run.err;
+    std::map<std::string, std::string> after = FolderContents(out);
+    after.erase(".brenok-project");
+    EXPECT_EQ(after, before);
+  }
+}
+
+}  // namespace
+}  // namespace brenok

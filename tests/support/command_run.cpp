@@ -1,0 +1,49 @@
+#include "support/command_run.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "cli/report_command.h"
+#include "platform/file_system.h"
+#include "support/platform_fakes.h"
+
+namespace brenok::testing {
+namespace {
+
+std::string StreamText(std::FILE* stream) {
+  std::string text;
+  std::rewind(stream);
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) text.append(buffer, n);
+  return text;
+}
+
+}  // namespace
+
+CommandRun RunCommand(const std::vector<std::string>& args, bool terminal, bool out_terminal,
+                      FileSystem* file_system, std::FILE* out, const std::string& input,
+                      size_t max_report_bytes) {
+  const std::unique_ptr<FileSystem> files = MakeSystemFileSystem();
+  CommandEnvironment environment;
+  environment.max_report_bytes = max_report_bytes;
+  environment.files = file_system != nullptr ? file_system : files.get();
+  environment.out = out != nullptr ? out : std::tmpfile();
+  environment.err = std::tmpfile();
+  environment.in = std::tmpfile();
+  std::fputs(input.c_str(), environment.in);
+  std::rewind(environment.in);
+  environment.err_is_terminal = terminal;
+  environment.out_is_terminal = out_terminal;
+  FakeClock clock(1000);
+  environment.clock = &clock;
+  CommandRun run;
+  run.status = RunReportCommand(args, environment);
+  if (out == nullptr) run.out = StreamText(environment.out);
+  run.err = StreamText(environment.err);
+  std::fclose(environment.out);
+  std::fclose(environment.err);
+  std::fclose(environment.in);
+  return run;
+}
+
+}  // namespace brenok::testing
