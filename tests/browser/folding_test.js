@@ -417,7 +417,7 @@ function writeLongSource() {
   return file;
 }
 
-test('a long page: blocks across runs of lines, its height and copied text', async () => {
+test('a long page: blocks across runs of lines, its height, copied and printed text', async () => {
   const { page, errors } = await openPage(makeReport(writeLongSource(), false), { width: 1000, height: 600 });
   const frame = page.mainFrame();
   const all = await blocks(frame);
@@ -428,8 +428,12 @@ test('a long page: blocks across runs of lines, its height and copied text', asy
     requestAnimationFrame(() => requestAnimationFrame(() =>
       resolve(document.documentElement.scrollHeight)))));
   const shownCount = async () => (await blocks(frame)).filter((b) => b.shown).length;
+  const printedPages = async () =>
+    ((await page.pdf()).toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
+  const lineHeight = await page.evaluate(() => document.getElementById('mn0001').offsetHeight);
 
   const atLoad = await height();
+  const pagesAtLoad = await printedPages();
   await clickOn(page, frame, 'mn0001');
   const opened = await shownIds(frame);
   assert.ok(bigChildren.every((id) => opened.includes(id)), 'every child shows, in every run');
@@ -437,23 +441,35 @@ test('a long page: blocks across runs of lines, its height and copied text', asy
   await clickOn(page, frame, 'mn0001');
   assert.equal(await height(), atLoad, 'closing restores the height');
 
-  // Out of sight, a run is as high as its shown lines: the page's height
-  // follows what is open.
+  // Out of sight, a run is as high as its shown lines, also after it was
+  // drawn with other lines: the page's height follows what is open.
   await page.keyboard.press('+');
-  const total = await shownCount();
-  assert.equal(total, all.length);
+  assert.equal(await shownCount(), all.length);
   const tall = await height();
-  const truth = await page.evaluate(() => {
-    const style = document.createElement('style');
-    style.textContent = 'SPAN.lines { content-visibility: visible !important; }';
-    document.head.appendChild(style);
-    const drawn = document.documentElement.scrollHeight;
-    style.remove();
-    return drawn;
-  });
   assert.ok(tall > atLoad * 3, `open all: ${atLoad} -> ${tall}`);
-  assert.ok(Math.abs(tall - truth) <= truth * 0.02, `estimated ${tall}, drawn ${truth}`);
+  assert.ok(await printedPages() > pagesAtLoad * 3, 'the printed page holds what is open');
+  await page.evaluate(() => window.scrollTo(0, document.documentElement.scrollHeight));
+  await height();
+  await page.evaluate(() => window.scrollTo(0, 0));
+  await height();
+  await page.keyboard.press('-');
+  assert.equal(await shownCount(), all.filter((b) => b.shown).length);
+  assert.ok(Math.abs(await height() - atLoad) <= lineHeight, 'close all restores the height');
 
+  // A link to a line that was drawn, then set aside, reaches it.
+  const last = await page.evaluate(() => {
+    const anchors = document.getElementsByTagName('A');
+    return anchors[anchors.length - 1].name;
+  });
+  await page.evaluate((name) => { location.hash = name; }, last);
+  await page.waitForFunction((name) => {
+    const top = document.getElementsByName(name)[0].getBoundingClientRect().top;
+    return top >= 0 && top < window.innerHeight;
+  }, last);
+
+  // The estimated heights against the drawn page, every block open.
+  await page.keyboard.press('+');
+  const estimated = await height();
   // Lines copied across the end of a run keep one line end between them.
   const copied = await page.evaluate(() => {
     const divs = document.getElementsByTagName('DIV');
@@ -468,9 +484,13 @@ test('a long page: blocks across runs of lines, its height and copied text', asy
   const expected = await page.evaluate(() =>
     Array.from(document.getElementsByTagName('DIV')).slice(497, 503).map((d) => d.textContent + '\n').join(''));
   assert.equal(copied, expected);
-
-  await page.keyboard.press('-');
-  assert.equal(await shownCount(), all.filter((b) => b.shown).length);
+  const drawn = await page.evaluate(() => {
+    const style = document.createElement('style');
+    style.textContent = 'SPAN.lines { content-visibility: visible !important; }';
+    document.head.appendChild(style);
+    return document.documentElement.scrollHeight;
+  });
+  assert.ok(Math.abs(estimated - drawn) <= drawn * 0.02, `estimated ${estimated}, drawn ${drawn}`);
   assert.deepEqual(errors, []);
   await page.close();
 });
