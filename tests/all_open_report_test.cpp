@@ -49,7 +49,7 @@ TEST(AllOpenReport, IndexLinksReachTheirAnchorsWithTemplatedTypesKept) {
       const AnalysisResult result = AnalyseText(kTemplated, 0, options, "/src/a.cpp");
       ASSERT_EQ(result.FunctionList.size(), 4u);
       MemoryReportPlace place;
-      NullFeedback feedback;
+      testing::RecordingFeedback feedback;  // fails the test on a skipped step
       ASSERT_TRUE(WriteAllOpenReport(result, "/src/a.cpp", options, place, *code_page, feedback));
 
       const std::string& index_page = place.pages[frame ? 1 : 0]->bytes;
@@ -75,7 +75,7 @@ TEST(AllOpenReport, EscapesThePathAndTheFrameSources) {
   AnalysisResult result = AnalyseText("int f() {\n}\n", 0, {}, path);
 
   MemoryReportPlace single;
-  NullFeedback feedback;
+  testing::RecordingFeedback feedback;  // fails the test on a skipped step
   ASSERT_TRUE(WriteAllOpenReport(result, path, {}, single, *code_page, feedback));
   EXPECT_NE(single.pages[0]->bytes.find("\r\n/src/R&amp;D &lt;new&gt;/a&quot;b'.c<br><br><br>\r\n"),
             std::string::npos);
@@ -130,7 +130,7 @@ TEST(AllOpenReport, AMissingOrFailingPageLeavesTheOthersWritten) {
   const AnalysisResult result = AnalyseText("int f() {\n}\n", 0);
   Options options;
   options.Frame = true;
-  NullFeedback feedback;
+  testing::RecordingFeedback feedback;  // fails the test on a skipped step
 
   MemoryReportPlace no_index;
   no_index.fail_creation = 2;

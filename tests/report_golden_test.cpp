@@ -16,6 +16,7 @@
 #include "report/text_report.h"
 #include "support/analysis_helpers.h"
 #include "support/memory_report_place.h"
+#include "support/platform_fakes.h"
 
 namespace brenok {
 namespace {
@@ -81,7 +82,7 @@ TEST(ReportGolden, EveryFormMatchesItsGoldenFiles) {
     const AnalysisResult result =
         testing::AnalyseText(ReadFile(kDataDir + c.fixture), plain, options, source_path);
     testing::MemoryReportPlace place;
-    NullFeedback feedback;
+    testing::RecordingFeedback feedback;  // fails the test on a skipped step
     switch (c.form) {
       case Form::kText:
         ASSERT_TRUE(WriteTextReport(result, source_path, options, place, *code_page, feedback));

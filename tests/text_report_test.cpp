@@ -20,7 +20,7 @@ TEST(TextReport, WritesTheCodePageAndKeepsThePathUnescaped) {
   ASSERT_NE(cp932, nullptr);
   const AnalysisResult result = AnalyseText("int f() {\n}\n", 1);
   MemoryReportPlace place;
-  NullFeedback feedback;
+  testing::RecordingFeedback feedback;  // fails the test on a skipped step
   ASSERT_TRUE(WriteTextReport(result, "/src/R&D <1>.c", {}, place, *cp932, feedback));
   const std::string& bytes = place.pages[0]->bytes;
   // "【ファイル名】" in Shift_JIS, then the path as it is.
