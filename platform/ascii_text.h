@@ -25,6 +25,12 @@ std::string_view TrimWhitespace(std::string_view s);
 // `s` with the ASCII letters a-z in upper case.
 std::string AsciiUpperCase(std::string_view s);
 
+// `s` with the ASCII letters A-Z in lower case.
+std::string AsciiLowerCase(std::string_view s);
+
+// True when `a` and `b` are the same but for the case of ASCII letters.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 }  // namespace brenok
 
 #endif  // BRENOK_PLATFORM_ASCII_TEXT_H_

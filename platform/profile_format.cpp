@@ -8,16 +8,6 @@
 namespace brenok {
 namespace {
 
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
-
 // One line of the file: its text without the line end, and where the next
 // line starts.
 struct Line {
@@ -68,7 +58,7 @@ Place Find(std::string_view content, std::string_view section, std::string_view 
   for (auto line = LineAt(content, 0); line; line = LineAt(content, line->end)) {
     if (auto name = SectionName(line->text)) {
       if (inside) break;  // the first matching section ends here
-      inside = SameName(*name, section) && !place.section_found;
+      inside = EqualsIgnoringAsciiCase(*name, section) && !place.section_found;
       if (inside) {
         place.section_found = true;
         place.section_end = line->end;
@@ -77,7 +67,7 @@ Place Find(std::string_view content, std::string_view section, std::string_view 
     }
     if (!inside) continue;
     if (!TrimBlanksAndTabs(line->text).empty()) place.section_end = line->end;
-    if (auto entry = KeyValue(line->text); entry && SameName(entry->key, key)) {
+    if (auto entry = KeyValue(line->text); entry && EqualsIgnoringAsciiCase(entry->key, key)) {
       place.key_line = *line;
       break;
     }

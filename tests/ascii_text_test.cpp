@@ -29,10 +29,19 @@ TEST(AsciiText, EachTrimDropsOnlyItsOwnCharactersAtBothEnds) {
   }
 }
 
-TEST(AsciiText, UpperCaseChangesOnlyAsciiLetters) {
+TEST(AsciiText, CaseRulesChangeOnlyAsciiLetters) {
   EXPECT_EQ(AsciiUpperCase("utf-8 Shift_jis az{}`@"), "UTF-8 SHIFT_JIS AZ{}`@");
-  // é, ａ (full width) and bytes of broken sequences pass through.
-  EXPECT_EQ(AsciiUpperCase("\xC3\xA9\xEF\xBD\x81\xFF"), "\xC3\xA9\xEF\xBD\x81\xFF");
+  EXPECT_EQ(AsciiLowerCase("UTF-8 Shift_JIS AZ[]@`"), "utf-8 shift_jis az[]@`");
+  // é, É, ａ (full width) and bytes of broken sequences pass through.
+  const std::string other = "\xC3\xA9\xC3\x89\xEF\xBD\x81\xFF";
+  EXPECT_EQ(AsciiUpperCase(other), other);
+  EXPECT_EQ(AsciiLowerCase(other), other);
+
+  EXPECT_TRUE(EqualsIgnoringAsciiCase("Option", "oPTION"));
+  EXPECT_TRUE(EqualsIgnoringAsciiCase("", ""));
+  EXPECT_FALSE(EqualsIgnoringAsciiCase("Option", "Options"));
+  EXPECT_FALSE(EqualsIgnoringAsciiCase("[", "{"));                // '[' + 32 is '{', no letter
+  EXPECT_FALSE(EqualsIgnoringAsciiCase("\xC3\xA9", "\xC3\x89"));  // é and É differ
 }
 
 }  // namespace

@@ -2,15 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/ascii_text.h"
+
 namespace brenok::testing {
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
-}
 
 std::string FolderOf(const std::string& path) {
   size_t slash = path.find_last_of('/');
@@ -49,7 +44,7 @@ class FakeHandle final : public WritableFile {
 }  // namespace
 
 std::string MemorySettingsStore::Read(const std::string& section, const std::string& key) {
-  auto it = values_.find(Lower(section) + "\n" + Lower(key));
+  auto it = values_.find(AsciiLowerCase(section) + "\n" + AsciiLowerCase(key));
   if (it == values_.end()) return "";
   return it->second.substr(0, kMaxSettingBytes);
 }
@@ -62,7 +57,7 @@ void MemorySettingsStore::Write(const std::string& section, const std::string& k
 
 void MemorySettingsStore::Set(const std::string& section, const std::string& key,
                               const std::string& value) {
-  values_[Lower(section) + "\n" + Lower(key)] = value;
+  values_[AsciiLowerCase(section) + "\n" + AsciiLowerCase(key)] = value;
 }
 
 std::vector<std::string> MemorySettingsStore::WriteLines() const {
