@@ -110,7 +110,9 @@ TEST(ReportCommand, AFileWhoseReportWouldBeTooLargeIsNamedWithItsReason) {
                          ": report too large\n"
                          "brenok-report: 読み込めないファイルがありました。\n" +
                          (folder / "deep.c") + "\n"));
-  EXPECT_EQ(run.out, (folder / "out/small.c.txt") + "\n");
+  // Printed as the folder's full path ("\\" between the parts on Windows).
+  EXPECT_EQ(run.out,
+            std::filesystem::path(folder / "out/small.c.txt").lexically_normal().string() + "\n");
   EXPECT_FALSE(std::filesystem::exists(folder / "out/deep.c.txt"));
   // The same file is reported under the ordinary limit.
   EXPECT_EQ(RunCommand({"--output", out, folder / "deep.c"}).status, kExitSuccess);
@@ -119,11 +121,11 @@ TEST(ReportCommand, AFileWhoseReportWouldBeTooLargeIsNamedWithItsReason) {
 TEST(ReportCommand, WritesAPageSetWhoseLinksAndFramesFitItsFolder) {
   // The pages name each other relatively and percent-encoded, so the folder
   // can be moved and opened from a path with "#", "%", "?" or blanks.
+  // Paths are UTF-8 strings, as the program takes them on every system.
   TempDir folder;
-  const std::filesystem::path root(folder.path());
-  const std::filesystem::path source = root / "src#1" / "\xE6\x97\xA5 x.c";
-  std::filesystem::create_directories(source.parent_path());
-  WriteFileBytes(source.string(), ReadFileBytes(kFixture));
+  std::filesystem::create_directories(std::filesystem::path(folder.path()) / "src#1");
+  const std::string source = folder / "src#1/\xE6\x97\xA5 x.c";
+  WriteFileBytes(source, ReadFileBytes(kFixture));
   for (const char* target : {"www", "wwwx"}) {
     SCOPED_TRACE(target);
 #ifdef _WIN32
@@ -131,29 +133,28 @@ TEST(ReportCommand, WritesAPageSetWhoseLinksAndFramesFitItsFolder) {
 #else
     const std::string specials = "%?# ";
 #endif
-    const std::filesystem::path set = root / ("set " + specials + target);
-    for (const std::string& path : {kFixture, source.string()}) {
-      const CommandRun run =
-          RunCommand({"--frame", "--target", target, "--output", set.string(), path});
+    const std::string set = folder / ("set " + specials + target);
+    for (const std::string& path : {kFixture, source}) {
+      const CommandRun run = RunCommand({"--frame", "--target", target, "--output", set, path});
       EXPECT_EQ(run.status, kExitSuccess) << run.err;
     }
-    const std::string frameset = ReadFileBytes((set / "nesting.c.htm").string());
+    const std::string frameset = ReadFileBytes(set + "/nesting.c.htm");
     EXPECT_NE(frameset.find("<FRAME SRC=\"nesting.c.index.htm\" NAME=\"menu\""), std::string::npos);
     EXPECT_NE(frameset.find("<FRAME SRC=\"nesting.c.source.htm\" NAME=\"main\">"),
               std::string::npos);
-    EXPECT_NE(ReadFileBytes((set / "nesting.c.index.htm").string())
+    EXPECT_NE(ReadFileBytes(set + "/nesting.c.index.htm")
                   .find("<a href='nesting.c.source.htm#2main' target='main'>"),
               std::string::npos);
-    EXPECT_NE(ReadFileBytes((set / "nesting.c.source.htm").string()).find("<a name='2main'></a>"),
+    EXPECT_NE(ReadFileBytes(set + "/nesting.c.source.htm").find("<a name='2main'></a>"),
               std::string::npos);
 
     const std::string encoded = "%E6%97%A5%20x.c";
-    const std::string moved = ReadFileBytes((set / "\xE6\x97\xA5 x.c.htm").string());
+    const std::string moved = ReadFileBytes(set + "/\xE6\x97\xA5 x.c.htm");
     EXPECT_NE(moved.find("<FRAME SRC=\"" + encoded + ".index.htm\" NAME=\"menu\""),
               std::string::npos);
     EXPECT_NE(moved.find("<FRAME SRC=\"" + encoded + ".source.htm\" NAME=\"main\">"),
               std::string::npos);
-    EXPECT_NE(ReadFileBytes((set / "\xE6\x97\xA5 x.c.index.htm").string())
+    EXPECT_NE(ReadFileBytes(set + "/\xE6\x97\xA5 x.c.index.htm")
                   .find("<a href='" + encoded + ".source.htm#2main' target='main'>"),
               std::string::npos);
   }
