@@ -83,6 +83,9 @@ class DesktopProgram final : private MenuActions {
   Options& options() { return options_; }
   CodePage& code_page() { return *code_page_; }
   bool end_requested() const { return end_.requested(); }
+  // The program's exit status once it is over: 1 when the command-line run
+  // refused a file or could not read one, else 0.
+  int exit_status() const { return window_ && window_->command_line_failed() ? 1 : 0; }
 
  private:
   // MenuActions

@@ -86,21 +86,32 @@ BatchResult RunFileBatch(const FileList& files, FileOrigin origin, const Options
   return result;
 }
 
+std::string PathListMessage(std::string_view head, const FileList& paths) {
+  std::string message(head);
+  FileList listed;
+  size_t unlisted = 0;
+  for (const std::string& path : paths) {
+    if (std::find(listed.begin(), listed.end(), path) != listed.end()) continue;
+    listed.push_back(path);
+    if (listed.size() > kListedPathsMax) {
+      ++unlisted;
+    } else {
+      message += "\n" + path;
+    }
+  }
+  if (unlisted > 0) message += "\n… 他" + std::to_string(unlisted) + "件";
+  return message;
+}
+
 void ShowBatchMessages(const BatchResult& result, ShellServices& shell) {
   if (result.outcome == BatchOutcome::kClipboardRefused) {
     shell.ShowMessage(kClipboardOneFileMessage);
     return;
   }
-  if (!result.refused.empty()) shell.ShowMessage(kRejectionMessage);
+  if (!result.refused.empty())
+    shell.ShowMessage(PathListMessage(kRejectionMessage, result.refused));
   if (!result.unreadable.empty()) {
-    std::string message = kUnreadableFilesMessage;
-    FileList listed;
-    for (const std::string& path : result.unreadable) {
-      if (std::find(listed.begin(), listed.end(), path) != listed.end()) continue;
-      listed.push_back(path);
-      message += "\n" + path;
-    }
-    shell.ShowMessage(message);
+    shell.ShowMessage(PathListMessage(kUnreadableFilesMessage, result.unreadable));
   }
 }
 

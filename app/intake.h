@@ -77,10 +77,18 @@ BatchResult RunFileBatch(const FileList& files, FileOrigin origin, const Options
                          FileJob& job, Feedback& feedback, ClipboardFiles clipboard_files,
                          std::string_view any_ending = {});
 
+// How many paths a message lists before it gives the count of the rest.
+inline constexpr size_t kListedPathsMax = 20;
+
+// `head` followed by the paths, one per line ("\n" before each), each path
+// once in the order first given; after kListedPathsMax paths a last line
+// "… 他N件" gives the number of the paths not listed.
+std::string PathListMessage(std::string_view head, const FileList& paths);
+
 // The desktop program's messages after a batch: the clipboard message alone
-// when the batch was refused; otherwise one message if any path was
-// refused, and one message listing the paths that could not be read (each
-// once).
+// when the batch was refused; otherwise one message listing the refused
+// paths, if any, and one listing the paths that could not be read
+// (PathListMessage).
 void ShowBatchMessages(const BatchResult& result, ShellServices& shell);
 
 // RunFileBatch for the desktop program (the clipboard takes one file), then

@@ -82,7 +82,13 @@ void DropWindow::RunBatch(const FileList& files, FileOrigin origin) {
   batch_running_ = true;
   s_.menu.SetBatchRunning(true);
   SkippingJob job(s_.job, s_.end);
-  ProcessFileList(files, origin, s_.options, job, s_.feedback, *this);
+  const BatchResult result =
+      RunFileBatch(files, origin, s_.options, job, s_.feedback, ClipboardFiles::kOne);
+  ShowBatchMessages(result, *this);
+  if (origin == FileOrigin::kCommandLine) {
+    command_line_failed_ = result.outcome == BatchOutcome::kClipboardRefused ||
+                           !result.refused.empty() || !result.unreadable.empty();
+  }
   s_.menu.SetBatchRunning(false);
   batch_running_ = false;
 }

@@ -96,6 +96,9 @@ class DropWindow final : public ShellServices {
   void Close();
 
   bool batch_running() const { return batch_running_; }
+  // True when the command-line run refused a file (the clipboard rule
+  // included) or could not read one.
+  bool command_line_failed() const { return command_line_failed_; }
 
   // ShellServices
   void ShowMessage(const std::string& text) override;
@@ -111,6 +114,7 @@ class DropWindow final : public ShellServices {
   std::deque<FileList> waiting_drops_;
   bool batch_running_ = false;
   bool closed_ = false;
+  bool command_line_failed_ = false;
 };
 
 }  // namespace brenok

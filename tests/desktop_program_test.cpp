@@ -78,9 +78,36 @@ TEST(DesktopProgram, CommandLineRunReportsAndEndsWithoutClosingSteps) {
   ASSERT_EQ(f.launcher->started.size(), 1u);
   const std::string report = f.launcher->started[0].back();
   EXPECT_THAT(f.files->files.at(report).bytes, HasSubstr(source));
-  EXPECT_THAT(f.messages, ElementsAre("登録されていない拡張子のファイルは処理できません。"));
+  EXPECT_THAT(f.messages, ElementsAre("登録されていない拡張子のファイルは処理できません。\n" +
+                                      f.dir / "notes.txt"));
   EXPECT_TRUE(f.files->files.count("/tmp/~ks1.txt"));  // no clean-up
   EXPECT_EQ(f.desktop.quits, 0);
+}
+
+TEST(DesktopProgram, ExitStatusSaysWhetherTheCommandLineRunTookEveryFile) {
+  const struct {
+    const char* settings;
+    std::vector<std::string> files;  // "" names a file that is missing
+    int status;
+  } cases[] = {
+      {"", {"a.c", "b.java"}, 0},
+      {"", {}, 0},
+      {"", {"a.c", "notes.txt"}, 1},
+      {"", {"a.c", ""}, 1},
+      {"[Option]\r\nOut=CLIP\r\n", {"a.c"}, 0},
+      {"[Option]\r\nOut=CLIP\r\n", {"a.c", "b.java"}, 1},
+  };
+  for (const auto& c : cases) {
+    ProgramFixture f(c.settings);
+    FileList files;
+    for (const std::string& name : c.files) {
+      files.push_back(name.empty()             ? f.dir / "gone.c"
+                      : name.ends_with(".txt") ? f.dir / name
+                                               : f.Source(name));
+    }
+    f.program->Start(files);
+    EXPECT_EQ(f.program->exit_status(), c.status) << c.files.size() << c.settings;
+  }
 }
 
 TEST(DesktopProgram, EndDuringABatchDropsTheRestAndCleansUpAfterIt) {

@@ -93,21 +93,21 @@ TEST(ProcessFileList, AcceptsByUpperCasedSuffixInOrder) {
   struct Case {
     FileList files;
     std::vector<std::string> processed;
-    bool rejection;
+    std::string refused;  // the paths below the rejection message
   } cases[] = {
-      {{"a.c", "B.java"}, {"a.c", "B.java"}, false},
-      {{"report.doc"}, {"report.doc"}, false},  // DOC ends in C
-      {{"x.h"}, {}, true},
-      {{"1.txt", "2.txt", "m.c"}, {"m.c"}, true},
-      {{"x.cpp"}, {"x.cpp"}, false},
-      {{"same.c", "same.c"}, {"same.c", "same.c"}, false},
+      {{"a.c", "B.java"}, {"a.c", "B.java"}, ""},
+      {{"report.doc"}, {"report.doc"}, ""},  // DOC ends in C
+      {{"x.h"}, {}, "\nx.h"},
+      {{"1.txt", "2.txt", "m.c"}, {"m.c"}, "\n1.txt\n2.txt"},
+      {{"x.cpp"}, {"x.cpp"}, ""},
+      {{"same.c", "same.c"}, {"same.c", "same.c"}, ""},
   };
   for (const Case& c : cases) {
     Batch batch;
     EXPECT_EQ(batch.Run(c.files), BatchOutcome::kProcessed);
     EXPECT_EQ(batch.Paths(), c.processed);
-    if (c.rejection) {
-      EXPECT_THAT(batch.shell.messages, ElementsAre(kRejectionMessage));
+    if (!c.refused.empty()) {
+      EXPECT_THAT(batch.shell.messages, ElementsAre(kRejectionMessage + c.refused));
     } else {
       EXPECT_TRUE(batch.shell.messages.empty());
     }
@@ -153,7 +153,7 @@ TEST(ProcessFileList, ExtensionListsReadForEachFile) {
   batch.job.on_run = [&](const std::string&) { batch.options.C = {"H"}; };
   batch.Run({"a.c", "b.h", "c.c"});
   EXPECT_THAT(batch.Paths(), ElementsAre("a.c", "b.h"));
-  EXPECT_THAT(batch.shell.messages, ElementsAre(kRejectionMessage));
+  EXPECT_THAT(batch.shell.messages, ElementsAre(kRejectionMessage + std::string("\nc.c")));
 }
 
 TEST(ProcessFileList, BlueBandAfterEachCommandLineFileAndOnceAfterADrop) {
@@ -199,8 +199,31 @@ TEST(ProcessFileList, UnreadableFilesListedOnceAfterTheBatch) {
   EXPECT_THAT(batch.Paths(),
               ElementsAre("/gone/a.c", "boom.c", "ok.c", "/gone/b.java", "/gone/a.c"));
   EXPECT_THAT(batch.shell.messages,
-              ElementsAre(kRejectionMessage,
+              ElementsAre(std::string(kRejectionMessage) + "\nx.h",
                           std::string(kUnreadableFilesMessage) + "\n/gone/a.c\n/gone/b.java"));
+}
+
+TEST(PathListMessage, ListsEachPathOnceAndCountsThoseBeyondTwenty) {
+  FileList twenty;
+  for (int i = 1; i <= 20; ++i) twenty.push_back("/s/" + std::to_string(i) + ".h");
+  std::string twenty_lines;
+  for (const std::string& path : twenty) twenty_lines += "\n" + path;
+  FileList many = twenty;
+  for (int i = 21; i <= 1000; ++i) many.push_back("/s/" + std::to_string(i) + ".h");
+  many.push_back("/s/1.h");  // given twice: counted once
+  const struct {
+    FileList paths;
+    std::string lines;
+  } cases[] = {
+      {{}, ""},
+      {{"a.h", "b.h", "a.h"}, "\na.h\nb.h"},
+      {twenty, twenty_lines},
+      {many, twenty_lines + "\n… 他980件"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PathListMessage(kRejectionMessage, c.paths), kRejectionMessage + c.lines)
+        << c.paths.size();
+  }
 }
 
 TEST(RunFileBatch, GivesEveryRefusedAndUnreadablePathAndTellsNothing) {

@@ -138,9 +138,10 @@ TEST(DropWindow, CommandLineRunProcessesTheFilesAndEndsWithoutClosingSteps) {
   EXPECT_FALSE(f.menu.batch_running());
   // The rejection message with the window lowered, then raised again.
   const std::vector<std::string> tail(f.view.log.end() - 3, f.view.log.end());
-  EXPECT_EQ(tail,
-            (std::vector<std::string>{
-                "lower", "message 登録されていない拡張子のファイルは処理できません。", "raise"}));
+  EXPECT_EQ(tail, (std::vector<std::string>{
+                      "lower",
+                      "message 登録されていない拡張子のファイルは処理できません。\n/src/notes.txt",
+                      "raise"}));
   EXPECT_TRUE(f.settings.writes.empty());
   EXPECT_EQ(f.temp_deletions, 0);
   EXPECT_EQ(f.program_ends, 0);

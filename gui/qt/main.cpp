@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <cstdio>
 
+#include "app/desktop_arguments.h"
 #include "app/desktop_program.h"
 #include "gui/qt/display_check.h"
 #include "gui/qt/picture_image.h"
@@ -15,8 +16,19 @@
 
 int main(int argc, char** argv) {
   using namespace brenok;
-  // Every argument is a file: none is left for Qt to take as an option.
+  // Every argument is a file, but for a lone --help or --version: none is
+  // left for Qt to take as an option.
   const FileList files(argv + 1, argv + argc);
+  switch (ReadDesktopArguments(files)) {
+    case DesktopRequest::kHelp:
+      std::fputs(DesktopUsageText().c_str(), stdout);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case DesktopRequest::kVersion:
+      std::puts("brenok " BRENOK_VERSION);
+      return std::fflush(stdout) == 0 ? 0 : 1;
+    case DesktopRequest::kRun:
+      break;
+  }
   if (const std::string problem = PrepareDisplay(); !problem.empty()) {
     std::fprintf(stderr, "%s\n", problem.c_str());
     return 1;
@@ -33,6 +45,7 @@ int main(int argc, char** argv) {
   dialogs.set_owner(&views.widget());
   DesktopProgram program(views.Shell(), DesktopServices::OfSystem());
   views.Connect(program);
-  if (program.Start(files) == DropWindow::StartOutcome::kEnded) return 0;
-  return QApplication::exec();
+  if (program.Start(files) == DropWindow::StartOutcome::kEnded) return program.exit_status();
+  QApplication::exec();
+  return program.exit_status();
 }

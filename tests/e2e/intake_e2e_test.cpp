@@ -286,7 +286,7 @@ TEST(IntakeEndToEnd, EachFileTargetFromSettingsToTheOpenedReport) {
     const std::string refused = home.Source("notes.txt", "not a source\n");
 
     EXPECT_THAT(home.RunBatch({c_file, refused, java_file}),
-                ElementsAre("登録されていない拡張子のファイルは処理できません。"));
+                ElementsAre("登録されていない拡張子のファイルは処理できません。\n" + refused));
     // The first start wrote the extension lists beside the hand-written keys.
     EXPECT_EQ(ReadFileBytes(home.settings()), std::string("[Option]\nOut=") + c.keyword +
                                                   "\nCodePage=" + c.code_page +

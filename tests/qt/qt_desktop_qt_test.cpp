@@ -189,7 +189,8 @@ class QtDesktopTest : public QObject {
              QStringList({"IEのパス設定", "-", "拡張子登録", "-", "バージョン情報", "-", "終了"}));
     QCOMPARE(VisibleTopLevel(p.views.menu_view().Build()).size(), 14);
     QCOMPARE(p.dialogs.messages,
-             std::vector<std::string>{"登録されていない拡張子のファイルは処理できません。"});
+             std::vector<std::string>{"登録されていない拡張子のファイルは処理できません。\n" +
+                                      p.Source("b.txt")});
   }
 
   void EndCommandRunsTheClosingSteps() {
