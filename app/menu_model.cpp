@@ -219,7 +219,8 @@ void PopupMenu::SetBrowserPath() {
 }
 
 void PopupMenu::ChooseTempFolder() {
-  const std::string folder = shell_.ChooseFolder(kFolderChooserTitle);
+  const std::string folder = shell_.ChooseFolder(
+      kFolderChooserTitle, options_.OutputPath.empty() ? system_temp_folder_ : options_.OutputPath);
   if (folder.empty()) return;
   options_.OutputPath = folder;
   WriteSetting(settings_, kSectionOption, kKeyOutputPath, folder);

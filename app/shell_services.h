@@ -17,9 +17,10 @@ class ShellServices {
   // A modal input box titled "ブレノク" with `prompt` and the field filled
   // with `initial`. Returns the text entered, or "" when cancelled.
   virtual std::string InputBox(const std::string& prompt, const std::string& initial) = 0;
-  // A folder chooser titled `title`. Returns the chosen folder, or "" when
+  // A folder chooser titled `title`, opened at `start_folder` where the
+  // toolkit lets it start somewhere. Returns the chosen folder, or "" when
   // cancelled.
-  virtual std::string ChooseFolder(const std::string& title) = 0;
+  virtual std::string ChooseFolder(const std::string& title, const std::string& start_folder) = 0;
 };
 
 }  // namespace brenok

@@ -129,8 +129,8 @@ std::string DropWindow::InputBox(const std::string& prompt, const std::string& i
   return s_.toolkit.InputBox(prompt, initial);
 }
 
-std::string DropWindow::ChooseFolder(const std::string& title) {
-  return s_.toolkit.ChooseFolder(title);
+std::string DropWindow::ChooseFolder(const std::string& title, const std::string& start_folder) {
+  return s_.toolkit.ChooseFolder(title, start_folder);
 }
 
 }  // namespace brenok

@@ -103,7 +103,7 @@ class DropWindow final : public ShellServices {
   // ShellServices
   void ShowMessage(const std::string& text) override;
   std::string InputBox(const std::string& prompt, const std::string& initial) override;
-  std::string ChooseFolder(const std::string& title) override;
+  std::string ChooseFolder(const std::string& title, const std::string& start_folder) override;
 
  private:
   class SkippingJob;

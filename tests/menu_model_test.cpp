@@ -226,6 +226,9 @@ TEST(PopupMenu, FolderChooserSetsTheTemporaryFolderUnlessCancelled) {
             (std::vector<std::string>{"一時ファイル作成フォルダ", "一時ファイル作成フォルダ"}));
   EXPECT_EQ(f.options.OutputPath, "/");
   EXPECT_EQ(Find(f.menu.Items(), "mFolderName")->caption, "/");
+  // The chooser opens at the folder the reports go to now.
+  Click(f.menu, "mFolderset");
+  EXPECT_EQ(f.shell.folder_starts, (std::vector<std::string>{"/tmp/", "/tmp/", "/"}));
   EXPECT_EQ(f.settings.WriteLines(), (std::vector<std::string>{"Option/OutputPath=/"}));
 }
 

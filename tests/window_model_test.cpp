@@ -42,7 +42,7 @@ class LoggingShell final : public ShellServices {
   explicit LoggingShell(std::vector<std::string>& log) : log_(log) {}
   void ShowMessage(const std::string& text) override { log_.push_back("message " + text); }
   std::string InputBox(const std::string&, const std::string&) override { return ""; }
-  std::string ChooseFolder(const std::string&) override { return ""; }
+  std::string ChooseFolder(const std::string&, const std::string&) override { return ""; }
 
  private:
   std::vector<std::string>& log_;

@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,6 +28,8 @@ DropWindowWidget::DropWindowWidget(QWidget* parent)
   setAcceptDrops(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFixedSize(kPictureSize, kPictureSize);
+  // Keys reach the window once it is active (the Menu key opens the menu).
+  setFocusPolicy(Qt::StrongFocus);
 }
 
 void DropWindowWidget::MoveTo(PixelPoint top_left) { move(top_left.x, top_left.y); }
@@ -122,6 +125,17 @@ void DropWindowWidget::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::RightButton && on_menu_requested) {
     on_menu_requested(event->globalPosition().toPoint());
   }
+}
+
+void DropWindowWidget::keyPressEvent(QKeyEvent* event) {
+  const bool menu_key = event->key() == Qt::Key_Menu ||
+                        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+  if (!menu_key) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  if (on_menu_requested) on_menu_requested(mapToGlobal(QPoint(0, height())));
 }
 
 void DropWindowWidget::dragEnterEvent(QDragEnterEvent* event) {

@@ -28,7 +28,9 @@ class DropWindowWidget final : public QWidget, public DropWindowView, public Ban
   // The local paths of a drop, in the order the drop delivered them; called
   // from the event loop after the drop has finished.
   std::function<void(std::vector<std::string>)> on_files_dropped;
-  // The right button was released at `global` (logical desktop pixels).
+  // The right button was released at `global` (logical desktop pixels), or
+  // the Menu key or Shift+F10 was pressed (then `global` is the window's
+  // bottom-left corner).
   std::function<void(QPoint global)> on_menu_requested;
   // The window is asked to close (by the window manager or the system); the
   // callback runs the closing steps.
@@ -56,6 +58,7 @@ class DropWindowWidget final : public QWidget, public DropWindowView, public Ban
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dropEvent(QDropEvent* event) override;

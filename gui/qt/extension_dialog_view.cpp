@@ -85,6 +85,8 @@ void ExtensionDialogView::ConnectControls(QButtonGroup* languages) {
   }
   connect(text_, &QLineEdit::textEdited, this,
           [this](const QString& text) { model_.SetText(text.toStdString()); });
+  // Enter in the text box registers it, as 登録 does.
+  connect(text_, &QLineEdit::returnPressed, this, &ExtensionDialogView::Add);
   connect(add_, &QPushButton::clicked, this, &ExtensionDialogView::Add);
   connect(delete_, &QPushButton::clicked, this, &ExtensionDialogView::DeleteSelected);
   connect(ok_, &QPushButton::clicked, this, &ExtensionDialogView::Ok);

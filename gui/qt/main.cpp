@@ -13,6 +13,7 @@
 #include "gui/qt/picture_image.h"
 #include "gui/qt/qt_desktop.h"
 #include "gui/qt/qt_shell.h"
+#include "gui/qt/qt_translation.h"
 
 int main(int argc, char** argv) {
   using namespace brenok;
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   int qt_argc = 1;
   QApplication application(qt_argc, argv);
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(IconImage())));
+  InstallQtJapanese(application);
   // The program ends through its closing steps or at the end of a
   // command-line run, never because a box closed while the window was hidden.
   QApplication::setQuitOnLastWindowClosed(false);

@@ -34,7 +34,10 @@ void RunMessageBox(const std::string& text, QWidget* parent) {
   QMessageBox box(QMessageBox::NoIcon, FromUtf8(kProgramName), DisplayText(text), QMessageBox::Ok,
                   parent);
   // Some styles put an icon on the OK button; the box has no icon at all.
-  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
+  if (QAbstractButton* ok = box.button(QMessageBox::Ok)) {
+    ok->setIcon(QIcon());
+    ok->setText(QStringLiteral("OK"));
+  }
   box.exec();
 }
 
@@ -50,20 +53,38 @@ void QtDialogs::ShowPlainMessage(const std::string& text) {
   RunMessageBox(text, over != nullptr ? over : owner_);
 }
 
-std::string QtDialogs::InputBox(const std::string& prompt, const std::string& initial) {
-  bool ok = false;
-  const QString entered = QInputDialog::getText(owner_, FromUtf8(kProgramName), DisplayText(prompt),
-                                                QLineEdit::Normal, FromUtf8(initial), &ok);
-  return ok ? entered.toStdString() : std::string();
+std::unique_ptr<QInputDialog> MakeInputBox(QWidget* owner, const std::string& prompt,
+                                           const std::string& initial) {
+  auto box = std::make_unique<QInputDialog>(owner);
+  box->setWindowTitle(FromUtf8(kProgramName));
+  box->setLabelText(DisplayText(prompt));
+  box->setInputMode(QInputDialog::TextInput);
+  box->setTextValue(FromUtf8(initial));
+  box->setOkButtonText(QStringLiteral("OK"));
+  box->setCancelButtonText(QStringLiteral("キャンセル"));
+  return box;
 }
 
-std::string QtDialogs::ChooseFolder(const std::string& title) {
-  const QString folder = QFileDialog::getExistingDirectory(
-      owner_, FromUtf8(title), QString(),
-      QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
-  if (folder.isEmpty()) return std::string();
-  const QByteArray bytes = QFile::encodeName(folder);
-  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+std::unique_ptr<QFileDialog> MakeFolderChooser(QWidget* owner, const std::string& title,
+                                               const std::string& start_folder) {
+  auto chooser = std::make_unique<QFileDialog>(owner, FromUtf8(title), FromUtf8(start_folder));
+  chooser->setFileMode(QFileDialog::Directory);
+  chooser->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+  return chooser;
+}
+
+std::string QtDialogs::InputBox(const std::string& prompt, const std::string& initial) {
+  const std::unique_ptr<QInputDialog> box = MakeInputBox(owner_, prompt, initial);
+  if (box->exec() != QDialog::Accepted) return std::string();
+  return box->textValue().toStdString();
+}
+
+std::string QtDialogs::ChooseFolder(const std::string& title, const std::string& start_folder) {
+  const std::unique_ptr<QFileDialog> chooser = MakeFolderChooser(owner_, title, start_folder);
+  if (chooser->exec() != QDialog::Accepted || chooser->selectedFiles().isEmpty()) {
+    return std::string();
+  }
+  return chooser->selectedFiles().constFirst().toStdString();
 }
 
 void QtDialogs::RunExtensionDialog(ExtensionDialog& model) {

@@ -23,7 +23,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     Win32DesktopViews views(instance);
     DesktopProgram program(views.Shell(), DesktopServices::OfSystem());
     views.Connect(program);
-    if (program.Start(files) == DropWindow::StartOutcome::kWaiting) status = Win32EventLoop::Run();
+    if (program.Start(files) == DropWindow::StartOutcome::kWaiting) Win32EventLoop::Run();
+    status = program.exit_status();
   }
   CoUninitialize();
   return status;

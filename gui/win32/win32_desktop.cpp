@@ -33,7 +33,7 @@ std::string Win32Dialogs::InputBox(const std::string& prompt, const std::string&
   return RunInputBox(owner_, prompt, initial);
 }
 
-std::string Win32Dialogs::ChooseFolder(const std::string& title) {
+std::string Win32Dialogs::ChooseFolder(const std::string& title, const std::string&) {
   return ChooseFolderWithBrowser(owner_, title);
 }
 

@@ -32,7 +32,8 @@ class Win32Dialogs final : public DesktopDialogs {
   explicit Win32Dialogs(HWND owner) : owner_(owner) {}
   void ShowMessage(const std::string& text) override;
   std::string InputBox(const std::string& prompt, const std::string& initial) override;
-  std::string ChooseFolder(const std::string& title) override;
+  // The browser starts at the desktop, whatever folder it is given.
+  std::string ChooseFolder(const std::string& title, const std::string& start_folder) override;
   void ShowPlainMessage(const std::string& text) override;
   void RunExtensionDialog(ExtensionDialog& model) override;
   void RunVersionDialog() override;

@@ -1,13 +1,19 @@
+#include <QDir>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
 #include "app/dialogs_extension.h"
 #include "gui/qt/extension_dialog_view.h"
+#include "gui/qt/qt_shell.h"
 #include "gui/qt/version_dialog_view.h"
 #include "support/platform_fakes.h"
 
@@ -95,6 +101,58 @@ class DialogsTest : public QObject {
     }
     QVERIFY(settings.writes.empty());
     QCOMPARE(options.C, (std::vector<std::string>{"C", "CPP"}));
+  }
+
+  void ExtensionDialogEnterRegistersAndEscapeCancels() {
+    testing::MemorySettingsStore settings;
+    Options options;
+    ExtensionDialog model(options, settings);
+    ExtensionDialogView view(model, nullptr);
+    view.show();
+    auto* text = view.findChild<QLineEdit*>("Text1");
+    QTest::keyClicks(text, "hxx");
+    QTest::keyClick(text, Qt::Key_Return);
+    QCOMPARE(Entries(view.findChild<QListWidget*>("List1")), QStringList({"C", "CPP", "HXX"}));
+    QVERIFY(view.isVisible());  // Enter does not close the dialog
+    QTest::keyClicks(text, "inl");
+    QTest::keyClick(text, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(Entries(view.findChild<QListWidget*>("List1")).size(), 4);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    QVERIFY(!view.isVisible());
+    QVERIFY(model.closed());
+    QCOMPARE(view.result(), int(QDialog::Rejected));
+    QVERIFY(settings.writes.empty());
+  }
+
+  void EscapeClosesTheVersionDialog() {
+    VersionDialogView view;
+    view.show();
+    QTest::keyClick(&view, Qt::Key_Escape);
+    QVERIFY(!view.isVisible());
+  }
+
+  void BoxesSpeakJapanese() {
+    const std::unique_ptr<QInputDialog> box = MakeInputBox(nullptr, "#ifdefの文字列", "WIN32");
+    QCOMPARE(box->windowTitle(), QStringLiteral("ブレノク"));
+    QCOMPARE(box->textValue(), QStringLiteral("WIN32"));
+    QCOMPARE(box->okButtonText(), QStringLiteral("OK"));
+    QCOMPARE(box->cancelButtonText(), QStringLiteral("キャンセル"));
+    // The folder chooser opens where the reports go now and, with Qt's own
+    // Japanese texts installed as the program installs them, speaks Japanese.
+    QTemporaryDir dir;
+    const QString start = dir.filePath(QStringLiteral("一時 folder"));
+    QVERIFY(QDir().mkpath(start));
+    const std::unique_ptr<QFileDialog> chooser =
+        MakeFolderChooser(nullptr, "一時ファイル作成フォルダ", start.toStdString());
+    chooser->setOption(QFileDialog::DontUseNativeDialog);
+    QCOMPARE(chooser->windowTitle(), QStringLiteral("一時ファイル作成フォルダ"));
+    QCOMPARE(chooser->directory().absolutePath(), start);
+    QCOMPARE(chooser->fileMode(), QFileDialog::Directory);
+    if (QLocale::system().language() != QLocale::Japanese) {
+      auto* look_in = chooser->findChild<QLabel*>(QStringLiteral("lookInLabel"));
+      QVERIFY(look_in != nullptr);
+      QVERIFY2(!look_in->text().contains(QStringLiteral("Look in")), qPrintable(look_in->text()));
+    }
   }
 
   void VersionDialogShowsNameVersionAndDefaultOk() {

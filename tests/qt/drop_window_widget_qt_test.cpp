@@ -103,6 +103,30 @@ class DropWindowWidgetTest : public QObject {
     QCOMPARE(asked[0], widget.mapToGlobal(QPoint(5, 9)));
   }
 
+  void MenuKeyAndShiftF10OpenTheMenuAtTheWindow() {
+    DropWindowWidget widget;
+    widget.MoveTo({40, 50});
+    widget.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    std::vector<QPoint> asked;
+    widget.on_menu_requested = [&](QPoint global) { asked.push_back(global); };
+    const struct {
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      bool opens;
+    } cases[] = {
+        {Qt::Key_Menu, Qt::NoModifier, true},    {Qt::Key_F10, Qt::ShiftModifier, true},
+        {Qt::Key_F10, Qt::NoModifier, false},    {Qt::Key_F10, Qt::ControlModifier, false},
+        {Qt::Key_Return, Qt::NoModifier, false}, {Qt::Key_Space, Qt::ShiftModifier, false},
+    };
+    for (const auto& c : cases) {
+      asked.clear();
+      QTest::keyClick(&widget, c.key, c.modifiers);
+      QCOMPARE(asked.size(), size_t{c.opens ? 1u : 0u});
+      if (c.opens) QCOMPARE(asked[0], widget.mapToGlobal(QPoint(0, 32)));
+    }
+  }
+
   void LeftButtonMovesTheWindowByHandWithoutAWindowManager() {
     DropWindowWidget widget;
     widget.MoveTo({40, 50});

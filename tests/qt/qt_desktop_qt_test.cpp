@@ -20,7 +20,7 @@ class FakeDialogs final : public DesktopDialogs {
  public:
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   std::string InputBox(const std::string&, const std::string&) override { return input_answer; }
-  std::string ChooseFolder(const std::string&) override { return ""; }
+  std::string ChooseFolder(const std::string&, const std::string&) override { return ""; }
   void ShowPlainMessage(const std::string& text) override { messages.push_back("plain " + text); }
   void RunExtensionDialog(ExtensionDialog& model) override {
     if (on_extension_dialog) on_extension_dialog(model);

@@ -36,7 +36,7 @@ class UnseenDesktop final : public DropWindowView,
     if (on_message) on_message(text);
   }
   std::string InputBox(const std::string&, const std::string&) override { return ""; }
-  std::string ChooseFolder(const std::string&) override { return ""; }
+  std::string ChooseFolder(const std::string&, const std::string&) override { return ""; }
   void ShowPlainMessage(const std::string& text) override { ShowMessage(text); }
   void RunExtensionDialog(ExtensionDialog& model) override { model.Cancel(); }
   void RunVersionDialog() override {}

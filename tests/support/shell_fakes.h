@@ -18,13 +18,15 @@ class RecordingShell final : public ShellServices {
     prompts.emplace_back(prompt, initial);
     return Next(input_answers);
   }
-  std::string ChooseFolder(const std::string& title) override {
+  std::string ChooseFolder(const std::string& title, const std::string& start_folder) override {
     folder_titles.push_back(title);
+    folder_starts.push_back(start_folder);
     return Next(folder_answers);
   }
   std::vector<std::string> messages;
   std::vector<std::pair<std::string, std::string>> prompts;  // prompt, preset text
   std::vector<std::string> folder_titles;
+  std::vector<std::string> folder_starts;
   std::deque<std::string> input_answers;   // "" (cancel) when empty
   std::deque<std::string> folder_answers;  // "" (cancel) when empty
 

@@ -56,9 +56,10 @@ REGEDIT4
 REG
 wine regedit /S "$(winepath -w "$run/viewer.reg")" </dev/null >/dev/null 2>&1
 
-# Waits up to 60 s for the background brenok.exe to end with status 0.
+# Waits up to 60 s for the background brenok.exe to end with status
+# STATUS (0 unless given).
 wait_for_end() {
-  local what=$1
+  local what=$1 wanted=${2:-0}
   for _ in $(seq 600); do
     kill -0 "$brenok_pid" 2>/dev/null || break
     sleep 0.1
@@ -67,7 +68,7 @@ wait_for_end() {
   local status=0
   wait "$brenok_pid" || status=$?
   brenok_pid=""
-  [ "$status" -eq 0 ] || fail "brenok.exe ended with status $status $what"
+  [ "$status" -eq "$wanted" ] || fail "brenok.exe ended with status $status $what, not $wanted"
 }
 # Waits up to 60 s until the folder holds N viewer records.
 wait_for_records() {
@@ -192,21 +193,23 @@ grep -q "^b c.java"$'\r'"$" "$app/reports"/~ks*.txt || fail "no report names b c
 if grep -q "Left=" "$settings"; then fail "the command-line run ran the closing steps"; fi
 
 # 3. One message box for the batch, with the window lowered; the test
-# presses its OK.
+# presses its OK. The run ends with STATUS: 1 when it refused or could not
+# read a file.
+#   expect_message STATUS TEXT FILE...
 expect_message() {
-  local want=$1
-  shift
+  local wanted=$1 want=$2
+  shift 2
   (cd "$app/data" && exec wine ../brenok.exe "$@") >"$run/message.log" 2>&1 &
   brenok_pid=$!
 test_pids+=("$brenok_pid")
   wine 'C:\brenok\probe.exe' message 30000 2>/dev/null | tr -d '\r' >"$run/box"
   [ -s "$run/box" ] || fail "no message box for $*"
-  wait_for_end "after its message box"
+  wait_for_end "after its message box" "$wanted"
   grep -qF "text=$want" "$run/box" || fail "the box for $* said $(cat "$run/box"), not $want"
   grep -qx "lowered" "$run/box" || fail "the window stayed on top while the box for $* showed"
 }
-expect_message "登録されていない拡張子のファイルは処理できません。" notes.txt a.c
-expect_message "読み込めないファイルがありました。" folder.c
+expect_message 1 "登録されていない拡張子のファイルは処理できません。" notes.txt a.c
+expect_message 1 "読み込めないファイルがありました。" folder.c
 # A file that another program holds open, sharing nothing.
 wine 'C:\brenok\probe.exe' hold 'C:\brenok\data\a.c' 60000 >"$run/hold" 2>/dev/null &
 holder=$!
@@ -216,7 +219,7 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 grep -q held "$run/hold" || fail "the probe could not hold a.c"
-expect_message "読み込めないファイルがありました。" a.c
+expect_message 1 "読み込めないファイルがありました。" a.c
 kill "$holder" 2>/dev/null || true
 # No program registered for ".txt": the report is made, the box says so.
 cat >"$run/none.reg" <<'REG'
@@ -226,7 +229,7 @@ REGEDIT4
 @="brenok.e2e.none"
 REG
 wine regedit /S "$(winepath -w "$run/none.reg")" </dev/null >/dev/null 2>&1
-expect_message "関連付けが指定されていません。" a.c
+expect_message 0 "関連付けが指定されていません。" a.c
 wine regedit /S "$(winepath -w "$run/viewer.reg")" </dev/null >/dev/null 2>&1
 # A path longer than 260 characters is read like any other.
 d=$(printf 'd%.0s' $(seq 120)) e=$(printf 'e%.0s' $(seq 120))
