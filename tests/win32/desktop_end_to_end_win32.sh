@@ -92,6 +92,28 @@ check_records() {
   done
 }
 
+# A real XDnD drag of FILE... from an X client's window at (300, 300) onto
+# the drop window at the top-left corner, the mouse moved by xdotool.
+source_pid=""
+drag_onto_window() {
+  if [ -n "$source_pid" ]; then kill "$source_pid" 2>/dev/null || true; fi
+  "$drag_source" 300 300 "$@" >>"$run/drag.log" 2>&1 &
+  source_pid=$!
+  test_pids+=("$source_pid")
+  for _ in $(seq 100); do
+    xdotool search --classname '^drag_source$' >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  sleep 0.5
+  xdotool mousemove 320 320 mousedown 1
+  for step in 300 250 200 150 100 50 20 16; do
+    sleep 0.1
+    xdotool mousemove "$step" "$step"
+  done
+  sleep 0.3
+  xdotool mouseup 1
+}
+
 # 1. The idle window.
 fresh_settings
 (cd "$app" && exec wine 'C:\brenok\brenok.exe') >"$run/idle.log" 2>&1 &
@@ -113,24 +135,11 @@ for unwanted in caption appwindow; do
 done
 
 # A real drop: the X client drags both files onto the window.
-"$drag_source" 300 300 "$app/data/a.c" "$app/data/b c.java" >"$run/drag.log" 2>&1 &
-source_pid=$!
-test_pids+=("$source_pid")
-for _ in $(seq 100); do
-  xdotool search --classname '^drag_source$' >/dev/null 2>&1 && break
-  sleep 0.1
-done
-sleep 0.5
-xdotool mousemove 320 320 mousedown 1
-for step in 300 250 200 150 100 50 20 16; do
-  sleep 0.1
-  xdotool mousemove "$step" "$step"
-done
-sleep 0.3
-xdotool mouseup 1
+drag_onto_window "$app/data/a.c" "$app/data/b c.java"
 wait_for_records "$app/reports" 2
 check_records "$app/reports"
 kill "$source_pid" 2>/dev/null || true
+source_pid=""
 grep -l "int sum_of_table" "$app/reports"/~ks*.txt >/dev/null || fail "no report of a.c"
 grep -l "void run" "$app/reports"/~ks*.txt >/dev/null || fail "no report of b c.java"
 
@@ -140,27 +149,14 @@ grep -l "void run" "$app/reports"/~ks*.txt >/dev/null || fail "no report of b c.
 mkdir -p "$app/many"
 for i in $(seq -w 1 999); do : >"$app/many/note$i.txt"; done
 mkdir -p "$app/many/folder.c"
-"$drag_source" 300 300 "$app/many"/note*.txt "$app/many/folder.c" >"$run/drag-many.log" 2>&1 &
-source_pid=$!
-test_pids+=("$source_pid")
-for _ in $(seq 100); do
-  xdotool search --classname '^drag_source$' >/dev/null 2>&1 && break
-  sleep 0.1
-done
-sleep 0.5
-xdotool mousemove 320 320 mousedown 1
-for step in 300 250 200 150 100 50 20 16; do
-  sleep 0.1
-  xdotool mousemove "$step" "$step"
-done
-sleep 0.3
-xdotool mouseup 1
+drag_onto_window "$app/many"/note*.txt "$app/many/folder.c"
 for want in "登録されていない拡張子のファイルは処理できません。" "読み込めないファイルがありました。"; do
   wine 'C:\brenok\probe.exe' message 60000 2>/dev/null | tr -d '\r' >"$run/box"
   grep -qF "text=$want" "$run/box" || fail "the 1,000-file drop showed $(cat "$run/box"), not $want"
   grep -qx "lowered" "$run/box" || fail "the window stayed on top while the box showed"
 done
 kill "$source_pid" 2>/dev/null || true
+source_pid=""
 [ "$(find "$app/reports" -maxdepth 1 -name '~ks*.txt' | wc -l)" -eq 2 ] ||
   fail "the 1,000-file drop made reports: $(ls "$app/reports")"
 
