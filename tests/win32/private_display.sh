@@ -35,6 +35,12 @@ private_display() {
   [ -s "$run/display" ] || fail "Xvfb did not start: $(cat "$run/xvfb.log")"
   export DISPLAY=":$(head -n 1 "$run/display")"
   xsetroot -solid '#ff00ff'
+  # No window manager runs here: Wine is told not to wait for one (it would
+  # wait two seconds for every window that hides) and draws every window's
+  # frame itself.
+  printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"Managed"="N"\n' \
+    >"$run/unmanaged.reg"
+  wine regedit /S "$(winepath -w "$run/unmanaged.reg")" </dev/null >/dev/null 2>&1
 }
 
 # Programs the test started in the background, ended at exit.

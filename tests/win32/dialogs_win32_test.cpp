@@ -1,0 +1,158 @@
+// The Win32 boxes and dialogs, driven as a user would: the input box, the
+// extension dialog over its model, the version dialog.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/dialogs_extension.h"
+#include "app/dialogs_version.h"
+#include "app/settings.h"
+#include "dialog_driver_win32.h"
+#include "gui/win32/boxes_win32.h"
+#include "gui/win32/dialog_frame_win32.h"
+#include "gui/win32/extension_dialog_win32.h"
+#include "gui/win32/version_dialog_win32.h"
+#include "platform/wide_string_win32.h"
+#include "support/platform_fakes.h"
+
+namespace brenok {
+namespace {
+
+using testing::BoxText;
+using testing::Click;
+using testing::DialogDriver;
+using testing::WindowText;
+
+SIZE ClientSize(HWND window) {
+  RECT r{};
+  GetClientRect(window, &r);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+TEST(Win32InputBox, ShowsPromptAndPresetAndGivesWhatWasEnteredOrNothing) {
+  struct Case {
+    std::wstring typed;  // L"" keeps the preset
+    int button;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {L"MY_SYMBOL", IDOK, "MY_SYMBOL"},
+      {L"", IDOK, "WIN32"},
+      {L"MY_SYMBOL", IDCANCEL, ""},
+      {L"日本語 ", IDOK, "日本語 "},
+  };
+  for (const Case& c : cases) {
+    std::wstring prompt, preset;
+    DialogDriver driver({{L"ブレノク", [&](HWND box) {
+                            prompt = WindowText(GetDlgItem(box, kInputBoxPromptId));
+                            HWND field = GetDlgItem(box, kInputBoxFieldId);
+                            preset = WindowText(field);
+                            if (!c.typed.empty()) SetWindowTextW(field, c.typed.c_str());
+                            Click(box, c.button);
+                          }}});
+    const std::string got = RunInputBox(nullptr, "#ifdefの文字列を設定してください。", "WIN32");
+    EXPECT_EQ(driver.done(), 1u);
+    EXPECT_EQ(prompt, L"#ifdefの文字列を設定してください。");
+    EXPECT_EQ(preset, L"WIN32");
+    EXPECT_EQ(got, c.expected) << Utf8FromWide(c.typed);
+  }
+}
+
+struct ExtensionFixture {
+  ExtensionFixture() {
+    LoadOptions(settings, options);
+    settings.writes.clear();
+  }
+  testing::MemorySettingsStore settings;
+  Options options;
+};
+
+HWND Control(HWND dialog, ControlId id) { return GetDlgItem(dialog, ExtensionControlId(id)); }
+
+TEST(Win32ExtensionDialog, AddsAnEndingAndStoresTheListsOnOk) {
+  ExtensionFixture f;
+  ExtensionDialog model(f.options, f.settings);
+  std::vector<std::wstring> shown;
+  DialogDriver driver(
+      {{L"ブレノク", [&](HWND dialog) {
+          // The layout at 96 DPI: 15 twips a pixel.
+          const SIZE client = ClientSize(dialog);
+          EXPECT_EQ(client.cx, TwipsToDevicePixels(kExtensionDialogSize.width, WindowDpi(dialog)));
+          EXPECT_EQ(client.cy, TwipsToDevicePixels(kExtensionDialogSize.height, WindowDpi(dialog)));
+          EXPECT_FALSE(IsWindowEnabled(Control(dialog, ControlId::kJavaList)));
+          SetWindowTextW(Control(dialog, ControlId::kEndingText), L"h");
+          Click(dialog, ExtensionControlId(ControlId::kAddButton));
+          HWND list = Control(dialog, ControlId::kCList);
+          for (int i = 0; i < SendMessageW(list, LB_GETCOUNT, 0, 0); ++i) {
+            wchar_t entry[64] = {};
+            SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(entry));
+            shown.push_back(entry);
+          }
+          EXPECT_EQ(SendMessageW(list, LB_GETCURSEL, 0, 0), 2);
+          EXPECT_EQ(WindowText(Control(dialog, ControlId::kEndingText)), L"");
+          Click(dialog, ExtensionControlId(ControlId::kOkButton));
+        }}});
+  RunExtensionDialogView(nullptr, model);
+  EXPECT_EQ(driver.done(), 1u);
+  EXPECT_EQ(shown, (std::vector<std::wstring>{L"C", L"CPP", L"H"}));
+  EXPECT_EQ(f.options.C, (std::vector<std::string>{"C", "CPP", "H"}));
+  EXPECT_EQ(f.settings.WriteLines(),
+            (std::vector<std::string>{"Extension/C=C,CPP,H", "Extension/JAVA=JAVA"}));
+}
+
+TEST(Win32ExtensionDialog, RefusesToDeleteAProtectedEntryInABoxAndCancelStoresNothing) {
+  ExtensionFixture f;
+  ExtensionDialog model(f.options, f.settings);
+  std::wstring refusal;
+  DialogDriver driver({{L"ブレノク",
+                        [&](HWND dialog) {
+                          Click(dialog, ExtensionControlId(ControlId::kLanguageJava));
+                          EXPECT_TRUE(IsWindowEnabled(Control(dialog, ControlId::kJavaList)));
+                          EXPECT_FALSE(IsWindowEnabled(Control(dialog, ControlId::kCList)));
+                          Click(dialog,
+                                ExtensionControlId(ControlId::kDeleteButton));  // opens the refusal
+                          Click(dialog, ExtensionControlId(ControlId::kCancelButton));
+                        }},
+                       {L"ブレノク", [&](HWND found) {
+                          HWND box = GetWindow(found, GW_ENABLEDPOPUP);
+                          if (box == nullptr) box = found;
+                          refusal = BoxText(box);
+                          PostMessageW(box, WM_COMMAND, IDOK, 0);
+                        }}});
+  RunExtensionDialogView(nullptr, model);
+  EXPECT_EQ(driver.done(), 2u);
+  EXPECT_EQ(refusal, L"JAVAは削除できません");
+  EXPECT_TRUE(f.settings.writes.empty());
+  EXPECT_EQ(f.options.JAVA, (std::vector<std::string>{"JAVA"}));
+}
+
+TEST(Win32VersionDialog, HasItsCaptionAndLayoutAndClosesWithEnter) {
+  SIZE client{};
+  std::wstring name, version;
+  LRESULT default_button = 0;
+  DialogDriver driver({{L"バージョン情報", [&](HWND dialog) {
+                          client = ClientSize(dialog);
+                          default_button = SendMessageW(dialog, DM_GETDEFID, 0, 0);
+                          for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr;
+                               child = GetWindow(child, GW_HWNDNEXT)) {
+                            const std::wstring text = WindowText(child);
+                            if (text == L"ブレノク") name = text;
+                            if (text == L"Version 1.4.2") version = text;
+                          }
+                          SendMessageW(dialog, WM_COMMAND, IDOK, 0);  // what Enter sends
+                        }}});
+  RunVersionDialogView(nullptr);
+  EXPECT_EQ(driver.done(), 1u);
+  EXPECT_EQ(client.cx, TwipsToDevicePixels(kVersionDialogSize.width, USER_DEFAULT_SCREEN_DPI));
+  EXPECT_EQ(client.cy, TwipsToDevicePixels(kVersionDialogSize.height, USER_DEFAULT_SCREEN_DPI));
+  EXPECT_EQ(HIWORD(default_button), DC_HASDEFID);
+  EXPECT_EQ(LOWORD(default_button), IDOK);
+  EXPECT_EQ(name, L"ブレノク");
+  EXPECT_EQ(version, L"Version 1.4.2");
+}
+
+}  // namespace
+}  // namespace brenok
