@@ -23,6 +23,7 @@ void Reset(AnalysisResult& result) {
   result.FunctionList.clear();
   result.MaxDepth = 2;
   result.DeepestDepth = 0;
+  result.Decoding = SourceDecoding();
 }
 
 // The result of an empty file, with its two trailing entries.
@@ -181,8 +182,19 @@ AnalysisOutcome Analyse(ByteSource& source, const std::string& path, int plain,
 
   SourceText text;
   bool read = false;
-  Guarded(feedback, "read source",
-          [&] { read = ReadSourceLines(source, options.Tab, code_page, feedback, text); });
+  Guarded(feedback, "read source", [&] {
+    // The whole source first: the code page it is read in can depend on
+    // all of its bytes, and so can what the user is told about them.
+    std::string bytes;
+    if (!ReadAllBytes(source, bytes)) return;
+    CodePage& page = code_page.SourceCodePage(bytes);
+    MemoryByteSource whole(bytes);
+    read = ReadSourceLines(whole, options.Tab, page, feedback, text);
+    result.Decoding.code_page = page.name();
+    result.Decoding.undecodable_bytes = text.undecodable_bytes;
+    result.Decoding.decodes_as_cp932 =
+        text.undecodable_bytes > 0 && code_page.DecodesAsCp932(bytes);
+  });
   if (!read) {
     // An unreadable file leaves the result of an empty file.
     text.lines.Clear();

@@ -9,6 +9,13 @@
 
 namespace brenok {
 
+// How the bytes of a source were decoded.
+struct SourceDecoding {
+  std::string code_page;          // the name of the code page the source was read in
+  size_t undecodable_bytes = 0;   // the bytes that did not decode in it
+  bool decodes_as_cp932 = false;  // when some did not: every byte decodes in CP932
+};
+
 // Everything the analysis of one source file leaves for the report writers.
 struct AnalysisResult {
   // One decorated report line per source line, in source order: entry k is
@@ -27,6 +34,8 @@ struct AnalysisResult {
   int DeepestDepth = 0;
   // "C" or "J" (Java).
   std::string Language = "C";
+  // How the source was decoded, for the front end to tell the user.
+  SourceDecoding Decoding;
 };
 
 }  // namespace brenok

@@ -32,6 +32,19 @@ size_t FileByteSource::Read(char* buffer, size_t n) {
   return count;
 }
 
+bool ReadAllBytes(ByteSource& source, std::string& bytes) {
+  constexpr size_t kChunk = size_t{1} << 16;
+  bytes.reserve(bytes.size() + static_cast<size_t>(source.Length()) + 1);
+  while (true) {
+    const size_t at = bytes.size();
+    bytes.resize(at + kChunk);
+    const size_t n = source.Read(bytes.data() + at, kChunk);
+    bytes.resize(at + n);
+    if (n == 0) break;
+  }
+  return !source.failed();
+}
+
 namespace {
 
 // Turns the stored bytes of each line into a source line.
@@ -52,7 +65,7 @@ class LineMaker {
     if (text.ends_with('\r')) text.remove_suffix(1);
     consumed_ += text.size() - static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
     decoded_.clear();
-    code_page_.Decode(raw, decoded_);
+    text_.undecodable_bytes += code_page_.Decode(raw, decoded_);
     if (decoded_.find('\r') != std::string::npos || decoded_.find('\n') != std::string::npos) {
       std::erase_if(decoded_, [](char c) { return c == '\r' || c == '\n'; });
     }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "analysis/line_store.h"
@@ -50,6 +51,10 @@ class FileByteSource final : public ByteSource {
   bool failed_ = false;
 };
 
+// Reads what is left of `source` into `bytes`. Returns false when a read
+// failed.
+bool ReadAllBytes(ByteSource& source, std::string& bytes);
+
 // The longest line kept, line end included; the rest of a longer line is
 // read past and dropped.
 inline constexpr size_t kLineBufferSize = 1001;
@@ -58,6 +63,7 @@ inline constexpr size_t kLineBufferSize = 1001;
 struct SourceText {
   LineStore lines;  // line n at index n - 1: decoded, without CR and LF, tabs expanded
   int MaxDepth = 2;
+  size_t undecodable_bytes = 0;  // bytes that did not decode in the code page
 };
 
 // Reads `source` into `text`: lines end at LF; CR is dropped wherever it

@@ -26,7 +26,9 @@ class CodePage {
   };
 
   // Opens the code page `name` ("CP932", "SHIFT_JIS", "UTF-8", "932", ...).
-  // An empty name means the system's code page (SystemCodePageName()).
+  // An empty name means the system's code page (SystemCodePageName()), and
+  // "auto" (in any letter case) the system's code page choosing the code
+  // page of each source (SourceCodePage).
   // Only code pages that write each ASCII character as the one byte of the
   // same value open: sources are split into lines at the byte 0x0A and
   // reports are written in pieces. Returns null, and says why in `failure`
@@ -40,6 +42,16 @@ class CodePage {
 
   // The name the converter was opened with (after resolving the default).
   const std::string& name() const { return name_; }
+
+  // True when opened as "auto".
+  bool automatic() const { return automatic_; }
+  // The code page to read a source whose bytes are `bytes` in: this one;
+  // when automatic, UTF-8 when all of `bytes` is valid UTF-8, else CP932
+  // when all of it decodes in CP932, else this one.
+  CodePage& SourceCodePage(std::string_view bytes);
+  // True when every byte of `bytes` decodes in CP932 (false on a system
+  // without it).
+  bool DecodesAsCp932(std::string_view bytes);
 
   // Appends the UTF-8 form of `bytes` to `out`. Bytes that do not decode
   // become U+FFFD: in UTF-8 one for each broken character (platform/utf8.h),
@@ -64,9 +76,16 @@ class CodePage {
  private:
   struct Impl;
   CodePage(std::string name, std::unique_ptr<Impl> impl);
+  // Open() for every name but "auto"; one per system.
+  static std::unique_ptr<CodePage> OpenNamed(std::string_view name, OpenFailure* failure);
 
   std::string name_;
   std::unique_ptr<Impl> impl_;
+  bool automatic_ = false;
+  // The code pages a source may be read in besides this one, opened when
+  // first needed.
+  std::unique_ptr<CodePage> utf8_;
+  std::unique_ptr<CodePage> cp932_;
 };
 
 // The system's code page: on Windows the ANSI code page ("CP932" on a

@@ -1,8 +1,17 @@
 // Parts of the code-page layer that are the same on every system.
 
+#include "platform/ascii_text.h"
 #include "platform/code_page.h"
+#include "platform/utf8.h"
 
 namespace brenok {
+
+std::unique_ptr<CodePage> CodePage::Open(std::string_view name, OpenFailure* failure) {
+  if (AsciiUpperCase(name) != "AUTO") return OpenNamed(name, failure);
+  std::unique_ptr<CodePage> page = OpenNamed("", failure);
+  if (page) page->automatic_ = true;
+  return page;
+}
 
 std::unique_ptr<CodePage> CodePage::OpenOrDefault(std::string_view name) {
   if (auto page = Open(name)) return page;
@@ -10,6 +19,23 @@ std::unique_ptr<CodePage> CodePage::OpenOrDefault(std::string_view name) {
     if (auto page = Open("")) return page;
   }
   return Open("UTF-8");
+}
+
+CodePage& CodePage::SourceCodePage(std::string_view bytes) {
+  if (!automatic_) return *this;
+  if (IsValidUtf8(bytes)) {
+    if (!utf8_) utf8_ = OpenNamed("UTF-8", nullptr);
+    if (utf8_) return *utf8_;
+  }
+  if (DecodesAsCp932(bytes)) return *cp932_;
+  return *this;
+}
+
+bool CodePage::DecodesAsCp932(std::string_view bytes) {
+  if (!cp932_) cp932_ = OpenNamed("CP932", nullptr);
+  if (!cp932_) return false;
+  std::string decoded;
+  return cp932_->Decode(bytes, decoded) == 0;
 }
 
 }  // namespace brenok

@@ -180,7 +180,7 @@ CodePage::CodePage(std::string name, std::unique_ptr<Impl> impl)
 
 CodePage::~CodePage() = default;
 
-std::unique_ptr<CodePage> CodePage::Open(std::string_view name, OpenFailure* failure) {
+std::unique_ptr<CodePage> CodePage::OpenNamed(std::string_view name, OpenFailure* failure) {
   std::string resolved = name.empty() ? SystemCodePageName() : IconvName(name);
   auto impl = std::make_unique<Impl>();
   impl->decoder = iconv_open("UTF-8", resolved.c_str());

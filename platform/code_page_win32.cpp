@@ -318,7 +318,7 @@ CodePage::CodePage(std::string name, std::unique_ptr<Impl> impl)
 
 CodePage::~CodePage() = default;
 
-std::unique_ptr<CodePage> CodePage::Open(std::string_view name, OpenFailure* failure) {
+std::unique_ptr<CodePage> CodePage::OpenNamed(std::string_view name, OpenFailure* failure) {
   const auto fail = [failure](OpenFailure why) {
     if (failure != nullptr) *failure = why;
     return nullptr;
