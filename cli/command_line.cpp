@@ -157,7 +157,10 @@ constexpr std::array kOptions = {
                ApplyTab},
     OptionSpec{"--encoding", "", Kind::kValue, "NAME",
                "code page of sources and reports, such as CP932\n"
-               "or UTF-8 (default: the system's)",
+               "or UTF-8 (default: the system's); auto reads each\n"
+               "source in UTF-8 when it is valid UTF-8, else in\n"
+               "CP932 when it is valid CP932, else in the system's,\n"
+               "and writes the reports in the system's",
                ApplyEncoding},
     OptionSpec{"--c-ext", "", Kind::kValue, "LIST", "file endings taken as C/C++ (default C,CPP)",
                SetEndings<&Options::C>},

@@ -73,6 +73,7 @@ class CommandJob final : public FileJob {
         Tell("cannot report " + path + ": report too large");
         return false;
     }
+    TellUndecodableBytes(path);
     place_.BeginReport(path);
     if (!WriteReport(options.Out,
                      {result_, path, options, place_, clipboard_, code_page_, progress_})) {
@@ -91,6 +92,17 @@ class CommandJob final : public FileJob {
   void Tell(const std::string& message) {
     progress_.Erase();
     messages_.Line(std::string(kProgram) + ": " + message);
+  }
+
+  // Says once per file that some of its bytes did not decode, and which
+  // code page would read it whole.
+  void TellUndecodableBytes(const std::string& path) {
+    const SourceDecoding& decoding = result_.Decoding;
+    if (decoding.undecodable_bytes == 0) return;
+    const size_t n = decoding.undecodable_bytes;
+    Tell(path + ": " + std::to_string(n) + (n == 1 ? " byte does" : " bytes do") +
+         " not decode in " + decoding.code_page +
+         (decoding.decodes_as_cp932 ? "; try --encoding CP932" : ""));
   }
 
   // The source on standard input, in the language --lang named.
@@ -184,8 +196,16 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
   if (request.action != ReportRequest::Action::kReport) {
     return ShowText(request.action, environment.out, messages);
   }
-  std::unique_ptr<CodePage> code_page =
-      request.encoding.empty() ? CodePage::OpenOrDefault("") : CodePage::Open(request.encoding);
+  CodePage::OpenFailure failure = CodePage::OpenFailure::kUnknown;
+  std::unique_ptr<CodePage> code_page = request.encoding.empty()
+                                            ? CodePage::OpenOrDefault("")
+                                            : CodePage::Open(request.encoding, &failure);
+  if (!code_page && failure == CodePage::OpenFailure::kNotAsciiCompatible) {
+    return UsageError(messages, "the encoding '" + request.encoding +
+                                    "' cannot be used: sources and reports need a code page "
+                                    "that writes each ASCII character as one byte of the same "
+                                    "value (UTF-16, UTF-32, UTF-7 and EBCDIC do not)");
+  }
   if (!code_page) return UsageError(messages, "unknown encoding '" + request.encoding + "'");
 
   // A folder makes a project report; without a folder to put it in, the

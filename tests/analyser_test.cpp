@@ -255,6 +255,48 @@ TEST(AnalyseSource, ReadsARealFileInItsCodePage) {
   std::remove(path.c_str());
 }
 
+// The bytes that do not decode are counted where the lines are decoded;
+// an automatic code page reads the source in the one that decodes it.
+TEST(AnalyseSource, SaysHowTheSourceWasDecoded) {
+  auto utf8 = CodePage::Open("UTF-8");
+  auto cp932 = CodePage::Open("CP932");
+  auto automatic = CodePage::Open("auto");
+  ASSERT_NE(utf8, nullptr);
+  ASSERT_NE(cp932, nullptr);
+  ASSERT_NE(automatic, nullptr);
+  struct Case {
+    CodePage* page;
+    std::string bytes;
+    SourceDecoding decoding;
+    std::string first_line;
+  } cases[] = {
+      {utf8.get(), "// \xE6\x97\xA5\n", {"UTF-8", 0, false}, " 00001:00    // \xE6\x97\xA5"},
+      // Shift_JIS "日本" read as UTF-8: 0x93, 0xFA, 0x96 and 0x7B are broken
+      // (0x7B is "{" and stays).
+      {utf8.get(),
+       "// \x93\xFA\x96\x7B\n",
+       {"UTF-8", 3, true},
+       " 00001:00    // \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD{"},
+      {utf8.get(), "// \xFF\n// \x93\xFA\n", {"UTF-8", 3, false}, " 00001:00    // \xEF\xBF\xBD"},
+      {cp932.get(), "// \xE3\x81\x82\n", {"CP932", 1, false}, ""},  // あ in UTF-8
+      {automatic.get(), "// \x93\xFA\x96\x7B\n", {"CP932", 0, false}, " 00001:00    // 日本"},
+      {automatic.get(), "// \xE6\x97\xA5\n", {"UTF-8", 0, false}, " 00001:00    // 日"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    NullFeedback feedback;
+    AnalysisResult r;
+    Options options;
+    AnalyseSourceBytes(c.bytes, "/x.c", 1, options, *c.page, feedback, r);
+    EXPECT_EQ(r.Decoding.code_page, c.decoding.code_page);
+    EXPECT_EQ(r.Decoding.undecodable_bytes, c.decoding.undecodable_bytes);
+    EXPECT_EQ(r.Decoding.decodes_as_cp932, c.decoding.decodes_as_cp932);
+    if (!c.first_line.empty()) {
+      EXPECT_EQ(ReportLinesOf(r)[0], c.first_line);
+    }
+  }
+}
+
 TEST(AnalyseSource, ProgressGoesRedThenYellow) {
   auto page = CodePage::Open("UTF-8");
   testing::RecordingFeedback feedback;

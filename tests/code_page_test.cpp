@@ -97,5 +97,33 @@ TEST(CodePage, OnlyCodePagesThatWriteAsciiAsItselfOpen) {
   }
 }
 
+// "auto" writes in the system's code page and reads each source in the
+// first of UTF-8 and CP932 that decodes all of it.
+TEST(CodePage, AutomaticChoosesTheCodePageOfEachSource) {
+  auto automatic = CodePage::Open("Auto");
+  ASSERT_NE(automatic, nullptr);
+  EXPECT_TRUE(automatic->automatic());
+  EXPECT_EQ(automatic->name(), SystemCodePageName());
+  struct Case {
+    std::string bytes;
+    std::string chosen;
+  } cases[] = {
+      {"int x;\n", "UTF-8"},
+      {"// \xE6\x97\xA5\n", "UTF-8"},                // 日 in UTF-8
+      {"// \x93\xFA\x96\x7B\n", "CP932"},            // 日本 in Shift_JIS
+      {"// \x93\xFA\n// \xE6\x97\xA5\n", "CP932"},   // both: valid CP932 too
+      {"// \x93\xFA \xFF\n", SystemCodePageName()},  // neither
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(automatic->SourceCodePage(c.bytes).name(), c.chosen) << c.bytes;
+  }
+  auto fixed = CodePage::Open("UTF-8");
+  ASSERT_NE(fixed, nullptr);
+  EXPECT_FALSE(fixed->automatic());
+  EXPECT_EQ(&fixed->SourceCodePage("\x93\xFA"), fixed.get());
+  EXPECT_TRUE(fixed->DecodesAsCp932("\x93\xFA\n"));
+  EXPECT_FALSE(fixed->DecodesAsCp932("\x93\xFA\xFF\n"));
+}
+
 }  // namespace
 }  // namespace brenok

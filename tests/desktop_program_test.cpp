@@ -69,6 +69,25 @@ TEST(DesktopProgram, StartUpReadsTheSettingsThroughTheCodePageTheyName) {
   EXPECT_TRUE(f.program->end_requested());
 }
 
+// A code page that does not write ASCII as itself is ignored; "auto" reads
+// each source in its own code page and writes in the system's.
+TEST(DesktopProgram, CodePageKeyNamingAnUnusableOneOrAuto) {
+  for (const char* name : {"UTF-16", "EBCDIC-US", "UTF-7"}) {
+    ProgramFixture f(std::string("[Option]\r\nCodePage=") + name + "\r\n");
+    f.program->Start({});
+    EXPECT_EQ(f.program->code_page().name(), SystemCodePageName()) << name;
+    EXPECT_FALSE(f.program->code_page().automatic()) << name;
+  }
+  ProgramFixture f("[Option]\r\nCodePage=auto\r\n");
+  const std::string source = f.dir / "sjis.c";
+  WriteFileBytes(source, "int \x93\xFA(void)\n{\n}\n");  // 日 in Shift_JIS
+  EXPECT_EQ(f.program->Start({source}), DropWindow::StartOutcome::kEnded);
+  EXPECT_TRUE(f.program->code_page().automatic());
+  ASSERT_EQ(f.launcher->started.size(), 1u);
+  EXPECT_THAT(f.files->files.at(f.launcher->started[0].back()).bytes,
+              HasSubstr(CodePage::OpenOrDefault("")->Encoded("int  \xE6\x97\xA5")));
+}
+
 TEST(DesktopProgram, CommandLineRunReportsAndEndsWithoutClosingSteps) {
   ProgramFixture f("");
   f.files->Put("/tmp/~ks1.txt", "an earlier report");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -176,6 +177,53 @@ TEST(ReportCommand, WrongUsageExitsWithTwoAndAHint) {
   EXPECT_EQ(version.out, "brenok-report 1.4.2\n");
   EXPECT_EQ(RunCommand({"--help"}).out.substr(0, 43),
             "Usage: brenok-report [options] FILE|FOLDER.");
+}
+
+// A source that does not decode is still reported, with one warning, and
+// the status stays 0; "auto" reads each source in the code page it is in.
+TEST(ReportCommand, TellsOfBytesThatDoNotDecode) {
+  TempDir folder;
+  const std::string sjis = folder / "sjis.c";
+  const std::string broken = folder / "broken.c";
+  const std::string plain = folder / "plain.c";
+  WriteFileBytes(sjis, "int \x93\xFA\x96\x7B(void) {\n}\n");  // 日本 in Shift_JIS
+  WriteFileBytes(broken, "int f(void) {\n// \xFF\xFF\n}\n");
+  WriteFileBytes(plain, "int g(void) {\n}\n");
+  const std::vector<std::string> files = {sjis, broken, plain};
+  const auto args = [&](const std::string& encoding) {
+    std::vector<std::string> all = {"--encoding", encoding, "--output", folder / encoding};
+    all.insert(all.end(), files.begin(), files.end());
+    return all;
+  };
+
+  const CommandRun utf8 = RunCommand(args("UTF-8"));
+  EXPECT_EQ(utf8.status, kExitSuccess);
+  EXPECT_EQ(utf8.err, "brenok-report: " + sjis +
+                          ": 3 bytes do not decode in UTF-8; try --encoding CP932\n"
+                          "brenok-report: " +
+                          broken + ": 2 bytes do not decode in UTF-8\n");
+  EXPECT_EQ(std::count(utf8.out.begin(), utf8.out.end(), '\n'), 3) << utf8.out;
+
+  const CommandRun automatic = RunCommand(args("auto"));
+  EXPECT_EQ(automatic.status, kExitSuccess);
+  EXPECT_EQ(automatic.err, "brenok-report: " + broken + ": 2 bytes do not decode in " +
+                               SystemCodePageName() + "\n");
+  // Reports are written in the system's code page.
+  const std::string report =
+      ReadFileBytes((std::filesystem::path(folder.path()) / "auto" / "sjis.c.txt").string());
+  EXPECT_NE(report.find(CodePage::OpenOrDefault("")->Encoded("int  \xE6\x97\xA5\xE6\x9C\xAC")),
+            std::string::npos)
+      << report;
+
+  // A code page that writes ASCII otherwise is refused as wrong usage.
+  for (const char* encoding : {"UTF-16", "UTF-7"}) {
+    const CommandRun refused = RunCommand({"--encoding", encoding, plain});
+    EXPECT_EQ(refused.status, kExitUsage);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(Start(refused.err,
+                    std::string("brenok-report: the encoding '") + encoding + "' cannot be used: "),
+              std::string("brenok-report: the encoding '") + encoding + "' cannot be used: ");
+  }
 }
 
 TEST(ReportCommand, ShowsProgressOnlyOnATerminal) {

@@ -62,7 +62,7 @@ TEST(Utf8, OneRuleForEveryReader) {
   ASSERT_NE(utf8, nullptr);
   ASSERT_NE(cp932, nullptr);
   for (const Case& c : kCases) {
-    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
     std::u32string read;
     for (size_t pos = 0; pos < c.bytes.size();) {
       const Utf8Character ch = ReadUtf8(c.bytes, pos);
