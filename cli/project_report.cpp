@@ -159,6 +159,22 @@ void RemovePages(FileSystem& files, const fs::path& folder, const std::vector<st
 
 // Writes the file `name` of the folder anew: into "name.new", which then
 // takes the place of the old file.
+// Writes the file `name` of the folder anew: the old one is deleted first
+// (quicker than replacing it, which makes some file systems write the new
+// file out at once).
+bool WriteFileAnew(FileSystem& files, const fs::path& folder, const std::string& name,
+                   const std::function<bool(WritableFile&)>& write) {
+  const fs::path path = Inside(folder, name);
+  std::error_code error;
+  if (fs::exists(fs::symlink_status(path, error))) files.DeleteFile(Utf8Path(path));
+  FileSystem::Created created =
+      files.CreateNewFile(Utf8Path(path), FileSystem::Access::kUserDefault);
+  if (!created.file) return false;
+  bool ok = write(*created.file);
+  ok = created.file->Close() && ok;
+  return ok;
+}
+
 bool WriteFileReplacing(FileSystem& files, const fs::path& folder, const std::string& name,
                         const std::function<bool(WritableFile&)>& write) {
   std::error_code error;
@@ -361,9 +377,14 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   // The folder is brenok's from now on: every page about to be written is
   // recorded before it exists, so that an interrupted run leaves no page
   // the next run would not know.
+  // (Not needed when the manifest there already names every page.)
+  bool known = manifest.has_value();
+  for (const Outcome& outcome : outcomes) {
+    for (const std::string& page : outcome.pages) known = known && owned.count(page) > 0;
+  }
   Manifest begun;
   begun.options = request.options_text;
-  for (size_t i = 0; i < outcomes.size(); ++i) {
+  for (size_t i = 0; i < outcomes.size() && !known; ++i) {
     const Outcome& outcome = outcomes[i];
     if (outcome.pages.empty()) continue;
     ManifestEntry entry = outcome.previous ? *outcome.previous : ManifestEntry();
@@ -372,7 +393,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
     if (!outcome.previous) entry.complete = false;
     begun.entries.push_back(std::move(entry));
   }
-  if (!WriteManifest(files, folder, begun)) {
+  if (!known && !WriteManifest(files, folder, begun)) {
     messages.Line(std::string(kProgram) + ": cannot write into " + request.output_dir);
     return kExitSomeFilesFailed;
   }
@@ -545,7 +566,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   }
 
   const std::string page_name = ProjectPageName(options);
-  const bool page_written = WriteFileReplacing(files, folder, page_name, [&](WritableFile& sink) {
+  const bool page_written = WriteFileAnew(files, folder, page_name, [&](WritableFile& sink) {
     PageWriter writer(sink, *page_code_page, request.line_end);
     if (IsText(options)) {
       WriteProjectPageText(page, writer);
