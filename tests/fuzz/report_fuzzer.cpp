@@ -4,7 +4,8 @@
 // Built with clang when BRENOK_FUZZ is on (scripts/fuzz builds and runs it).
 //
 // The input: a byte of flags (form, comment colouring, frames, sorting,
-// language, a small report size limit), the tab width (0 to 99), the code
+// language, a small report size limit, page creation failing by an
+// exception), the tab width (0 to 99), the code
 // page, the failure injection (which page cannot be created, which page's
 // writes fail; the limit), the lengths of
 // the #ifdef symbol and of the source's name, those two texts, and then the
@@ -78,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   testing::MemoryReportPlace place;
   place.fail_creation = fail_creation;
   place.fail_writes = fail_writes;
+  place.throw_on_failure = (flags & 64) != 0;
   if (plain) {
     WriteTextReport(result, path, options, place, *code_page, feedback);
     ClipboardReportText(result, path, options, feedback);

@@ -1,5 +1,7 @@
 #include "support/memory_report_place.h"
 
+#include <new>
+
 namespace brenok::testing {
 namespace {
 
@@ -25,7 +27,10 @@ class RecordSink final : public WritableFile {
 
 ReportPlace::Page MemoryReportPlace::CreatePage(std::string_view extension, PageRole role) {
   ++created_;
-  if (created_ == fail_creation) return {};
+  if (created_ == fail_creation) {
+    if (throw_on_failure) throw std::bad_alloc();
+    return {};
+  }
   pages.push_back(std::make_unique<Record>(
       Record{"/reports/~ks" + std::to_string(created_) + std::string(extension), role, {}}));
   return {pages.back()->path, std::make_unique<RecordSink>(*pages.back(), created_ == fail_writes)};

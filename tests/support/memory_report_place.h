@@ -41,6 +41,9 @@ class MemoryReportPlace : public ReportPlace {
   int fail_creation = 0;
   // Creation number of a page whose writes fail; 0: none.
   int fail_writes = 0;
+  // Whether a failing creation throws (as running out of memory would)
+  // instead of giving no page.
+  bool throw_on_failure = false;
 
  private:
   int created_ = 0;
