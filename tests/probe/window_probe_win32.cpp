@@ -13,6 +13,13 @@
 //   window_probe glyphs TEXT
 //     prints the face of the menu font and how many characters of TEXT it
 //     has no glyph for; exit status 1 when it lacks any.
+//   window_probe resources PATH
+//     prints the version, the sizes of the icon images and whether the
+//     manifest asks for common controls 6 and DPI awareness, as read from
+//     the program file PATH; exit status 1 when any is missing.
+//   window_probe clipboard MS
+//     keeps the clipboard open MS milliseconds (a program that holds it),
+//     after printing "held".
 //   window_probe hold PATH MS
 //     opens PATH sharing nothing, prints "held" and keeps it open MS
 //     milliseconds (a file another program holds); exit status 1 when it
@@ -126,6 +133,73 @@ int Hold(const std::wstring& path, int ms) {
   return 0;
 }
 
+#pragma pack(push, 2)
+struct IconGroupEntry {
+  BYTE width, height, colours, reserved;
+  WORD planes, bits;
+  DWORD bytes;
+  WORD id;
+};
+#pragma pack(pop)
+
+int Resources(const std::wstring& path) {
+  HMODULE program = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  if (program == nullptr) return 1;
+  int missing = 0;
+  // The version.
+  DWORD ignored = 0;
+  std::string version_bytes(GetFileVersionInfoSizeW(path.c_str(), &ignored), '\0');
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT fixed_size = 0;
+  if (!version_bytes.empty() &&
+      GetFileVersionInfoW(path.c_str(), 0, static_cast<DWORD>(version_bytes.size()),
+                          version_bytes.data()) &&
+      VerQueryValueW(version_bytes.data(), L"\\", reinterpret_cast<void**>(&fixed), &fixed_size)) {
+    Print("version " + std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
+          std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
+          std::to_string(HIWORD(fixed->dwFileVersionLS)));
+  } else {
+    ++missing;
+  }
+  // The icon group (resource type 14): a 6-byte header, then one entry a
+  // size.
+  if (HRSRC group = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(14))) {
+    const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(program, group)));
+    const WORD count = *reinterpret_cast<const WORD*>(bytes + 4);
+    std::string sizes = "icon";
+    for (WORD i = 0; i < count; ++i) {
+      const auto* entry = reinterpret_cast<const IconGroupEntry*>(bytes + 6 + 14 * i);
+      sizes += " " + std::to_string(entry->width == 0 ? 256 : entry->width);
+    }
+    Print(sizes);
+  } else {
+    ++missing;
+  }
+  // The manifest (resource type 24).
+  if (HRSRC manifest = FindResourceW(program, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24))) {
+    const std::string text(static_cast<const char*>(LockResource(LoadResource(program, manifest))),
+                           SizeofResource(program, manifest));
+    const bool controls = text.find("Microsoft.Windows.Common-Controls") != std::string::npos &&
+                          text.find("version=\"6.0.0.0\"") != std::string::npos;
+    const bool dpi = text.find("PerMonitorV2") != std::string::npos;
+    Print(std::string("manifest") + (controls ? " common-controls-6" : "") +
+          (dpi ? " dpi-aware" : ""));
+    missing += !controls + !dpi;
+  } else {
+    ++missing;
+  }
+  FreeLibrary(program);
+  return missing == 0 ? 0 : 1;
+}
+
+int HoldClipboard(int ms) {
+  if (!OpenClipboard(nullptr)) return 1;
+  Print("held");
+  Sleep(static_cast<DWORD>(ms));
+  CloseClipboard();
+  return 0;
+}
+
 }  // namespace
 
 int main() {
@@ -137,5 +211,7 @@ int main() {
   if (command == L"message" && argc == 3) return Message(_wtoi(argv[2]));
   if (command == L"glyphs" && argc == 3) return Glyphs(brenok::Utf8FromWide(argv[2]));
   if (command == L"hold" && argc == 4) return Hold(argv[2], _wtoi(argv[3]));
+  if (command == L"resources" && argc == 3) return Resources(argv[2]);
+  if (command == L"clipboard" && argc == 3) return HoldClipboard(_wtoi(argv[2]));
   return 2;
 }

@@ -187,6 +187,15 @@ check_records "$app/reports"
 grep -q "^a.c"$'\r'"$" "$app/reports"/~ks*.txt || fail "no report names a.c"
 grep -q "^b c.java"$'\r'"$" "$app/reports"/~ks*.txt || fail "no report names b c.java"
 if grep -q "Left=" "$settings"; then fail "the command-line run ran the closing steps"; fi
+# A name outside code page 932 is still read; the report names it with "?".
+cp "$app/data/a.c" "$app/data/한글.c"
+rm -f "$app/reports"/*
+(cd "$app/data" && exec wine ../brenok.exe 한글.c) >"$run/korean.log" 2>&1 &
+brenok_pid=$!
+test_pids+=("$brenok_pid")
+wait_for_end "after the Korean file name"
+wait_for_records "$app/reports" 1
+grep -qxF $'??.c\r' "$app/reports"/~ks*.txt || fail "the report does not name 한글.c as ??.c"
 
 # 3. One message box for the batch, with the window lowered; the test
 # presses its OK. The run ends with STATUS: 1 when it refused or could not
@@ -238,6 +247,23 @@ test_pids+=("$brenok_pid")
 wait_for_end "after the long path"
 wait_for_records "$app/reports" 1
 
+# The clipboard held by another program: the clipboard report is lost, no
+# box waits for the user, and the run ends by itself.
+printf '[Option]\r\nOut=CLIP\r\n' >"$settings"
+wine 'C:\brenok\probe.exe' clipboard 60000 >"$run/clipboard" 2>/dev/null &
+holder=$!
+test_pids+=("$holder")
+for _ in $(seq 100); do
+  grep -q held "$run/clipboard" && break
+  sleep 0.1
+done
+grep -q held "$run/clipboard" || fail "the probe could not hold the clipboard"
+(cd "$app/data" && exec wine ../brenok.exe a.c) >"$run/clip.log" 2>&1 &
+brenok_pid=$!
+test_pids+=("$brenok_pid")
+wait_for_end "while another program held the clipboard"
+kill "$holder" 2>/dev/null || true
+
 # 4. The portable zip, unpacked into a fresh folder, run once.
 mkdir -p "$c/portable"
 (cd "$c/portable" && cmake -E tar xf "$zip")
@@ -245,6 +271,11 @@ portable=$(find "$c/portable" -name brenok.exe | head -n 1)
 [ -n "$portable" ] || fail "the zip holds no brenok.exe"
 [ -f "$(dirname "$portable")/brenok-report.exe" ] || fail "the zip holds no brenok-report.exe"
 [ -f "$(dirname "$portable")/README.txt" ] || fail "the zip holds no README.txt"
+wine 'C:\brenok\probe.exe' resources "$(winepath -w "$portable")" 2>/dev/null | tr -d '\r' \
+  >"$run/resources" || fail "brenok.exe lacks a resource: $(cat "$run/resources")"
+for want in "version 1.4.2" "icon 16 32 48" "manifest common-controls-6 dpi-aware"; do
+  grep -qxF "$want" "$run/resources" || fail "brenok.exe's resources: $(cat "$run/resources")"
+done
 (cd "$app/data" && exec wine "$(winepath -w "$portable")" 'C:\brenok\data\a.c') >"$run/zip.log" 2>&1 &
 brenok_pid=$!
 test_pids+=("$brenok_pid")
