@@ -20,6 +20,9 @@
 //   window_probe clipboard MS
 //     keeps the clipboard open MS milliseconds (a program that holds it),
 //     after printing "held".
+//   window_probe close
+//     asks the drop window to close (WM_CLOSE), as the system's close
+//     keystroke or another program does; exit status 1 when there is none.
 //   window_probe hold PATH MS
 //     opens PATH sharing nothing, prints "held" and keeps it open MS
 //     milliseconds (a file another program holds); exit status 1 when it
@@ -208,6 +211,7 @@ int main() {
   if (argv == nullptr || argc < 2) return 2;
   const std::wstring command = argv[1];
   if (command == L"style") return Style();
+  if (command == L"close") return PostMessageW(DropWindow(), WM_CLOSE, 0, 0) ? 0 : 1;
   if (command == L"message" && argc == 3) return Message(_wtoi(argv[2]));
   if (command == L"glyphs" && argc == 3) return Glyphs(brenok::Utf8FromWide(argv[2]));
   if (command == L"hold" && argc == 4) return Hold(argv[2], _wtoi(argv[3]));

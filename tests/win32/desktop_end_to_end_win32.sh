@@ -175,6 +175,21 @@ for key in 'Left=0' 'Top=0' 'Out=TEXT' 'Tab=2' 'Ifdef=WIN32' 'C=C,CPP'; do
 done
 [ -z "$(find "$app/reports" -name '~ks*.txt')" ] || fail "終了 left reports: $(ls "$app/reports")"
 
+# WM_CLOSE from outside runs the closing steps too.
+printf '[Option]\r\nOutputPath=C:\\brenok\\reports\r\nTab=4\r\n' >"$settings"
+(cd "$app" && exec wine 'C:\brenok\brenok.exe') >"$run/close.log" 2>&1 &
+brenok_pid=$!
+test_pids+=("$brenok_pid")
+for _ in $(seq 300); do
+  wine 'C:\brenok\probe.exe' style >/dev/null 2>&1 && break
+  sleep 0.2
+done
+sleep 0.5
+wine 'C:\brenok\probe.exe' close 2>/dev/null || fail "no drop window to close"
+wait_for_end "after WM_CLOSE"
+grep -q "^Tab=4"$'\r'"\?$" "$settings" || fail "WM_CLOSE ran no closing steps: $(cat "$settings")"
+grep -q "^Left=0" "$settings" || fail "WM_CLOSE saved no position: $(cat "$settings")"
+
 # 2. A command-line run ends by itself, without the closing steps.
 fresh_settings
 rm -f "$app/reports"/*
