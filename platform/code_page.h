@@ -58,6 +58,8 @@ class CodePage {
   // in other code pages one for each byte, a double-byte character cut at
   // the end included. Returns the number of bytes that did not decode.
   size_t Decode(std::string_view bytes, std::string& out);
+  // True when every byte of `bytes` decodes (Decode would count none).
+  bool DecodesWhole(std::string_view bytes);
   // Appends the code-page form of the UTF-8 `text` to `out`. Each character
   // the code page cannot represent, and each broken character, becomes "?".
   void Encode(std::string_view text, std::string& out);

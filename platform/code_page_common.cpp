@@ -33,9 +33,7 @@ CodePage& CodePage::SourceCodePage(std::string_view bytes) {
 
 bool CodePage::DecodesAsCp932(std::string_view bytes) {
   if (!cp932_) cp932_ = OpenNamed("CP932", nullptr);
-  if (!cp932_) return false;
-  std::string decoded;
-  return cp932_->Decode(bytes, decoded) == 0;
+  return cp932_ && cp932_->DecodesWhole(bytes);
 }
 
 }  // namespace brenok

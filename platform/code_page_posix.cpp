@@ -113,6 +113,25 @@ struct CodePage::Impl {
     return undecodable;
   }
 
+  bool DecodesWhole(std::string_view bytes) {
+    if (utf8) return IsValidUtf8(bytes);
+    // Converted a piece at a time into a small buffer, up to the first
+    // byte that does not decode.
+    iconv(decoder, nullptr, nullptr, nullptr, nullptr);
+    char* src = const_cast<char*>(bytes.data());
+    size_t src_left = bytes.size();
+    char buffer[1 << 14];
+    while (src_left > 0) {
+      char* dst = buffer;
+      size_t dst_left = sizeof buffer;
+      if (iconv(decoder, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1) &&
+          errno != E2BIG) {
+        return false;
+      }
+    }
+    return true;
+  }
+
   // Every code page that opens writes ASCII as itself, so only the runs of
   // other characters are converted; broken UTF-8 in them is one "?" for
   // each broken character.
@@ -204,6 +223,8 @@ size_t CodePage::Decode(std::string_view bytes, std::string& out) {
 }
 
 void CodePage::Encode(std::string_view text, std::string& out) { impl_->Encode(text, out); }
+
+bool CodePage::DecodesWhole(std::string_view bytes) { return impl_->DecodesWhole(bytes); }
 
 std::string SystemCodePageName() { return LocaleCharset(); }
 

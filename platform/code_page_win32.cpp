@@ -151,6 +151,7 @@ struct CodePage::Impl {
 
   size_t Decode(std::string_view bytes, std::string& out);
   size_t DecodeByCharacter(std::string_view bytes, std::string& out);
+  bool DecodesWhole(std::string_view bytes);
   void Encode(std::string_view text, std::string& out);
   void EncodeSegment(std::string_view text, std::string& out);
   void EncodeByCharacter(std::string_view text, std::string& out);
@@ -173,6 +174,23 @@ size_t CodePage::Impl::Decode(std::string_view bytes, std::string& out) {
     return 0;
   }
   return DecodeByCharacter(bytes, out);
+}
+
+bool CodePage::Impl::DecodesWhole(std::string_view bytes) {
+  if (code_page == CP_UTF8) return IsValidUtf8(bytes);
+  // A line at a time, about 64 KB of them, so that the UTF-16 buffer stays
+  // small (no character of a code page that opens spans a line end).
+  constexpr size_t kPiece = size_t{1} << 16;
+  while (!bytes.empty()) {
+    size_t end = bytes.find('\n', std::min(kPiece, bytes.size() - 1));
+    end = end == std::string_view::npos ? bytes.size() : end + 1;
+    if (!StrictToUtf16(code_page, bytes.substr(0, end), wide) ||
+        HasRoundTripStandIn(code_page, wide)) {
+      return false;
+    }
+    bytes.remove_prefix(end);
+  }
+  return true;
 }
 
 // The slow path for bytes that hold something undecodable: one character
@@ -347,6 +365,8 @@ size_t CodePage::Decode(std::string_view bytes, std::string& out) {
 }
 
 void CodePage::Encode(std::string_view text, std::string& out) { impl_->Encode(text, out); }
+
+bool CodePage::DecodesWhole(std::string_view bytes) { return impl_->DecodesWhole(bytes); }
 
 std::string SystemCodePageName() { return CodePageName(GetACP()); }
 

@@ -123,6 +123,9 @@ TEST(CodePage, AutomaticChoosesTheCodePageOfEachSource) {
   EXPECT_EQ(&fixed->SourceCodePage("\x93\xFA"), fixed.get());
   EXPECT_TRUE(fixed->DecodesAsCp932("\x93\xFA\n"));
   EXPECT_FALSE(fixed->DecodesAsCp932("\x93\xFA\xFF\n"));
+  EXPECT_FALSE(fixed->DecodesAsCp932("\x93\xFA\x93"));  // a lead byte cut by the end
+  EXPECT_FALSE(fixed->DecodesAsCp932("a\x80\n"));       // no character in Shift_JIS
+  EXPECT_TRUE(fixed->DecodesAsCp932(std::string(100000, 'x') + "\n\x93\xFA"));
 }
 
 }  // namespace
