@@ -23,6 +23,9 @@ struct HandlerLookup {
   // On success: the program and its leading arguments; the file's path is
   // appended to them to open it.
   std::vector<std::string> command;
+  // The desktop entry that handles the file's type ("viewer.desktop"),
+  // where the desktop names one.
+  std::string desktop_entry = {};
 };
 
 // Finding the program that shows a file, and starting programs.
@@ -35,11 +38,22 @@ class Launcher {
   // arguments `argv`, as they are: no shell, no splitting. Returns at once,
   // without waiting for the program; false when it could not be started.
   virtual bool Start(const std::vector<std::string>& argv) = 0;
+  // Opens `path` with the handler that FindHandler found for it. Returns
+  // kHandlerFound once the file has been handed over, else the failure
+  // code. By default it starts the handler's command with the path and does
+  // not report a program that cannot be started.
+  virtual int OpenWithHandler(const HandlerLookup& handler, const std::string& path) {
+    std::vector<std::string> argv = handler.command;
+    argv.push_back(path);
+    Start(argv);
+    return kHandlerFound;
+  }
 };
 
 // This system's launcher. On Linux the handler is the desktop's default
-// application for the file's type (xdg-mime), opened through xdg-open or,
-// without it, gio.
+// application for the file's type (xdg-mime), opened through xdg-open,
+// else gio, else, for an entry that runs in a terminal, the system's
+// terminal (x-terminal-emulator).
 std::unique_ptr<Launcher> MakeDesktopLauncher();
 
 }  // namespace brenok

@@ -1,27 +1,35 @@
 // The desktop's handler on POSIX: the default application that xdg-mime
-// names for the file's type, opened through xdg-open or gio.
+// names for the file's type, and a chain of ways to open the file with it
+// that does not depend on one tool: xdg-open, whatever the desktop; then
+// "gio open"; then, for an entry that runs in a terminal, the system's
+// terminal (x-terminal-emulator -e) on the entry's command. Each way is
+// judged by its own exit status (a way still running after a moment has
+// started the viewer, which it may wait for).
 //
 // The type of a report file comes from its name (".htm" is text/html,
 // ".txt" text/plain): asked by content, a text report full of C code would
-// pass for C source. Other files are typed by xdg-mime. Under a named
-// desktop (XDG_CURRENT_DESKTOP) xdg-open hands the file to the desktop's own
-// opener; without one xdg-open would type the file by its content again, so
-// gio opens it, by name like the look-up.
+// pass for C source. Other files are typed by xdg-mime.
 //
 // How the look-up's failures map to the codes:
 //   empty path, or no file at the path          -> kHandlerFileNotFound (2)
 //   the folder of the path does not exist        -> kHandlerPathNotFound (3)
 //   no default application for the file's type  -> kHandlerNoAssociation (31)
-//   xdg-mime missing or failing, no xdg-open/gio -> kHandlerLookupFailed (1)
+//   xdg-mime missing or failing, nothing to open
+//   with, or every way of opening failed         -> kHandlerLookupFailed (1)
 
+#include <errno.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string_view>
 
 #include "platform/ascii_text.h"
+#include "platform/desktop_entry_posix.h"
 #include "platform/file_status_posix.h"
 #include "platform/launcher.h"
 #include "platform/spawn_posix.h"
@@ -41,9 +49,28 @@ std::string TypeByName(const std::string& path) {
   return "";
 }
 
-bool HasEnv(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && value[0] != '\0';
+// How long a way of opening is given to say that it failed.
+constexpr int kOpenerWaitMs = 2000;
+constexpr int kOpenerPollMs = 10;
+
+// The ways to open `path` with the desktop entry `entry_id`, in order.
+std::vector<std::vector<std::string>> OpeningWays(const std::string& entry_id,
+                                                  const std::string& path) {
+  std::vector<std::vector<std::string>> ways;
+  if (!FindProgram("xdg-open").empty()) ways.push_back({"xdg-open", path});
+  if (!FindProgram("gio").empty()) ways.push_back({"gio", "open", path});
+  if (FindProgram("x-terminal-emulator").empty()) return ways;
+  const std::string file = FindDesktopFile(entry_id);
+  if (file.empty()) return ways;
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const DesktopEntry entry = ParseDesktopEntry(text.str());
+  if (!entry.terminal || entry.exec.empty()) return ways;
+  std::vector<std::string> terminal = {"x-terminal-emulator", "-e"};
+  for (std::string& arg : EntryCommand(entry, path)) terminal.push_back(std::move(arg));
+  ways.push_back(std::move(terminal));
+  return ways;
 }
 
 class DesktopLauncher final : public Launcher {
@@ -85,18 +112,28 @@ class DesktopLauncher final : public Launcher {
       lookup.code = kHandlerNoAssociation;
       return lookup;
     }
-    const bool has_xdg_open = !FindProgram("xdg-open").empty();
-    const bool has_gio = !FindProgram("gio").empty();
-    if (has_xdg_open && (HasEnv("XDG_CURRENT_DESKTOP") || !has_gio)) {
+    lookup.desktop_entry = std::string(TrimWhitespace(handler.output));
+    if (!FindProgram("xdg-open").empty()) {
       lookup.command = {"xdg-open"};
-    } else if (has_gio) {
+    } else if (!FindProgram("gio").empty()) {
       lookup.command = {"gio", "open"};
+    } else if (!FindProgram("x-terminal-emulator").empty()) {
+      lookup.command = {"x-terminal-emulator"};
     } else {
       lookup.code = kHandlerLookupFailed;
       return lookup;
     }
     lookup.code = kHandlerFound;
     return lookup;
+  }
+
+  int OpenWithHandler(const HandlerLookup& handler, const std::string& path) override {
+    Reap();
+    if (handler.code <= 32) return handler.code;
+    for (const std::vector<std::string>& way : OpeningWays(handler.desktop_entry, path)) {
+      if (Opened(way)) return kHandlerFound;
+    }
+    return kHandlerLookupFailed;
   }
 
   bool Start(const std::vector<std::string>& argv) override {
@@ -111,6 +148,25 @@ class DesktopLauncher final : public Launcher {
   }
 
  private:
+  // Starts `argv` and waits for its own verdict: an exit status of 0, or
+  // still running after kOpenerWaitMs (then it is left to run). Its
+  // complaints go to /dev/null: the next way may well succeed.
+  bool Opened(const std::vector<std::string>& argv) {
+    SpawnOptions options;
+    options.new_session = true;
+    const pid_t pid = SpawnProgram(argv, options);
+    if (pid < 0) return false;
+    for (int waited = 0; waited < kOpenerWaitMs; waited += kOpenerPollMs) {
+      int status = 0;
+      const pid_t ended = ::waitpid(pid, &status, WNOHANG);
+      if (ended == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      if (ended < 0 && errno != EINTR) return false;
+      ::usleep(kOpenerPollMs * 1000);
+    }
+    children_.push_back(pid);
+    return true;
+  }
+
   // Collects the programs started earlier that have ended; never waits.
   void Reap() {
     std::erase_if(children_, [](pid_t pid) {

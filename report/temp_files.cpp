@@ -114,10 +114,8 @@ std::string OpenReport(const std::string& path, int use_configured_browser, cons
   if (handler.code <= 32 || handler.command.empty()) {
     return HandlerFailureMessage(handler.code <= 32 ? handler.code : kHandlerLookupFailed);
   }
-  std::vector<std::string> argv = std::move(handler.command);
-  argv.push_back(path);
-  launcher.Start(argv);
-  return "";
+  const int opened = launcher.OpenWithHandler(handler, path);
+  return opened > 32 ? "" : HandlerFailureMessage(opened);
 }
 
 TempReportPlace::TempReportPlace(const Options& options, FileSystem& files, Clock& clock,

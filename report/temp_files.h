@@ -46,8 +46,9 @@ std::string HandlerFailureMessage(int code);
 // Starts the program that shows the finished report `path`: the configured
 // browser (options.IEPath) when `use_configured_browser` is 1 and one is
 // set, otherwise the desktop's handler for the file's type. Returns the
-// message to show when no handler was found, "" otherwise (a program that
-// cannot be started is not reported).
+// message to show when no handler was found or the handler could not open
+// the file (Launcher::OpenWithHandler), "" otherwise (a configured browser
+// that cannot be started is not reported).
 std::string OpenReport(const std::string& path, int use_configured_browser, const Options& options,
                        Launcher& launcher);
 

@@ -6,6 +6,10 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/launcher.h"
@@ -119,6 +123,95 @@ TEST(DesktopLauncher, FailuresBeforeAskingTheDesktop) {
   EXPECT_EQ(launcher->FindHandler(dir / "gone/none.htm").code, kHandlerPathNotFound);
   EXPECT_FALSE(launcher->Start({dir / "no-such-browser", dir / "page.htm"}));
   EXPECT_TRUE(launcher->Start({"true"}));
+}
+
+// The ways of opening a file, in a folder of stand-ins that note their
+// arguments and end with the status each case gives them.
+class OpeningChain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"PATH", "XDG_DATA_HOME", "XDG_DATA_DIRS"}) {
+      const char* value = std::getenv(name);
+      saved_.emplace_back(name,
+                          value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+    }
+    mkdir((dir_ / "bin").c_str(), 0700);
+    mkdir((dir_ / "share").c_str(), 0700);
+    mkdir((dir_ / "share/applications").c_str(), 0700);
+    setenv("PATH", (dir_ / "bin").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir_ / "share").c_str(), 1);
+    setenv("XDG_DATA_DIRS", (dir_ / "none").c_str(), 1);
+  }
+  void TearDown() override {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        unsetenv(name.c_str());
+      }
+    }
+  }
+  // A program `name` that notes "name args..." in the log and ends with
+  // `status` (after `seconds` of sleep).
+  void StandIn(const std::string& name, int status, int seconds = 0) {
+    const std::string path = dir_ / ("bin/" + name);
+    std::string script = "#!/bin/sh\necho \"" + name + " $*\" >> '" + Log() + "'\n";
+    if (seconds > 0) script += "/bin/sleep " + std::to_string(seconds) + "\n";
+    script += "exit " + std::to_string(status) + "\n";
+    testing::WriteFileBytes(path, script);
+    chmod(path.c_str(), 0700);
+  }
+  void Entry(const std::string& text) {
+    testing::WriteFileBytes(dir_ / "share/applications/viewer.desktop", text);
+  }
+  std::string Log() const { return dir_ / "log"; }
+
+  testing::TempDir dir_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(OpeningChain, EachWayIsTriedUntilOneSaysItOpenedTheFile) {
+  const char kTerminalEntry[] = "[Desktop Entry]\nExec=viewer --ro %f\nTerminal=true\n";
+  const char kPlainEntry[] = "[Desktop Entry]\nExec=viewer %f\n";
+  const struct {
+    int xdg_open;  // its exit status; -1: missing
+    int gio;
+    int terminal;
+    const char* entry;
+    int code;
+    std::string log;
+  } cases[] = {
+      {0, 0, 0, kTerminalEntry, kHandlerFound, "xdg-open /r/a.txt\n"},
+      {3, 0, 0, kTerminalEntry, kHandlerFound, "xdg-open /r/a.txt\ngio open /r/a.txt\n"},
+      {-1, 1, 0, kTerminalEntry, kHandlerFound,
+       "gio open /r/a.txt\nx-terminal-emulator -e viewer --ro /r/a.txt\n"},
+      {3, 1, 0, kPlainEntry, kHandlerLookupFailed, "xdg-open /r/a.txt\ngio open /r/a.txt\n"},
+      {3, 1, 2, kTerminalEntry, kHandlerLookupFailed,
+       "xdg-open /r/a.txt\ngio open /r/a.txt\nx-terminal-emulator -e viewer --ro /r/a.txt\n"},
+  };
+  for (const auto& c : cases) {
+    unlink(Log().c_str());
+    unlink((dir_ / "bin/xdg-open").c_str());
+    if (c.xdg_open >= 0) StandIn("xdg-open", c.xdg_open);
+    StandIn("gio", c.gio);
+    StandIn("x-terminal-emulator", c.terminal);
+    Entry(c.entry);
+    auto launcher = MakeDesktopLauncher();
+    EXPECT_EQ(
+        launcher->OpenWithHandler({kHandlerFound, {"xdg-open"}, "viewer.desktop"}, "/r/a.txt"),
+        c.code)
+        << c.log;
+    EXPECT_EQ(testing::ReadFileBytes(Log()), c.log);
+  }
+}
+
+TEST_F(OpeningChain, AnOpenerStillRunningHasStartedTheViewer) {
+  StandIn("xdg-open", 1, 5);  // runs the viewer in the foreground
+  StandIn("gio", 0);
+  auto launcher = MakeDesktopLauncher();
+  EXPECT_EQ(launcher->OpenWithHandler({kHandlerFound, {"xdg-open"}, "viewer.desktop"}, "/r/a.txt"),
+            kHandlerFound);
+  EXPECT_EQ(testing::ReadFileBytes(Log()), "xdg-open /r/a.txt\n");  // gio never asked
 }
 
 }  // namespace

@@ -164,6 +164,11 @@ TEST(OpenReport, ChoosesTheProgramAndShowsTheLookupsFailure) {
     EXPECT_EQ(launcher.started, c.started);
   }
 
+  // The handler was found, yet every way of opening the file failed.
+  FakeLauncher refusing;
+  refusing.open_result = kHandlerLookupFailed;
+  EXPECT_EQ(OpenReport("/t/~ks1.txt", 0, Options(), refusing), "関連付けを取得できません。");
+
   // No page could be created: the configured browser starts without one, the
   // desktop's look-up finds nothing.
   FakeLauncher launcher;

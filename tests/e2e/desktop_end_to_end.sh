@@ -66,14 +66,27 @@ touch "$run/lookup-started"
 for _ in \$(seq 300); do [ -e "$run/screenshot-done" ] && break; sleep 0.1; done
 echo brenok-e2e-viewer.desktop
 STANDIN
-# The report is opened with xdg-open or "gio open": both record the file.
+# The report is opened with xdg-open, which records the file. gio does not
+# know the handler that xdg-mime names (as on a stock machine without a
+# desktop), and fails as it does there.
 cat >"$run/bin/xdg-open" <<STANDIN
 #!/usr/bin/env bash
 cp "\${@: -1}" "$run/opened-report"
 echo "\${@: -1}" >>"$run/handler.log"
 STANDIN
-cp "$run/bin/xdg-open" "$run/bin/gio"
-chmod +x "$run/bin/xdg-mime" "$run/bin/xdg-open" "$run/bin/gio"
+cat >"$run/bin/gio" <<'STANDIN'
+#!/usr/bin/env bash
+echo "gio: file://${@: -1}: Failed to find default application for content type ‘text/plain’" >&2
+exit 1
+STANDIN
+# The system's terminal records the command it is to run and opens the file.
+cat >"$run/bin/x-terminal-emulator" <<STANDIN
+#!/usr/bin/env bash
+printf '%s\n' "\$@" >"$run/terminal.log"
+cp "\${@: -1}" "$run/opened-report"
+echo "\${@: -1}" >>"$run/handler.log"
+STANDIN
+chmod +x "$run/bin/xdg-mime" "$run/bin/xdg-open" "$run/bin/gio" "$run/bin/x-terminal-emulator"
 
 unset WAYLAND_DISPLAY QT_QPA_PLATFORM XDG_CURRENT_DESKTOP
 cp "$data/sample.c" "$run/sample.c"
@@ -123,9 +136,19 @@ grep -q "C=C,CPP" "$settings" || fail "the start-up wrote no extension defaults"
 if grep -q "Left=" "$settings"; then fail "the closing steps ran"; fi
 [ -e "$report" ] || fail "the command-line run deleted its report"
 
-# The drop. The handler's look-up no longer waits.
+# The drop. The handler's look-up no longer waits. Now xdg-open fails too,
+# and the handler is an entry that runs in a terminal: the report reaches
+# it through the system's terminal.
 touch "$run/screenshot-done"
 rm -f "$run/handler.log" "$run/opened-report"
+cat >"$run/bin/xdg-open" <<'STANDIN'
+#!/usr/bin/env bash
+echo "xdg-open: no method available for opening '${@: -1}'" >&2
+exit 3
+STANDIN
+mkdir -p "$run/home/.local/share/applications"
+printf '[Desktop Entry]\nType=Application\nName=Viewer\nExec=brenok-e2e-viewer --read-only %%f\nTerminal=true\n' \
+  >"$run/home/.local/share/applications/brenok-e2e-viewer.desktop"
 "$brenok" >"$run/brenok-drop.log" 2>&1 &
 brenok_pid=$!
 "$drag_source" 300 300 "$run/sample.c" >"$run/drag.log" 2>&1 &
@@ -150,6 +173,8 @@ done
 [ -e "$run/handler.log" ] || fail "the dropped file's report never reached the handler: $(cat "$run/drag.log" "$run/brenok-drop.log")"
 grep -q "int sum_of_table" "$run/opened-report" || fail "the dropped file's report is wrong"
 dropped_report=$(head -n 1 "$run/handler.log")
+[ "$(cat "$run/terminal.log")" = "$(printf -- '-e\nbrenok-e2e-viewer\n--read-only\n%s' "$dropped_report")" ] ||
+  fail "the terminal was asked to run $(cat "$run/terminal.log")"
 
 # "終了" is the menu's last entry.
 sleep 0.5

@@ -148,7 +148,14 @@ class FakeLauncher final : public Launcher {
     if (on_start) on_start();
     return start_succeeds;
   }
+  // Opens as the default does (starting the command), then answers
+  // `open_result`.
+  int OpenWithHandler(const HandlerLookup& found, const std::string& path) override {
+    Launcher::OpenWithHandler(found, path);
+    return open_result;
+  }
   HandlerLookup handler{kHandlerFound, {"xdg-open"}};
+  int open_result = kHandlerFound;
   bool start_succeeds = true;
   std::vector<std::string> looked_up;
   std::vector<std::vector<std::string>> started;
