@@ -36,7 +36,8 @@ LRESULT CALLBACK DialogDriver::Proc(HWND hwnd, UINT message, WPARAM wparam, LPAR
 
 void DialogDriver::Tick() {
   if (next_ >= steps_.size()) return;
-  HWND dialog = FindWindowW(L"#32770", steps_[next_].title.c_str());
+  const std::wstring& title = steps_[next_].title;
+  HWND dialog = FindWindowW(L"#32770", title.empty() ? nullptr : title.c_str());
   if (dialog == nullptr || !IsWindowVisible(dialog)) return;
   // The step may open a nested box whose loop ticks again: the step counts
   // as done before it runs.

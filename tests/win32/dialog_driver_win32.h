@@ -11,7 +11,8 @@ namespace brenok::testing {
 
 // Plays a user in front of the modal dialogs a test opens on this thread:
 // every 20 ms, while a modal loop runs, it looks for a window of class
-// "#32770" titled as the next step says, and runs that step on it. Steps
+// "#32770" titled as the next step says (any title when it gives none), and
+// runs that step on it. Steps
 // run in order, each once; a step that closes its dialog lets the modal
 // call return.
 class DialogDriver {

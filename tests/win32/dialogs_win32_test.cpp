@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -58,6 +59,28 @@ TEST(Win32InputBox, ShowsPromptAndPresetAndGivesWhatWasEnteredOrNothing) {
     EXPECT_EQ(prompt, L"#ifdefの文字列を設定してください。");
     EXPECT_EQ(preset, L"WIN32");
     EXPECT_EQ(got, c.expected) << Utf8FromWide(c.typed);
+  }
+}
+
+TEST(Win32FolderChooser, ShowsItsTitleAndGivesNothingWhenCancelled) {
+  std::wstring shown;
+  DialogDriver driver({{L"", [&](HWND browser) {
+                          shown = BoxText(browser);
+                          Click(browser, IDCANCEL);
+                        }}});
+  EXPECT_EQ(ChooseFolderWithBrowser(nullptr, "一時ファイル作成フォルダ"), "");
+  EXPECT_EQ(driver.done(), 1u);
+  EXPECT_EQ(shown, L"一時ファイル作成フォルダ");
+}
+
+TEST(Win32FolderChooser, GivesTheChosenFoldersPathWithABackslashOnlyAtADriveRoot) {
+  for (const std::wstring folder : {L"C:\\windows", L"C:\\"}) {
+    DialogDriver driver({{L"", [&](HWND browser) {
+                            SendMessageW(browser, BFFM_SETSELECTIONW, TRUE,
+                                         reinterpret_cast<LPARAM>(folder.c_str()));
+                            Click(browser, IDOK);
+                          }}});
+    EXPECT_EQ(WideFromUtf8(ChooseFolderWithBrowser(nullptr, "一時ファイル作成フォルダ")), folder);
   }
 }
 
