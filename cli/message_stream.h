@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/analysis_result.h"
 #include "cli/visible_text.h"
 #include "platform/code_page.h"
 
@@ -35,6 +36,16 @@ class MessageStream {
   std::FILE* err_;
   std::unique_ptr<CodePage> code_page_;
 };
+
+// The message that some bytes of the source at `path` did not decode, and
+// which code page would read it whole; empty when every byte decoded.
+inline std::string UndecodableBytesText(const std::string& path, const SourceDecoding& decoding) {
+  if (decoding.undecodable_bytes == 0) return {};
+  const size_t n = decoding.undecodable_bytes;
+  return path + ": " + std::to_string(n) + (n == 1 ? " byte does" : " bytes do") +
+         " not decode in " + decoding.code_page +
+         (decoding.decodes_as_cp932 ? "; try --encoding CP932" : "");
+}
 
 }  // namespace brenok
 

@@ -109,6 +109,7 @@ struct Outcome {
   State state = State::kPending;
   std::vector<std::string> pages;           // assigned names, relative to the folder
   const ManifestEntry* previous = nullptr;  // the record of its earlier report
+  std::string undecodable;                  // the message that some bytes did not decode
   uint64_t hash = 0;
   FileSummary summary;
 };
@@ -449,6 +450,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
             return;
           }
           outcome.summary = SummariseResult(result, file.relative, PlainFor(options.Out));
+          outcome.undecodable = UndecodableBytesText(file.source_path, result.Decoding);
           AssignedPlace place(files, folder, outcome.pages, request.line_end);
           PageClipboard clipboard(place, *code_page);
           const bool written = WriteReport(options.Out, {result, file.source_path, options, place,
@@ -509,6 +511,8 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
     Outcome& outcome = outcomes[i];
     const TreeFile& file = tree.files[i];
     const char* reason = nullptr;
+    if (!outcome.undecodable.empty())
+      messages.Line(std::string(kProgram) + ": " + outcome.undecodable);
     switch (outcome.state) {
       case Outcome::State::kKept:
       case Outcome::State::kWritten:

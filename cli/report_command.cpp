@@ -97,12 +97,8 @@ class CommandJob final : public FileJob {
   // Says once per file that some of its bytes did not decode, and which
   // code page would read it whole.
   void TellUndecodableBytes(const std::string& path) {
-    const SourceDecoding& decoding = result_.Decoding;
-    if (decoding.undecodable_bytes == 0) return;
-    const size_t n = decoding.undecodable_bytes;
-    Tell(path + ": " + std::to_string(n) + (n == 1 ? " byte does" : " bytes do") +
-         " not decode in " + decoding.code_page +
-         (decoding.decodes_as_cp932 ? "; try --encoding CP932" : ""));
+    const std::string text = UndecodableBytesText(path, result_.Decoding);
+    if (!text.empty()) Tell(text);
   }
 
   // The source on standard input, in the language --lang named.

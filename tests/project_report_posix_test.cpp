@@ -321,6 +321,20 @@ TEST(ProjectReport, AnUpdateRewritesOnlyWhatChanged) {
   }
 }
 
+TEST(ProjectReport, SaysWhichFilesDidNotDecodeAndStillReportsThem) {
+  TempDir base;
+  const fs::path root = fs::path(base.path()) / "tree";
+  fs::create_directories(root / "sjis");
+  WriteFileBytes((root / "sjis/a.c").string(), "/* \x82\xA0 */\nint f(void) {\n}\n");
+  WriteFileBytes((root / "b.c").string(), "int g(void) {\n}\n");
+  const CommandRun run = RunCommand(
+      {"--encoding", "UTF-8", "--output", (fs::path(base.path()) / "out").string(), root.string()});
+  EXPECT_EQ(run.status, kExitSuccess) << run.err;
+  EXPECT_NE(run.err.find((root / "sjis/a.c").string() + ": "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("not decode in UTF-8; try --encoding CP932"), std::string::npos);
+  EXPECT_EQ(run.err.find("b.c:"), std::string::npos);
+}
+
 TEST(ProjectReport, AFolderNeedsAnOutputFolder) {
   // Without one the folder is unreadable, as before, with a hint.
   SourceTreeFixture tree;
