@@ -252,7 +252,8 @@ std::vector<std::string> ReportPageNames(const std::string& folder, const std::s
 ProjectRequest ProjectRequestFor(const ReportRequest& request, const std::string& encoding) {
   ProjectRequest project;
   project.options = request.options;
-  project.encoding = encoding;
+  // "auto" stays "auto": each job's code page chooses per source.
+  project.encoding = request.encoding;
   project.line_end = request.lf_line_ends ? std::string_view("\n") : kCrLf;
   project.output_dir = request.output_dir;
   project.paths = request.files;
@@ -267,7 +268,7 @@ ProjectRequest ProjectRequestFor(const ReportRequest& request, const std::string
   if (options.LSort) text += " --sort";
   text += " --ifdef " + (options.Ifdef.empty() ? std::string("WIN32") : options.Ifdef);
   text += " --tab " + std::to_string(options.Tab);
-  text += " --encoding " + encoding;
+  text += " --encoding " + (request.encoding.empty() ? encoding : request.encoding);
   text += " --c-ext " + JoinWithCommas(options.C);
   text += " --java-ext " + JoinWithCommas(options.JAVA);
   text += request.lf_line_ends ? " --line-ends lf" : " --line-ends crlf";
@@ -290,7 +291,6 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
     return kExitUsage;
   }
   std::unique_ptr<CodePage> page_code_page = CodePage::OpenOrDefault(request.encoding);
-  const std::string encoding = page_code_page->name();
 
   const SourceTree tree = WalkSourceTree(request.paths, options, Utf8Path(folder));
   const bool same_options = manifest && manifest->options == request.options_text;
@@ -414,7 +414,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   Progress progress;
   std::atomic<size_t> next{0};
   const auto job = [&] {
-    std::unique_ptr<CodePage> code_page = CodePage::OpenOrDefault(encoding);
+    std::unique_ptr<CodePage> code_page = CodePage::OpenOrDefault(request.encoding);
     NullFeedback feedback;
     AnalysisResult result;
     for (size_t i; (i = next.fetch_add(1)) < outcomes.size();) {

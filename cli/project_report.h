@@ -16,7 +16,7 @@ namespace brenok {
 struct ProjectRequest {
   // Out, Frame, Comment, LSort, Ifdef, Tab, C and JAVA as for single files.
   Options options;
-  std::string encoding;  // code page name; empty: the system's
+  std::string encoding;  // code page name, or "auto"; empty: the system's
   std::string_view line_end = "\r\n";
   std::string output_dir;
   std::vector<std::string> paths;  // folders and files, in their order
@@ -26,7 +26,8 @@ struct ProjectRequest {
   unsigned jobs = 1;  // files analysed and written at once, at least 1
 };
 
-// The project report asked for by `request`, whose code page is `encoding`.
+// The project report asked for by `request`, whose code page is `encoding`
+// (the name the options show when the request names none).
 ProjectRequest ProjectRequestFor(const ReportRequest& request, const std::string& encoding);
 
 // Writes the project report: walks the trees (see WalkSourceTree), writes

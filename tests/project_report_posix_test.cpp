@@ -333,6 +333,23 @@ TEST(ProjectReport, SaysWhichFilesDidNotDecodeAndStillReportsThem) {
   EXPECT_NE(run.err.find((root / "sjis/a.c").string() + ": "), std::string::npos) << run.err;
   EXPECT_NE(run.err.find("not decode in UTF-8; try --encoding CP932"), std::string::npos);
   EXPECT_EQ(run.err.find("b.c:"), std::string::npos);
+
+  // With --encoding auto each source is read in the code page that fits it,
+  // as for single files.
+  const fs::path out = fs::path(base.path()) / "auto";
+  const CommandRun automatic =
+      RunCommand({"--encoding", "auto", "--output", out.string(), root.string()});
+  EXPECT_EQ(automatic.status, kExitSuccess) << automatic.err;
+  const fs::path alone = fs::path(base.path()) / "alone";
+  ASSERT_EQ(
+      RunCommand({"--encoding", "auto", "--output", alone.string(), (root / "sjis/a.c").string()})
+          .status,
+      kExitSuccess);
+  EXPECT_EQ(ReadFileBytes((out / "sjis/a.c.txt").string()),
+            ReadFileBytes((alone / "a.c.txt").string()));
+  EXPECT_NE(ReadFileBytes((out / "sjis/a.c.txt").string()).find("/* \xE3\x81\x82 */"),
+            std::string::npos);  // あ, read as CP932
+  EXPECT_NE(ReadFileBytes((out / "index.txt").string()).find("--encoding auto"), std::string::npos);
 }
 
 TEST(ProjectReport, AFolderNeedsAnOutputFolder) {
