@@ -10,7 +10,20 @@ PageWriter::PageWriter(WritableFile& sink, CodePage& code_page, std::string_view
   text_.reserve(kFlushSize + 4096);
 }
 
-PageWriter::~PageWriter() { Finish(); }
+PageWriter::~PageWriter() {
+  // Reached while a failed step unwinds too: nothing may leave a destructor
+  // then, or the program would end. A page that fails here stays failed.
+  try {
+    Finish();
+  } catch (...) {
+    ok_ = false;
+    text_.clear();
+    try {
+      Finish();  // closes the page
+    } catch (...) {
+    }
+  }
+}
 
 void PageWriter::Text(std::string_view text) {
   if (!ok_ || finished_) return;
@@ -25,6 +38,9 @@ void PageWriter::Line(std::string_view text) {
 
 void PageWriter::Flush() {
   if (ok_ && !text_.empty()) {
+    // Failed until the bytes are written: an encoding that runs out of
+    // memory loses them.
+    ok_ = false;
     bytes_.clear();
     code_page_.Encode(text_, bytes_);
     ok_ = sink_.Write(bytes_);

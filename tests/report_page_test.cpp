@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <new>
+#include <string>
+#include <vector>
 
 #include "platform/code_page.h"
+#include "support/platform_fakes.h"
 
 namespace brenok {
 namespace {
@@ -23,6 +27,36 @@ TEST(PageWriter, EndsEveryLineAsThePageAsks) {
       out.Line("c");
     }));
     EXPECT_EQ(sink.text(), expected);
+  }
+}
+
+// A sink that runs out of memory at its first write.
+class ExhaustedSink final : public WritableFile {
+ public:
+  bool Write(std::string_view) override { throw std::bad_alloc(); }
+  bool Close() override {
+    closed = true;
+    return true;
+  }
+  bool closed = false;
+};
+
+// A page whose bytes cannot be written because memory ran out fails as one
+// skipped step; the writer's clean-up while the step unwinds never ends the
+// program.
+TEST(PageWriter, RunningOutOfMemoryFailsThePageAndNothingMore) {
+  const std::unique_ptr<CodePage> code_page = CodePage::Open("UTF-8");
+  for (bool throw_in_step : {false, true}) {
+    ReportPlace::Page page{"p", std::make_unique<ExhaustedSink>(), kCrLf};
+    const ExhaustedSink& sink = static_cast<const ExhaustedSink&>(*page.sink);
+    testing::RecordingFeedback feedback;
+    feedback.skips_expected = true;
+    EXPECT_FALSE(WritePage(page, *code_page, feedback, [&](PageWriter& out) {
+      out.Line("a line that stays in the buffer");
+      if (throw_in_step) throw std::bad_alloc();  // the step fails before Finish
+    }));
+    EXPECT_EQ(feedback.skipped, std::vector<std::string>{"write page"});
+    EXPECT_TRUE(sink.closed);
   }
 }
 
