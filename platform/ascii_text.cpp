@@ -5,11 +5,21 @@ namespace {
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// `dropped` holds a few characters: comparing with each is cheaper than a
+// library search of the set for every character trimmed (find_first_not_of
+// calls memchr once per character, and the analysis trims every line).
 std::string_view TrimAny(std::string_view s, std::string_view dropped) {
-  const size_t begin = s.find_first_not_of(dropped);
-  if (begin == std::string_view::npos) return {};
-  const size_t end = s.find_last_not_of(dropped);
-  return s.substr(begin, end - begin + 1);
+  const auto is_dropped = [dropped](char c) {
+    for (char d : dropped) {
+      if (c == d) return true;
+    }
+    return false;
+  };
+  size_t begin = 0;
+  while (begin < s.size() && is_dropped(s[begin])) ++begin;
+  size_t end = s.size();
+  while (end > begin && is_dropped(s[end - 1])) --end;
+  return s.substr(begin, end - begin);
 }
 
 }  // namespace
