@@ -7,15 +7,21 @@
 #     picture at the top-left corner, is a topmost tool window (no taskbar
 #     button); a real XDnD drop of a C and a Java file from an X client
 #     becomes WM_DROPFILES, and each report reaches the program registered
-#     for ".txt", as one argument; a right-click opens the menu, whose
-#     captions the menu font can draw (screenshot kept as menu.png); the
-#     keys Up and Return choose 終了, which saves the settings beside the
-#     program and deletes the reports;
+#     for ".txt", as one argument; a drop of 1,000 refused files and a
+#     folder gives its two messages; the left button drags the window; a
+#     right-click opens the menu, whose captions the menu font can draw
+#     (screenshot kept as menu.png); the keys Up and Return choose 終了,
+#     which saves the settings (the new position too) beside the program
+#     and deletes the reports; WM_CLOSE from another program does the same;
 #  2. `brenok.exe a.c "b c.java"` processes both files and ends by itself,
-#     without the closing steps;
-#  3. refused and unreadable files: one message box with the message's
-#     text, found and closed by the test, while the window is lowered;
-#  4. the portable zip, unpacked into a fresh folder, runs once.
+#     without the closing steps; a name outside code page 932 is read;
+#  3. refused and unreadable files (a folder, a file held open without
+#     sharing), no program for ".txt": one message box with the message's
+#     text, found and closed by the test, while the window is lowered; a
+#     path longer than 260 characters is read; a clipboard held by another
+#     program leaves no box waiting;
+#  4. the portable zip, unpacked into a fresh folder, runs once, and its
+#     brenok.exe carries its version, icon and manifest.
 #
 #   desktop_end_to_end_win32.sh BRENOK_EXE WINDOW_PROBE ARGV_PROBE ZIP LINUX_BUILD RUN_DIR
 set -euo pipefail
@@ -160,17 +166,29 @@ source_pid=""
 [ "$(find "$app/reports" -maxdepth 1 -name '~ks*.txt' | wc -l)" -eq 2 ] ||
   fail "the 1,000-file drop made reports: $(ls "$app/reports")"
 
-# The menu: its captions are text in the menu font.
+# The left button moves the window through the system's move loop: 100
+# pixels right and 50 down.
 sleep 0.5
-xdotool mousemove 16 16 click 3
+xdotool mousemove 16 16 mousedown 1
+for step in 30 50 70 90 110 116; do
+  sleep 0.1
+  xdotool mousemove "$step" $((step / 2 + 8))
+done
+xdotool mousemove 116 66
+sleep 0.3
+xdotool mouseup 1
+sleep 0.5
+
+# The menu: its captions are text in the menu font.
+xdotool mousemove 116 66 click 3
 sleep 1
-"$grab" 0 0 400 420 ff00ff "$run/menu.png" >"$run/menu.log"
+"$grab" 0 0 520 480 ff00ff "$run/menu.png" >"$run/menu.log"
 wine 'C:\brenok\probe.exe' glyphs '#ifdefタブサイズ出力先ブラウザ時の設定一時ファイル格納フォルダ拡張子登録バージョン情報終了' \
   >"$run/glyphs.log" 2>&1 || fail "the menu font cannot draw the captions: $(cat "$run/glyphs.log")"
 # 終了 is the menu's last entry.
 xdotool key Up key Return
 wait_for_end "after 終了"
-for key in 'Left=0' 'Top=0' 'Out=TEXT' 'Tab=2' 'Ifdef=WIN32' 'C=C,CPP'; do
+for key in 'Left=1500' 'Top=750' 'Out=TEXT' 'Tab=2' 'Ifdef=WIN32' 'C=C,CPP'; do
   grep -q "^$key"$'\r'"\?$" "$settings" || fail "the settings beside the program lack $key: $(cat "$settings")"
 done
 [ -z "$(find "$app/reports" -name '~ks*.txt')" ] || fail "終了 left reports: $(ls "$app/reports")"
