@@ -28,13 +28,6 @@ struct InputBoxState {
   HFONT font = nullptr;
 };
 
-std::wstring TextOf(HWND control) {
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-  text.resize(
-      static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 INT_PTR CALLBACK InputBoxProc(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
   auto* state = reinterpret_cast<InputBoxState*>(GetWindowLongPtrW(dialog, DWLP_USER));
   switch (message) {
@@ -57,7 +50,7 @@ INT_PTR CALLBACK InputBoxProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
     }
     case WM_COMMAND:
       if (LOWORD(wparam) == IDOK) {
-        state->result = TextOf(GetDlgItem(dialog, kInputBoxFieldId));
+        state->result = WindowTextOf(GetDlgItem(dialog, kInputBoxFieldId));
         EndDialog(dialog, IDOK);
         return TRUE;
       }

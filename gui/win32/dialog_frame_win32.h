@@ -21,6 +21,9 @@ inline int TwipsToDevicePixels(int twips, UINT dpi) {
 // The DPI of `window`'s monitor (96 when the system cannot say).
 UINT WindowDpi(HWND window);
 
+// The text of a window or control.
+std::wstring WindowTextOf(HWND window);
+
 // The system's message font for dialog controls; the caller deletes it.
 HFONT MakeMessageFont();
 

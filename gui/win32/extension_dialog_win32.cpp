@@ -23,13 +23,6 @@ struct DialogState {
   bool refreshing = false;
 };
 
-std::wstring TextOf(HWND control) {
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-  text.resize(
-      static_cast<size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 void Refresh(DialogState& s) {
   s.refreshing = true;
   for (Lang language : {Lang::kC, Lang::kJava}) {
@@ -44,7 +37,7 @@ void Refresh(DialogState& s) {
     EnableWindow(list, s.model.list_enabled(language));
   }
   const std::wstring text = WideFromUtf8(s.model.text());
-  if (TextOf(s.text) != text) SetWindowTextW(s.text, text.c_str());
+  if (WindowTextOf(s.text) != text) SetWindowTextW(s.text, text.c_str());
   s.refreshing = false;
 }
 
@@ -110,7 +103,7 @@ void Command(HWND dialog, DialogState& s, int id, int code) {
       }
       return;
     case ControlId::kEndingText:
-      if (code == EN_CHANGE && !s.refreshing) s.model.SetText(Utf8FromWide(TextOf(s.text)));
+      if (code == EN_CHANGE && !s.refreshing) s.model.SetText(Utf8FromWide(WindowTextOf(s.text)));
       return;
     case ControlId::kAddButton:
       if (code != BN_CLICKED) return;

@@ -246,17 +246,22 @@ test_pids+=("$brenok_pid")
   grep -qF "text=$want" "$run/box" || fail "the box for $* said $(cat "$run/box"), not $want"
   grep -qx "lowered" "$run/box" || fail "the window stayed on top while the box for $* showed"
 }
+# Starts the probe holding something (window_probe hold/clipboard ARG...) in
+# the background as $holder, and waits until it holds it.
+start_holder() {
+  wine 'C:\brenok\probe.exe' "$@" >"$run/holder" 2>/dev/null &
+  holder=$!
+  test_pids+=("$holder")
+  for _ in $(seq 100); do
+    grep -q held "$run/holder" && return 0
+    sleep 0.1
+  done
+  fail "the probe could not hold: $*"
+}
 expect_message 1 "登録されていない拡張子のファイルは処理できません。" notes.txt a.c
 expect_message 1 "読み込めないファイルがありました。" folder.c
 # A file that another program holds open, sharing nothing.
-wine 'C:\brenok\probe.exe' hold 'C:\brenok\data\a.c' 60000 >"$run/hold" 2>/dev/null &
-holder=$!
-test_pids+=("$holder")
-for _ in $(seq 100); do
-  grep -q held "$run/hold" && break
-  sleep 0.1
-done
-grep -q held "$run/hold" || fail "the probe could not hold a.c"
+start_holder hold 'C:\brenok\data\a.c' 60000
 expect_message 1 "読み込めないファイルがありました。" a.c
 kill "$holder" 2>/dev/null || true
 # No program registered for ".txt": the report is made, the box says so.
@@ -283,14 +288,7 @@ wait_for_records "$app/reports" 1
 # The clipboard held by another program: the clipboard report is lost, no
 # box waits for the user, and the run ends by itself.
 printf '[Option]\r\nOut=CLIP\r\n' >"$settings"
-wine 'C:\brenok\probe.exe' clipboard 60000 >"$run/clipboard" 2>/dev/null &
-holder=$!
-test_pids+=("$holder")
-for _ in $(seq 100); do
-  grep -q held "$run/clipboard" && break
-  sleep 0.1
-done
-grep -q held "$run/clipboard" || fail "the probe could not hold the clipboard"
+start_holder clipboard 60000
 (cd "$app/data" && exec wine ../brenok.exe a.c) >"$run/clip.log" 2>&1 &
 brenok_pid=$!
 test_pids+=("$brenok_pid")

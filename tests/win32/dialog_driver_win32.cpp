@@ -1,5 +1,7 @@
 #include "dialog_driver_win32.h"
 
+#include "gui/win32/dialog_frame_win32.h"
+
 namespace brenok::testing {
 
 namespace {
@@ -45,12 +47,7 @@ void DialogDriver::Tick() {
   step.act(dialog);
 }
 
-std::wstring WindowText(HWND window) {
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-  text.resize(
-      static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
+std::wstring WindowText(HWND window) { return WindowTextOf(window); }
 
 void Click(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
 
