@@ -7,7 +7,9 @@
 namespace brenok {
 namespace {
 
-constexpr std::string_view kFirstLine = "brenok project report 1";
+constexpr std::string_view kFirstLine = "brenok project report 2";
+// The format before the "project" line: read the same way.
+constexpr std::string_view kFirstFormat = "brenok project report 1";
 
 std::string Escaped(std::string_view text) {
   std::string out;
@@ -59,17 +61,6 @@ std::optional<std::string> Unescaped(std::string_view text) {
   return out;
 }
 
-std::vector<std::string_view> Fields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  size_t start = 0;
-  for (;;) {
-    const size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == line.npos ? line.npos : tab - start));
-    if (tab == line.npos) return fields;
-    start = tab + 1;
-  }
-}
-
 template <typename Number>
 bool ReadNumber(std::string_view text, Number& value, int base = 10) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
@@ -105,17 +96,31 @@ bool IsInsideFolder(std::string_view relative) {
 
 uint64_t ContentHash(std::string_view bytes) {
   constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-  uint64_t hash = 0xCBF29CE484222325ull ^ bytes.size();
+  const auto mix = [](uint64_t hash, uint64_t word) {
+    hash = (hash ^ word) * kMultiplier;
+    return hash ^ (hash >> 29);
+  };
+  // Four lanes, each taking every fourth word: their multiplications do
+  // not wait for one another. Each step is one-to-one in the word it takes,
+  // and so is the joining of the lanes: a change of any one word changes
+  // the hash.
+  uint64_t lanes[4] = {0xCBF29CE484222325ull ^ bytes.size(), 0x84222325CBF29CE4ull,
+                       0x2545F4914F6CDD1Dull, 0x27BB2EE687B0B0FDull};
   size_t i = 0;
+  for (; i + 32 <= bytes.size(); i += 32) {
+    uint64_t words[4];
+    std::memcpy(words, bytes.data() + i, 32);
+    for (int k = 0; k < 4; ++k) lanes[k] = mix(lanes[k], words[k]);
+  }
   for (; i + 8 <= bytes.size(); i += 8) {
     uint64_t word;
     std::memcpy(&word, bytes.data() + i, 8);
-    hash = (hash ^ word) * kMultiplier;
-    hash ^= hash >> 29;
+    lanes[0] = mix(lanes[0], word);
   }
   uint64_t tail = 0;
   std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
-  hash = (hash ^ tail) * kMultiplier;
+  uint64_t hash = mix(lanes[0], tail);
+  for (int k = 1; k < 4; ++k) hash = mix(hash, lanes[k]);
   return hash ^ (hash >> 32);
 }
 
@@ -125,6 +130,13 @@ std::string FormatManifest(const Manifest& manifest) {
   AppendField(manifest.options, out);
   out.push_back('\n');
   char hash[17];
+  if (manifest.page_key != 0) {
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(manifest.page_key));
+    out.append("project");
+    AppendField(hash, out);
+    AppendField(std::to_string(manifest.page_size), out);
+    out.push_back('\n');
+  }
   for (const ManifestEntry& entry : manifest.entries) {
     const FileSummary& summary = entry.summary;
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(entry.hash));
@@ -157,27 +169,46 @@ std::optional<Manifest> ParseManifest(std::string_view text) {
   Manifest manifest;
   size_t start = 0;
   bool first = true;
+  // The fields of one line after its kind, unescaped into `decoded` only
+  // when they hold a '%': most lines of a large manifest need no copy.
+  constexpr size_t kMostFields = 10;
+  std::string_view fields[kMostFields];
+  std::string decoded[kMostFields];
+  const auto field = [&](size_t i) { return std::string(fields[i]); };
   while (start < text.size()) {
     const size_t end = text.find('\n', start);
     if (end == text.npos) return std::nullopt;  // a manifest ends each line
     const std::string_view line = text.substr(start, end - start);
     start = end + 1;
     if (first) {
-      if (line != kFirstLine) return std::nullopt;
+      if (line != kFirstLine && line != kFirstFormat) return std::nullopt;
       first = false;
       continue;
     }
-    std::vector<std::string> fields;
-    const std::vector<std::string_view> raw = Fields(line);
-    for (size_t i = 1; i < raw.size(); ++i) {
-      std::optional<std::string> field = Unescaped(raw[i]);
-      if (!field) return std::nullopt;
-      fields.push_back(std::move(*field));
+    size_t tab = line.find('\t');
+    const std::string_view kind = line.substr(0, tab);
+    size_t count = 0;
+    while (tab != line.npos) {
+      if (count == kMostFields) return std::nullopt;
+      const size_t next = line.find('\t', tab + 1);
+      std::string_view raw = line.substr(tab + 1, next == line.npos ? line.npos : next - tab - 1);
+      if (raw.find('%') != raw.npos) {
+        std::optional<std::string> plain = Unescaped(raw);
+        if (!plain) return std::nullopt;
+        decoded[count] = std::move(*plain);
+        raw = decoded[count];
+      }
+      fields[count++] = raw;
+      tab = next;
     }
-    const std::string_view kind = raw[0];
-    if (kind == "options" && fields.size() == 1) {
-      manifest.options = fields[0];
-    } else if ((kind == "file" || kind == "begun") && fields.size() == 10) {
+    if (kind == "options" && count == 1) {
+      manifest.options = field(0);
+    } else if (kind == "project" && count == 2) {
+      if (!ReadNumber(fields[0], manifest.page_key, 16) ||
+          !ReadNumber(fields[1], manifest.page_size)) {
+        return std::nullopt;
+      }
+    } else if ((kind == "file" || kind == "begun") && count == 10) {
       ManifestEntry entry;
       entry.complete = kind == "file";
       FileSummary& summary = entry.summary;
@@ -186,20 +217,20 @@ std::optional<Manifest> ParseManifest(std::string_view text) {
           !ReadNumber(fields[5], summary.deepest)) {
         return std::nullopt;
       }
-      summary.language = fields[3];
-      entry.source_path = fields[6];
-      summary.relative = fields[7];
-      summary.report_page = fields[8];
-      summary.anchor_page = fields[9];
+      summary.language = field(3);
+      entry.source_path = field(6);
+      summary.relative = field(7);
+      summary.report_page = field(8);
+      summary.anchor_page = field(9);
       manifest.entries.push_back(std::move(entry));
-    } else if (kind == "page" && fields.size() == 1 && !manifest.entries.empty()) {
+    } else if (kind == "page" && count == 1 && !manifest.entries.empty()) {
       if (!IsInsideFolder(fields[0])) return std::nullopt;
-      manifest.entries.back().pages.push_back(fields[0]);
-    } else if (kind == "fn" && fields.size() == 4 && !manifest.entries.empty()) {
+      manifest.entries.back().pages.push_back(field(0));
+    } else if (kind == "fn" && count == 4 && !manifest.entries.empty()) {
       ProjectFunction function;
       if (!ReadNumber(fields[0], function.number)) return std::nullopt;
-      function.name = fields[1];
-      function.type = fields[2];
+      function.name = field(1);
+      function.type = field(2);
       function.anchored = fields[3] == "1";
       manifest.entries.back().summary.functions.push_back(std::move(function));
     } else {

@@ -35,6 +35,11 @@ struct ManifestEntry {
 struct Manifest {
   std::string options;  // the options text the reports were made with
   std::vector<ManifestEntry> entries;
+  // What the project page was last written from (a hash of all it shows;
+  // 0: not known) and its size in bytes: an update whose page would be the
+  // same leaves the page as it is.
+  uint64_t page_key = 0;
+  uint64_t page_size = 0;
 };
 
 // The manifest as text: a first line naming the format, then one line per
@@ -43,7 +48,9 @@ struct Manifest {
 std::string FormatManifest(const Manifest& manifest);
 
 // The manifest in `text`; none when the text is not a manifest or names a
-// page outside the folder (an absolute path, "..", an empty name).
+// page outside the folder (an absolute path, "..", an empty name). The
+// first format, without the page's key, is read too: its page is then
+// written anew.
 std::optional<Manifest> ParseManifest(std::string_view text);
 
 // True when `relative` names a place inside the folder: not empty, not
@@ -51,7 +58,7 @@ std::optional<Manifest> ParseManifest(std::string_view text);
 bool IsInsideFolder(std::string_view relative);
 
 // A hash of file contents for noticing changes (not for security): 64 bits,
-// eight bytes at a time.
+// eight bytes at a time in four interleaved lanes.
 uint64_t ContentHash(std::string_view bytes);
 
 }  // namespace brenok

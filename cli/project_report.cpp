@@ -81,16 +81,26 @@ class AssignedPlace final : public ReportPlace {
   std::string_view line_end_;
 };
 
-// The bytes of the regular file at `path`; none when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+// Reads the regular file at `path` into `bytes` (whose memory is reused
+// from file to file): one read of the `expected` size the walk saw, then
+// on until the end in case the file grew. False when it cannot be read.
+bool ReadWholeFile(const std::string& path, uint64_t expected, std::string& bytes) {
+  bytes.clear();
   FilePtr file = OpenFileForReading(path);
-  if (!file) return std::nullopt;
-  std::string bytes;
-  char buffer[1 << 16];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
-    bytes.append(buffer, n);
+  if (!file) return false;
+  size_t size = 0;
+  bytes.resize(static_cast<size_t>(expected) + 1);
+  for (size_t n; (n = std::fread(bytes.data() + size, 1, bytes.size() - size, file.get())) > 0;) {
+    size += n;
+    if (size == bytes.size()) bytes.resize(bytes.size() * 2);
   }
-  if (std::ferror(file.get())) return std::nullopt;
+  bytes.resize(size);
+  return !std::ferror(file.get());
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  std::string bytes;
+  if (!ReadWholeFile(path, 1 << 16, bytes)) return std::nullopt;
   return bytes;
 }
 
@@ -236,6 +246,48 @@ bool ClaimFolder(const fs::path& folder, std::optional<Manifest>& manifest, std:
     return false;
   }
   return true;
+}
+
+// The layout of the project page: to be counted up whenever the page a
+// ProjectPage gives changes, so that pages of an older layout are not kept.
+constexpr int kProjectPageLayout = 1;
+
+// A hash of everything the project page shows, its name and its layout:
+// two runs with the same key write the same bytes. Each field goes in with
+// its length, so that no two different pages give the same text to hash.
+uint64_t ProjectPageKey(const ProjectPage& page, const std::string& page_name) {
+  std::string text;
+  const auto add = [&](std::string_view field) {
+    text.append(std::to_string(field.size()));
+    text.push_back(':');
+    text.append(field);
+  };
+  add(std::to_string(kProjectPageLayout));
+  add(page_name);
+  add(page.tree_name);
+  add(page.options_text);
+  add(std::to_string(page.files.size()));
+  for (const FileSummary& file : page.files) {
+    add(file.relative);
+    add(file.report_page);
+    add(file.anchor_page);
+    add(file.language);
+    add(std::to_string(file.lines));
+    add(std::to_string(file.deepest));
+    add(std::to_string(file.functions.size()));
+    for (const ProjectFunction& function : file.functions) {
+      add(function.name);
+      add(function.type);
+      add(std::to_string(function.number));
+      add(function.anchored ? "1" : "0");
+    }
+  }
+  for (const ProjectProblem& problem : page.problems) {
+    add(problem.path);
+    add(problem.reason);
+  }
+  const uint64_t key = ContentHash(text);
+  return key == 0 ? 1 : key;  // 0 stands for no key
 }
 
 }  // namespace
@@ -417,19 +469,19 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
     std::unique_ptr<CodePage> code_page = CodePage::OpenOrDefault(request.encoding);
     NullFeedback feedback;
     AnalysisResult result;
+    std::string bytes;
     for (size_t i; (i = next.fetch_add(1)) < outcomes.size();) {
       Outcome& outcome = outcomes[i];
       const TreeFile& file = tree.files[i];
       if (outcome.state == Outcome::State::kPending) {
         Guarded(feedback, "project report file", [&] {
-          const std::optional<std::string> bytes = ReadWholeFile(file.source_path);
-          if (!bytes) {
+          if (!ReadWholeFile(file.source_path, file.size, bytes)) {
             outcome.state = Outcome::State::kUnreadable;
             return;
           }
-          outcome.hash = ContentHash(*bytes);
+          outcome.hash = ContentHash(bytes);
           const ManifestEntry* before = outcome.previous;
-          if (before && before->complete && before->size == bytes->size() &&
+          if (before && before->complete && before->size == bytes.size() &&
               before->modified == file.modified && before->hash == outcome.hash) {
             bool present = true;
             for (const std::string& page : before->pages) {
@@ -443,7 +495,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
             }
           }
           if (before) RemovePages(files, folder, before->pages, false);
-          if (AnalyseSourceBytes(*bytes, file.source_path, PlainFor(options.Out), options,
+          if (AnalyseSourceBytes(bytes, file.source_path, PlainFor(options.Out), options,
                                  *code_page, feedback, result,
                                  environment.max_report_bytes) != AnalysisOutcome::kAnalysed) {
             outcome.state = Outcome::State::kTooLarge;
@@ -570,15 +622,32 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   }
 
   const std::string page_name = ProjectPageName(options);
-  const bool page_written = WriteFileAnew(files, folder, page_name, [&](WritableFile& sink) {
-    PageWriter writer(sink, *page_code_page, request.line_end);
-    if (IsText(options)) {
-      WriteProjectPageText(page, writer);
-    } else {
-      WriteProjectPageHtml(page, writer);
+  const fs::path page_path = Inside(folder, page_name);
+  const uint64_t page_key = ProjectPageKey(page, page_name);
+  // A page made from the same key is the page this run would write: it is
+  // kept when it is still there at its size (the options include the
+  // encoding and line ends).
+  std::error_code page_error;
+  const bool page_kept = same_options && manifest->page_key == page_key &&
+                         fs::is_regular_file(fs::symlink_status(page_path, page_error)) &&
+                         fs::file_size(page_path, page_error) == manifest->page_size && !page_error;
+  const bool page_written =
+      page_kept || WriteFileAnew(files, folder, page_name, [&](WritableFile& sink) {
+        PageWriter writer(sink, *page_code_page, request.line_end);
+        if (IsText(options)) {
+          WriteProjectPageText(page, writer);
+        } else {
+          WriteProjectPageHtml(page, writer);
+        }
+        return writer.Finish();
+      });
+  if (page_written) {
+    const uintmax_t size = fs::file_size(page_path, page_error);
+    if (!page_error) {
+      final_manifest.page_key = page_key;
+      final_manifest.page_size = size;
     }
-    return writer.Finish();
-  });
+  }
   // The summaries of the page are now in the manifest.
   const bool manifest_written = WriteManifest(files, folder, final_manifest);
 

@@ -123,14 +123,22 @@ std::vector<Row> FunctionRows(const ProjectPage& project) {
     const ProjectFunction* function;
   };
   std::vector<Entry> entries;
+  size_t count = 0;
+  for (const FileSummary& file : project.files) count += file.functions.size();
+  entries.reserve(count);
   for (const FileSummary& file : project.files) {
     for (const ProjectFunction& function : file.functions) {
       entries.push_back({ToUtf16(function.name), &file, &function});
     }
   }
+  // Each text compared once: compare() gives the order and the equality.
   std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    if (a.key != b.key) return a.key < b.key;
-    if (a.file->relative != b.file->relative) return a.file->relative < b.file->relative;
+    if (const int order = a.key.compare(b.key); order != 0) return order < 0;
+    if (a.file != b.file) {
+      if (const int order = a.file->relative.compare(b.file->relative); order != 0) {
+        return order < 0;
+      }
+    }
     if (a.file != b.file) return a.file < b.file;  // the same path twice: table order
     return a.function->number < b.function->number;
   });

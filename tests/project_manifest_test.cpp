@@ -34,6 +34,13 @@ TEST(ProjectManifest, ReadsBackWhatItWrites) {
   const std::optional<Manifest> read = ParseManifest(text);
   ASSERT_TRUE(read);
   EXPECT_EQ(FormatManifest(*read), text);
+  manifest.page_key = 0xABCull;
+  manifest.page_size = 11747202;
+  const std::optional<Manifest> keyed = ParseManifest(FormatManifest(manifest));
+  ASSERT_TRUE(keyed);
+  EXPECT_EQ(keyed->page_key, 0xABCull);
+  EXPECT_EQ(keyed->page_size, 11747202u);
+  EXPECT_EQ(FormatManifest(*keyed), FormatManifest(manifest));
   ASSERT_EQ(read->entries.size(), 2u);
   EXPECT_EQ(read->options, manifest.options);
   const ManifestEntry& first = read->entries[0];
@@ -54,7 +61,7 @@ TEST(ProjectManifest, RefusesWhatIsNotOneOrPointsOutside) {
   for (const std::string& text : {
            std::string(),
            std::string("<html>\n"),
-           std::string("brenok project report 2\n"),
+           std::string("brenok project report 3\n"),
            head + file.substr(0, file.size() - 1),  // cut short
            head + "file\t1\t2\tzz\tC\t4\t5\ta.c\ta.c\ta.c.htm\ta.c.htm\n",
            head + "page\ta.c.htm\n",  // a page before any file
@@ -68,6 +75,10 @@ TEST(ProjectManifest, RefusesWhatIsNotOneOrPointsOutside) {
     EXPECT_FALSE(ParseManifest(text)) << text;
   }
   EXPECT_TRUE(ParseManifest(head + file + "page\tsub/a.c.htm\nfn\t1\tmain\tint\t1\n"));
+  // The format before the page's key, and the key's line.
+  EXPECT_TRUE(ParseManifest("brenok project report 2\noptions\tx\nproject\t00ff\t12\n" + file));
+  EXPECT_FALSE(ParseManifest("brenok project report 2\noptions\tx\nproject\tzz\t12\n"));
+  EXPECT_FALSE(ParseManifest(head + file + "fn\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\n"));
 }
 
 TEST(ProjectManifest, HashSeesEveryByte) {
@@ -78,6 +89,18 @@ TEST(ProjectManifest, HashSeesEveryByte) {
     changed[i] ^= 1;
     EXPECT_NE(ContentHash(changed), ContentHash(text)) << i;
   }
+  // Past the four lanes' 32 bytes: every byte of the blocks, of the words
+  // after them and of the tail counts, and so does where it stands.
+  const std::string longer = text + text + text + "// 3 more words\n";
+  ASSERT_EQ(longer.size() % 32 % 8, 5u);
+  for (size_t i = 0; i < longer.size(); ++i) {
+    std::string changed = longer;
+    changed[i] ^= 0x80;
+    EXPECT_NE(ContentHash(changed), ContentHash(longer)) << i;
+  }
+  std::string swapped = longer;
+  std::swap(swapped[0], swapped[8]);
+  EXPECT_NE(ContentHash(swapped), ContentHash(longer));
   EXPECT_NE(ContentHash(text + '\0'), ContentHash(text));
   EXPECT_NE(ContentHash(""), ContentHash(std::string(1, '\0')));
 }

@@ -281,15 +281,50 @@ TEST(ProjectReport, AnUpdateRewritesOnlyWhatChanged) {
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
   for (const auto& [name, time] : Times(out)) fs::last_write_time(out / name, old);
 
-  // Unchanged: only the project page and the manifest are written again.
+  // Unchanged: only the manifest is written again; the project page would
+  // be the same, and is left as it is.
+  const std::string first_page = ReadFileBytes((out / "index.htm").string());
   CommandRun run = RunCommand(args);
   EXPECT_EQ(run.status, kExitSomeFilesFailed);
   EXPECT_NE(run.err.find("(0 written, 6 kept)"), std::string::npos) << run.err;
+  EXPECT_NE(run.out.find("index.htm"), std::string::npos) << run.out;
   std::set<std::string> rewritten;
   for (const auto& [name, time] : Times(out)) {
     if (time != old) rewritten.insert(name);
   }
-  EXPECT_EQ(rewritten, (std::set<std::string>{"index.htm", ".brenok-project"}));
+  EXPECT_EQ(rewritten, (std::set<std::string>{".brenok-project"}));
+  EXPECT_EQ(ReadFileBytes((out / "index.htm").string()), first_page);
+
+  // A touched source is reported anew; its summary is the same, and so is
+  // the page, which stays.
+  for (const auto& [name, time] : Times(out)) fs::last_write_time(out / name, old);
+  fs::last_write_time(tree.root() / "src/util/main.c", fs::file_time_type::clock::now());
+  run = RunCommand(args);
+  EXPECT_NE(run.err.find("(1 written, 5 kept)"), std::string::npos) << run.err;
+  rewritten.clear();
+  for (const auto& [name, time] : Times(out)) {
+    if (time != old) rewritten.insert(name);
+  }
+  EXPECT_EQ(rewritten, (std::set<std::string>{".brenok-project", "src/util/main.c.htm"}));
+  EXPECT_EQ(ReadFileBytes((out / "index.htm").string()), first_page);
+
+  // A page that is not what the manifest says it wrote is written anew,
+  // and so is one of a manifest in the first format, which has no key.
+  WriteFileBytes((out / "index.htm").string(), "<html>damaged");
+  run = RunCommand(args);
+  EXPECT_EQ(ReadFileBytes((out / "index.htm").string()), first_page);
+  std::string manifest = ReadFileBytes((out / ".brenok-project").string());
+  const size_t key = manifest.find("\nproject\t");
+  ASSERT_NE(key, std::string::npos);
+  manifest.erase(key + 1, manifest.find('\n', key + 1) - key);
+  ASSERT_EQ(manifest.compare(0, 24, "brenok project report 2\n"), 0);
+  manifest[22] = '1';
+  WriteFileBytes((out / ".brenok-project").string(), manifest);
+  fs::last_write_time(out / "index.htm", old);
+  run = RunCommand(args);
+  EXPECT_EQ(run.status, kExitSomeFilesFailed) << run.err;
+  EXPECT_NE(fs::last_write_time(out / "index.htm"), old);
+  EXPECT_EQ(ReadFileBytes((out / "index.htm").string()), first_page);
 
   // One source changed, one gone, one new.
   for (const auto& [name, time] : Times(out)) fs::last_write_time(out / name, old);
