@@ -76,6 +76,24 @@ void AppendField(std::string_view field, std::string& out) {
   }
 }
 
+// A tab and the decimal digits of `number`, written straight into `out`.
+template <typename Number>
+void AppendNumber(Number number, std::string& out) {
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, number);
+  out.push_back('\t');
+  out.append(digits, result.ptr);
+}
+
+// A tab and the 16 lower-case hex digits of `hash`, leading zeros kept.
+void AppendHash(uint64_t hash, std::string& out) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  char digits[17];
+  digits[0] = '\t';
+  for (int i = 16; i >= 1; --i, hash >>= 4) digits[i] = kDigits[hash & 15];
+  out.append(digits, sizeof digits);
+}
+
 }  // namespace
 
 bool IsInsideFolder(std::string_view relative) {
@@ -125,27 +143,36 @@ uint64_t ContentHash(std::string_view bytes) {
 }
 
 std::string FormatManifest(const Manifest& manifest) {
-  std::string out(kFirstLine);
+  size_t estimate = 256 + manifest.options.size();
+  for (const ManifestEntry& entry : manifest.entries) {
+    estimate += 160 + entry.source_path.size() + 2 * entry.summary.relative.size() +
+                entry.pages.size() * (8 + entry.summary.relative.size()) +
+                48 * entry.summary.functions.size();
+  }
+  std::string out;
+  out.reserve(estimate);
+  out.append(kFirstLine);
   out.append("\noptions");
   AppendField(manifest.options, out);
   out.push_back('\n');
-  char hash[17];
   if (manifest.page_key != 0) {
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(manifest.page_key));
     out.append("project");
-    AppendField(hash, out);
-    AppendField(std::to_string(manifest.page_size), out);
+    AppendHash(manifest.page_key, out);
+    AppendNumber(manifest.page_size, out);
     out.push_back('\n');
   }
   for (const ManifestEntry& entry : manifest.entries) {
     const FileSummary& summary = entry.summary;
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(entry.hash));
     out.append(entry.complete ? "file" : "begun");
-    for (const std::string& field :
-         {std::to_string(entry.size), std::to_string(entry.modified), std::string(hash),
-          summary.language, std::to_string(summary.lines), std::to_string(summary.deepest),
-          entry.source_path, summary.relative, summary.report_page, summary.anchor_page}) {
-      AppendField(field, out);
+    AppendNumber(entry.size, out);
+    AppendNumber(entry.modified, out);
+    AppendHash(entry.hash, out);
+    AppendField(summary.language, out);
+    AppendNumber(summary.lines, out);
+    AppendNumber(summary.deepest, out);
+    for (const std::string* field :
+         {&entry.source_path, &summary.relative, &summary.report_page, &summary.anchor_page}) {
+      AppendField(*field, out);
     }
     out.push_back('\n');
     for (const std::string& page : entry.pages) {
@@ -155,11 +182,10 @@ std::string FormatManifest(const Manifest& manifest) {
     }
     for (const ProjectFunction& function : summary.functions) {
       out.append("fn");
-      AppendField(std::to_string(function.number), out);
+      AppendNumber(function.number, out);
       AppendField(function.name, out);
       AppendField(function.type, out);
-      AppendField(function.anchored ? "1" : "0", out);
-      out.push_back('\n');
+      out.append(function.anchored ? "\t1\n" : "\t0\n");
     }
   }
   return out;

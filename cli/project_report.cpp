@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -81,26 +82,30 @@ class AssignedPlace final : public ReportPlace {
   std::string_view line_end_;
 };
 
-// Reads the regular file at `path` into `bytes` (whose memory is reused
-// from file to file): one read of the `expected` size the walk saw, then
-// on until the end in case the file grew. False when it cannot be read.
-bool ReadWholeFile(const std::string& path, uint64_t expected, std::string& bytes) {
-  bytes.clear();
+// Reads the regular file at `path` into the first `length` bytes of
+// `buffer`, whose memory is reused from file to file and never shrunk, so
+// that it is not filled with zeros before each read: one read of the
+// `expected` size the walk saw, then on until the end in case the file
+// grew. False when it cannot be read.
+bool ReadWholeFile(const std::string& path, uint64_t expected, std::string& buffer,
+                   size_t& length) {
+  length = 0;
   FilePtr file = OpenFileForReading(path);
   if (!file) return false;
-  size_t size = 0;
-  bytes.resize(static_cast<size_t>(expected) + 1);
-  for (size_t n; (n = std::fread(bytes.data() + size, 1, bytes.size() - size, file.get())) > 0;) {
-    size += n;
-    if (size == bytes.size()) bytes.resize(bytes.size() * 2);
+  if (buffer.size() < expected + 1) buffer.resize(static_cast<size_t>(expected) + 1);
+  for (size_t n;
+       (n = std::fread(buffer.data() + length, 1, buffer.size() - length, file.get())) > 0;) {
+    length += n;
+    if (length == buffer.size()) buffer.resize(buffer.size() * 2);
   }
-  bytes.resize(size);
   return !std::ferror(file.get());
 }
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
   std::string bytes;
-  if (!ReadWholeFile(path, 1 << 16, bytes)) return std::nullopt;
+  size_t length = 0;
+  if (!ReadWholeFile(path, 1 << 16, bytes, length)) return std::nullopt;
+  bytes.resize(length);
   return bytes;
 }
 
@@ -117,9 +122,9 @@ struct Outcome {
     kUnwritten
   };
   State state = State::kPending;
-  std::vector<std::string> pages;           // assigned names, relative to the folder
-  const ManifestEntry* previous = nullptr;  // the record of its earlier report
-  std::string undecodable;                  // the message that some bytes did not decode
+  std::vector<std::string> pages;     // assigned names, relative to the folder
+  ManifestEntry* previous = nullptr;  // the record of its earlier report
+  std::string undecodable;            // the message that some bytes did not decode
   uint64_t hash = 0;
   FileSummary summary;
 };
@@ -256,29 +261,43 @@ constexpr int kProjectPageLayout = 1;
 // two runs with the same key write the same bytes. Each field goes in with
 // its length, so that no two different pages give the same text to hash.
 uint64_t ProjectPageKey(const ProjectPage& page, const std::string& page_name) {
+  size_t estimate = 64 + page.tree_name.size() + page.options_text.size();
+  for (const FileSummary& file : page.files) estimate += 128 + 48 * file.functions.size();
   std::string text;
-  const auto add = [&](std::string_view field) {
-    text.append(std::to_string(field.size()));
+  text.reserve(estimate);
+  // Numbers are written straight into the text, with no string of their own.
+  const auto add_length = [&](size_t length) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, length);
+    text.append(digits, result.ptr);
     text.push_back(':');
+  };
+  const auto add = [&](std::string_view field) {
+    add_length(field.size());
     text.append(field);
   };
-  add(std::to_string(kProjectPageLayout));
+  const auto add_number = [&](auto number) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, number);
+    add(std::string_view(digits, static_cast<size_t>(result.ptr - digits)));
+  };
+  add_number(kProjectPageLayout);
   add(page_name);
   add(page.tree_name);
   add(page.options_text);
-  add(std::to_string(page.files.size()));
+  add_number(page.files.size());
   for (const FileSummary& file : page.files) {
     add(file.relative);
     add(file.report_page);
     add(file.anchor_page);
     add(file.language);
-    add(std::to_string(file.lines));
-    add(std::to_string(file.deepest));
-    add(std::to_string(file.functions.size()));
+    add_number(file.lines);
+    add_number(file.deepest);
+    add_number(file.functions.size());
     for (const ProjectFunction& function : file.functions) {
       add(function.name);
       add(function.type);
-      add(std::to_string(function.number));
+      add_number(function.number);
       add(function.anchored ? "1" : "0");
     }
   }
@@ -346,10 +365,10 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
 
   const SourceTree tree = WalkSourceTree(request.paths, options, Utf8Path(folder));
   const bool same_options = manifest && manifest->options == request.options_text;
-  std::map<std::string, const ManifestEntry*> previous;
+  std::map<std::string, ManifestEntry*> previous;
   std::set<std::string> owned;  // every page the folder holds of brenok's
   if (manifest) {
-    for (const ManifestEntry& entry : manifest->entries) {
+    for (ManifestEntry& entry : manifest->entries) {
       previous.emplace(entry.source_path, &entry);
       owned.insert(entry.pages.begin(), entry.pages.end());
     }
@@ -375,7 +394,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
     if (!same_options || outcome.state != Outcome::State::kPending) continue;
     const auto found = previous.find(file.source_path);
     if (found == previous.end() || reused.count(found->second) > 0) continue;
-    const ManifestEntry& entry = *found->second;
+    ManifestEntry& entry = *found->second;
     // Same options give the same kind of pages; they must still sit beside
     // the source's place in the tree.
     const bool fits =
@@ -469,18 +488,20 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
     std::unique_ptr<CodePage> code_page = CodePage::OpenOrDefault(request.encoding);
     NullFeedback feedback;
     AnalysisResult result;
-    std::string bytes;
+    std::string buffer;
     for (size_t i; (i = next.fetch_add(1)) < outcomes.size();) {
       Outcome& outcome = outcomes[i];
       const TreeFile& file = tree.files[i];
       if (outcome.state == Outcome::State::kPending) {
         Guarded(feedback, "project report file", [&] {
-          if (!ReadWholeFile(file.source_path, file.size, bytes)) {
+          size_t length = 0;
+          if (!ReadWholeFile(file.source_path, file.size, buffer, length)) {
             outcome.state = Outcome::State::kUnreadable;
             return;
           }
+          const std::string_view bytes(buffer.data(), length);
           outcome.hash = ContentHash(bytes);
-          const ManifestEntry* before = outcome.previous;
+          ManifestEntry* before = outcome.previous;
           if (before && before->complete && before->size == bytes.size() &&
               before->modified == file.modified && before->hash == outcome.hash) {
             bool present = true;
@@ -489,7 +510,8 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
               present = present && fs::is_regular_file(Inside(folder, page), missing);
             }
             if (present) {
-              outcome.summary = before->summary;
+              // Each earlier record is reused by one source only.
+              outcome.summary = std::move(before->summary);
               outcome.state = Outcome::State::kKept;
               return;
             }
@@ -557,6 +579,11 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   page.options_text = request.options_text;
   Manifest final_manifest;
   final_manifest.options = request.options_text;
+  // The summaries are moved into the page and, once it is written, on into
+  // the manifest: for each manifest entry, its summary's place in
+  // page.files (or kNoSummary).
+  constexpr size_t kNoSummary = static_cast<size_t>(-1);
+  std::vector<size_t> page_summaries;
   std::vector<std::string> refused, unreadable, unwritten;
   size_t written = 0, kept = 0, lines = 0, functions = 0;
   for (size_t i = 0; i < outcomes.size(); ++i) {
@@ -599,10 +626,12 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
         unwritten.push_back(file.source_path);
         break;
     }
+    size_t in_page = kNoSummary;
     if (reason) {
       page.problems.push_back({file.source_path, reason});
     } else {
-      page.files.push_back(outcome.summary);
+      in_page = page.files.size();
+      page.files.push_back(std::move(outcome.summary));
     }
     if (!outcome.pages.empty()) {
       ManifestEntry entry;
@@ -612,8 +641,9 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
       entry.hash = outcome.hash;
       entry.complete = reason == nullptr;
       entry.pages = outcome.pages;
-      entry.summary = std::move(outcome.summary);
+      if (in_page == kNoSummary) entry.summary = std::move(outcome.summary);
       final_manifest.entries.push_back(std::move(entry));
+      page_summaries.push_back(in_page);
     }
   }
   for (const std::string& unlisted : tree.unlisted) {
@@ -648,7 +678,10 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
       final_manifest.page_size = size;
     }
   }
-  // The summaries of the page are now in the manifest.
+  for (size_t k = 0; k < page_summaries.size(); ++k) {
+    if (page_summaries[k] != kNoSummary)
+      final_manifest.entries[k].summary = std::move(page.files[page_summaries[k]]);
+  }
   const bool manifest_written = WriteManifest(files, folder, final_manifest);
 
   messages.List(kRejectionMessage, refused);

@@ -1,8 +1,13 @@
 #include "cli/source_tree.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <system_error>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include "analysis/text_rules.h"
 #include "cli/native_path.h"
@@ -39,18 +44,40 @@ bool Registered(const std::string& name, const Options& options) {
   return HasRegisteredExtension(name, options.C) || HasRegisteredExtension(name, options.JAVA);
 }
 
-TreeFile FileEntry(const fs::path& path, std::string source_path, std::string relative) {
+// The entry of the file at `path`, links followed; `found` is false when
+// nothing is there at all (not even a link).
+TreeFile FileEntry(const fs::path& path, std::string source_path, std::string relative,
+                   bool* found = nullptr) {
   TreeFile file;
   file.source_path = std::move(source_path);
   file.relative = std::move(relative);
+#ifdef _WIN32
   std::error_code error;
   const fs::file_status status = fs::status(path, error);
+  if (found) *found = !error || fs::exists(fs::symlink_status(path, error));
   file.regular = !error && fs::is_regular_file(status);
   if (file.regular) {
     file.size = fs::file_size(path, error);
     const fs::file_time_type time = fs::last_write_time(path, error);
     file.modified = error ? 0 : static_cast<int64_t>(time.time_since_epoch().count());
   }
+#else
+  // One stat for the type, size and time (the walk does this for every
+  // source, and an update does little else); the time is counted as
+  // fs::last_write_time counts it, so that manifests stay comparable.
+  struct stat info;
+  const bool ok = ::stat(path.c_str(), &info) == 0;
+  if (found) *found = ok || ::lstat(path.c_str(), &info) == 0;
+  file.regular = ok && S_ISREG(info.st_mode);
+  if (file.regular) {
+    file.size = static_cast<uint64_t>(info.st_size);
+    const auto since =
+        std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
+    const fs::file_time_type time =
+        std::chrono::file_clock::from_sys(std::chrono::sys_time<std::chrono::nanoseconds>(since));
+    file.modified = static_cast<int64_t>(time.time_since_epoch().count());
+  }
+#endif
   return file;
 }
 
@@ -76,24 +103,36 @@ class Walker {
     }
     if (!relative.empty()) tree_.folders.push_back(relative);
     // Names compared byte for byte (on Windows, the UTF-8 bytes).
-    std::vector<std::pair<std::string, fs::path>> named;
+    std::vector<std::pair<std::string, const fs::directory_entry*>> named;
     for (const fs::directory_entry& entry : entries) {
-      named.emplace_back(Utf8Path(entry.path().filename()), entry.path());
+      named.emplace_back(Utf8Path(entry.path().filename()), &entry);
     }
     std::sort(named.begin(), named.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [name, entry_path] : named) {
-      const std::string entry_source = Joined(source_path, name, kSeparator);
-      const std::string entry_relative = Joined(relative, name, '/');
-      const fs::file_status own = fs::symlink_status(entry_path, error);
+    for (const auto& [name, entry] : named) {
+      const fs::path& entry_path = entry->path();
+      // The listing's own type of each entry (links not followed), where it
+      // gives one, spares a stat per entry. (A type the listing gives leaves
+      // `error` as it was: it is cleared first.)
+      error.clear();
+      const bool link = entry->is_symlink(error);
       if (error) continue;
-      if (fs::is_directory(own)) {
-        if (name.front() != '.') Folder(entry_path, entry_source, entry_relative);
+      if (!link) {
+        const bool folder = entry->is_directory(error);
+        if (error) continue;  // gone since the listing
+        if (folder) {
+          if (name.front() != '.')
+            Folder(entry_path, Joined(source_path, name, kSeparator), Joined(relative, name, '/'));
+          continue;
+        }
+      } else if (fs::is_directory(fs::status(entry_path, error))) {
         continue;
       }
-      if (fs::is_symlink(own) && fs::is_directory(fs::status(entry_path, error))) continue;
       if (!Registered(name, options_)) continue;
-      tree_.files.push_back(FileEntry(entry_path, entry_source, entry_relative));
+      bool found = true;
+      TreeFile file = FileEntry(entry_path, Joined(source_path, name, kSeparator),
+                                Joined(relative, name, '/'), &found);
+      if (found) tree_.files.push_back(std::move(file));  // else gone since the listing
     }
   }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/project_manifest.h"
 #include "cli/project_report.h"
 #include "platform/file_system.h"
 #include "support/command_run.h"
@@ -354,6 +355,37 @@ TEST(ProjectReport, AnUpdateRewritesOnlyWhatChanged) {
   for (const auto& [name, bytes] : FolderContents(out)) {
     EXPECT_EQ(fs::path(name).extension() == ".htm", false) << name;
   }
+}
+
+// The walk's size and time of each source, which decide whether its report
+// is kept, are the file's own: its size in bytes and the time
+// fs::last_write_time gives, to the nanosecond; what is no regular file and
+// what the walk must not follow has no entry.
+TEST(ProjectReport, TheManifestHoldsEachSourcesOwnSizeAndTime) {
+  SourceTreeFixture tree;
+  const fs::path out = tree.out("project");
+  const fs::file_time_type odd = fs::file_time_type::clock::now() - std::chrono::hours(50) +
+                                 std::chrono::nanoseconds(123456789);
+  fs::last_write_time(tree.root() / "src/util/shape.cpp", odd);
+  ASSERT_EQ(RunCommand({"--target", "www", "--output", out.string(), tree.root().string()}).status,
+            kExitSomeFilesFailed);
+  const std::optional<Manifest> manifest =
+      ParseManifest(ReadFileBytes((out / kManifestName).string()));
+  ASSERT_TRUE(manifest.has_value());
+  std::set<std::string> relatives;
+  for (const ManifestEntry& entry : manifest->entries) {
+    relatives.insert(entry.summary.relative);
+    const fs::path source = fs::path(entry.source_path);
+    EXPECT_EQ(entry.size, fs::file_size(source)) << entry.source_path;
+    EXPECT_EQ(entry.modified, fs::last_write_time(source).time_since_epoch().count())
+        << entry.source_path;
+    if (entry.summary.relative == "src/util/shape.cpp") {
+      EXPECT_EQ(entry.modified, odd.time_since_epoch().count());
+    }
+  }
+  EXPECT_EQ(relatives, (std::set<std::string>{
+                           "src/main.c", "src/util/main.c", "src/util/shape.cpp", "java/App.java",
+                           std::string("odd name #1 ") + kJapanese + ".c", "link.c"}));
 }
 
 TEST(ProjectReport, SaysWhichFilesDidNotDecodeAndStillReportsThem) {
