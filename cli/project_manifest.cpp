@@ -1,5 +1,6 @@
 #include "cli/project_manifest.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -112,34 +113,67 @@ bool IsInsideFolder(std::string_view relative) {
   }
 }
 
-uint64_t ContentHash(std::string_view bytes) {
-  constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
-  const auto mix = [](uint64_t hash, uint64_t word) {
-    hash = (hash ^ word) * kMultiplier;
-    return hash ^ (hash >> 29);
-  };
-  // Four lanes, each taking every fourth word: their multiplications do
-  // not wait for one another. Each step is one-to-one in the word it takes,
-  // and so is the joining of the lanes: a change of any one word changes
-  // the hash.
-  uint64_t lanes[4] = {0xCBF29CE484222325ull ^ bytes.size(), 0x84222325CBF29CE4ull,
-                       0x2545F4914F6CDD1Dull, 0x27BB2EE687B0B0FDull};
-  size_t i = 0;
-  for (; i + 32 <= bytes.size(); i += 32) {
-    uint64_t words[4];
-    std::memcpy(words, bytes.data() + i, 32);
-    for (int k = 0; k < 4; ++k) lanes[k] = mix(lanes[k], words[k]);
+namespace {
+
+constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+
+uint64_t Mix(uint64_t hash, uint64_t word) {
+  hash = (hash ^ word) * kMultiplier;
+  return hash ^ (hash >> 29);
+}
+
+// Four lanes, each taking every fourth word: their multiplications do not
+// wait for one another. Each step is one-to-one in the word it takes.
+void MixBlock(uint64_t (&lanes)[4], const char* block) {
+  uint64_t words[4];
+  std::memcpy(words, block, 32);
+  for (int k = 0; k < 4; ++k) lanes[k] = Mix(lanes[k], words[k]);
+}
+
+}  // namespace
+
+ContentHasher::ContentHasher(uint64_t length)
+    : lanes_{0xCBF29CE484222325ull ^ length, 0x84222325CBF29CE4ull, 0x2545F4914F6CDD1Dull,
+             0x27BB2EE687B0B0FDull} {}
+
+void ContentHasher::Add(std::string_view piece) {
+  if (held_ > 0) {
+    const size_t taken = std::min(piece.size(), sizeof pending_ - held_);
+    std::memcpy(pending_ + held_, piece.data(), taken);
+    held_ += taken;
+    piece.remove_prefix(taken);
+    if (held_ < sizeof pending_) return;
+    MixBlock(lanes_, pending_);
+    held_ = 0;
   }
-  for (; i + 8 <= bytes.size(); i += 8) {
+  size_t i = 0;
+  for (; i + 32 <= piece.size(); i += 32) MixBlock(lanes_, piece.data() + i);
+  std::memcpy(pending_, piece.data() + i, piece.size() - i);
+  held_ = piece.size() - i;
+}
+
+// The last bytes, fewer than 32: whole words into the first lane, then
+// what is left; the joining of the lanes is one-to-one too, so a change
+// of any one word changes the hash.
+uint64_t ContentHasher::Finish() const {
+  uint64_t lanes[4] = {lanes_[0], lanes_[1], lanes_[2], lanes_[3]};
+  size_t i = 0;
+  for (; i + 8 <= held_; i += 8) {
     uint64_t word;
-    std::memcpy(&word, bytes.data() + i, 8);
-    lanes[0] = mix(lanes[0], word);
+    std::memcpy(&word, pending_ + i, 8);
+    lanes[0] = Mix(lanes[0], word);
   }
   uint64_t tail = 0;
-  std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
-  uint64_t hash = mix(lanes[0], tail);
-  for (int k = 1; k < 4; ++k) hash = mix(hash, lanes[k]);
+  std::memcpy(&tail, pending_ + i, held_ - i);
+  uint64_t hash = Mix(lanes[0], tail);
+  for (int k = 1; k < 4; ++k) hash = Mix(hash, lanes[k]);
   return hash ^ (hash >> 32);
+}
+
+uint64_t ContentHash(std::string_view bytes) {
+  ContentHasher hasher(bytes.size());
+  hasher.Add(bytes);
+  return hasher.Finish();
 }
 
 std::string FormatManifest(const Manifest& manifest) {

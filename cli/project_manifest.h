@@ -61,6 +61,21 @@ bool IsInsideFolder(std::string_view relative);
 // eight bytes at a time in four interleaved lanes.
 uint64_t ContentHash(std::string_view bytes);
 
+// ContentHash of text given in pieces, whose whole length is known before
+// the first: the same value as ContentHash of the pieces joined, without
+// the joined text.
+class ContentHasher {
+ public:
+  explicit ContentHasher(uint64_t length);
+  void Add(std::string_view piece);
+  uint64_t Finish() const;
+
+ private:
+  uint64_t lanes_[4];
+  char pending_[32];  // the start of a block of 32 bytes still to come
+  size_t held_ = 0;   // bytes in pending_
+};
+
 }  // namespace brenok
 
 #endif  // BRENOK_CLI_PROJECT_MANIFEST_H_

@@ -260,21 +260,16 @@ constexpr int kProjectPageLayout = 1;
 // A hash of everything the project page shows, its name and its layout:
 // two runs with the same key write the same bytes. Each field goes in with
 // its length, so that no two different pages give the same text to hash.
-uint64_t ProjectPageKey(const ProjectPage& page, const std::string& page_name) {
-  size_t estimate = 64 + page.tree_name.size() + page.options_text.size();
-  for (const FileSummary& file : page.files) estimate += 128 + 48 * file.functions.size();
-  std::string text;
-  text.reserve(estimate);
-  // Numbers are written straight into the text, with no string of their own.
-  const auto add_length = [&](size_t length) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, length);
-    text.append(digits, result.ptr);
-    text.push_back(':');
-  };
+// The fields go in twice: once to count the bytes, once into the hash
+// (which takes the length first), with no text of all of them between.
+template <typename Sink>
+void PageKeyFields(const ProjectPage& page, const std::string& page_name, Sink& sink) {
   const auto add = [&](std::string_view field) {
-    add_length(field.size());
-    text.append(field);
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, field.size());
+    *result.ptr = ':';
+    sink(std::string_view(digits, static_cast<size_t>(result.ptr + 1 - digits)));
+    sink(field);
   };
   const auto add_number = [&](auto number) {
     char digits[24];
@@ -305,7 +300,16 @@ uint64_t ProjectPageKey(const ProjectPage& page, const std::string& page_name) {
     add(problem.path);
     add(problem.reason);
   }
-  const uint64_t key = ContentHash(text);
+}
+
+uint64_t ProjectPageKey(const ProjectPage& page, const std::string& page_name) {
+  uint64_t length = 0;
+  auto count = [&](std::string_view piece) { length += piece.size(); };
+  PageKeyFields(page, page_name, count);
+  ContentHasher hasher(length);
+  auto hash = [&](std::string_view piece) { hasher.Add(piece); };
+  PageKeyFields(page, page_name, hash);
+  const uint64_t key = hasher.Finish();
   return key == 0 ? 1 : key;  // 0 stands for no key
 }
 

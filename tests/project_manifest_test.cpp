@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace brenok {
@@ -103,6 +104,36 @@ TEST(ProjectManifest, HashSeesEveryByte) {
   EXPECT_NE(ContentHash(swapped), ContentHash(longer));
   EXPECT_NE(ContentHash(text + '\0'), ContentHash(text));
   EXPECT_NE(ContentHash(""), ContentHash(std::string(1, '\0')));
+}
+
+// The hash of text given in pieces is the hash of the text, wherever it is
+// cut: in a block, at its end, in the words or the tail after the blocks,
+// into empty pieces, and into pieces of one byte.
+TEST(ProjectManifest, HashOfPiecesIsTheHashOfTheirText) {
+  std::string text;
+  for (int i = 0; i < 13; ++i) text += "line " + std::to_string(i * 7919) + ";\n";
+  ASSERT_GT(text.size(), 100u);
+  ASSERT_NE(text.size() % 32, 0u);
+  const uint64_t whole = ContentHash(text);
+  for (size_t first = 0; first <= text.size(); ++first) {
+    for (const size_t second : {first, first + 1, first + 31, first + 32, first + 33}) {
+      const size_t cut = std::min(second, text.size());
+      ContentHasher hasher(text.size());
+      hasher.Add(std::string_view(text).substr(0, first));
+      hasher.Add("");
+      hasher.Add(std::string_view(text).substr(first, cut - first));
+      hasher.Add(std::string_view(text).substr(cut));
+      ASSERT_EQ(hasher.Finish(), whole) << first << " " << cut;
+    }
+  }
+  ContentHasher bytes(text.size());
+  for (const char c : text) bytes.Add(std::string_view(&c, 1));
+  EXPECT_EQ(bytes.Finish(), whole);
+  EXPECT_EQ(ContentHasher(0).Finish(), ContentHash(""));
+  // The length counts: the same pieces under another length differ.
+  ContentHasher other(text.size() + 1);
+  other.Add(text);
+  EXPECT_NE(other.Finish(), whole);
 }
 
 }  // namespace
