@@ -477,9 +477,15 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   for (const std::string& name : tree.folders) {
     files.MakeFolders(Utf8Path(Inside(folder, name)), reason);
   }
+  // Sources of one folder come one after another in the walk: each folder
+  // is made once for a run of them.
+  std::optional<std::string> made;
   for (const Outcome& outcome : outcomes) {
-    if (!outcome.pages.empty())
-      files.MakeFolders(Utf8Path(Inside(folder, ParentOf(outcome.pages[0]))), reason);
+    if (outcome.pages.empty()) continue;
+    std::string parent = ParentOf(outcome.pages[0]);
+    if (parent == made) continue;
+    files.MakeFolders(Utf8Path(Inside(folder, parent)), reason);
+    made = std::move(parent);
   }
 
   // The jobs: each takes the next source, with its own code page, analysis
