@@ -431,6 +431,11 @@ test('a long page: blocks across runs of lines, its height, copied and printed t
   const printedPages = async () =>
     ((await page.pdf()).toString('latin1').match(/\/Type\s*\/Page[^s]/g) || []).length;
   const lineHeight = await page.evaluate(() => document.getElementById('mn0001').offsetHeight);
+  // The browser settles the heights of runs out of sight over the next
+  // frames; on a busy machine that takes more than two of them.
+  const settlesNear = (target, tolerance) => page.waitForFunction(
+    ([want, slack]) => Math.abs(document.documentElement.scrollHeight - want) <= slack,
+    [target, tolerance], { timeout: 10000, polling: 'raf' }).then(() => true, () => false);
 
   const atLoad = await height();
   const pagesAtLoad = await printedPages();
@@ -439,7 +444,7 @@ test('a long page: blocks across runs of lines, its height, copied and printed t
   assert.ok(bigChildren.every((id) => opened.includes(id)), 'every child shows, in every run');
   assert.ok(!opened.some((id) => /^mn0001_[0-9A-F]{4}_/.test(id)), 'and nothing deeper');
   await clickOn(page, frame, 'mn0001');
-  assert.equal(await height(), atLoad, 'closing restores the height');
+  assert.ok(await settlesNear(atLoad, 0), `closing restores the height ${atLoad}: ${await height()}`);
 
   // Out of sight, a run is as high as its shown lines, also after it was
   // drawn with other lines: the page's height follows what is open.
@@ -454,7 +459,8 @@ test('a long page: blocks across runs of lines, its height, copied and printed t
   await height();
   await page.keyboard.press('-');
   assert.equal(await shownCount(), all.filter((b) => b.shown).length);
-  assert.ok(Math.abs(await height() - atLoad) <= lineHeight, 'close all restores the height');
+  assert.ok(await settlesNear(atLoad, lineHeight),
+    `close all restores the height ${atLoad}: ${await height()}`);
 
   // A link to a line that was drawn, then set aside, reaches it.
   const last = await page.evaluate(() => {
@@ -469,7 +475,18 @@ test('a long page: blocks across runs of lines, its height, copied and printed t
 
   // The estimated heights against the drawn page, every block open.
   await page.keyboard.press('+');
-  const estimated = await height();
+  // The height once it has stayed the same for five frames in a row.
+  const estimated = await page.evaluate(() => new Promise((resolve) => {
+    let last = -1;
+    let same = 0;
+    const look = () => {
+      const now = document.documentElement.scrollHeight;
+      same = now === last ? same + 1 : 0;
+      last = now;
+      if (same >= 5) resolve(now); else requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  }));
   // Lines copied across the end of a run keep one line end between them.
   const copied = await page.evaluate(() => {
     const divs = document.getElementsByTagName('DIV');
