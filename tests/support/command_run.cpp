@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 
 #include "cli/report_command.h"
 #include "platform/file_system.h"
 #include "support/platform_fakes.h"
+#include "support/temp_dir.h"
 
 namespace brenok::testing {
 namespace {
@@ -18,6 +20,15 @@ std::string StreamText(std::FILE* stream) {
   return text;
 }
 
+// A stream on a new file in `folder`. Not std::tmpfile(): on Windows it names
+// its files in one place shared by every process, and of test programs
+// running side by side some are refused one and get no stream at all.
+std::FILE* NewStream(const TempDir& folder, const std::string& name) {
+  std::FILE* stream = std::fopen((folder / name).c_str(), "w+b");
+  if (stream == nullptr) throw std::runtime_error("cannot make the stream file " + name);
+  return stream;
+}
+
 }  // namespace
 
 CommandRun RunCommand(const std::vector<std::string>& args, bool terminal, bool out_terminal,
@@ -27,9 +38,10 @@ CommandRun RunCommand(const std::vector<std::string>& args, bool terminal, bool 
   CommandEnvironment environment;
   environment.max_report_bytes = max_report_bytes;
   environment.files = file_system != nullptr ? file_system : files.get();
-  environment.out = out != nullptr ? out : std::tmpfile();
-  environment.err = std::tmpfile();
-  environment.in = std::tmpfile();
+  const TempDir streams;
+  environment.out = out != nullptr ? out : NewStream(streams, "out");
+  environment.err = NewStream(streams, "err");
+  environment.in = NewStream(streams, "in");
   std::fputs(input.c_str(), environment.in);
   std::rewind(environment.in);
   environment.err_is_terminal = terminal;
