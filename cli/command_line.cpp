@@ -124,7 +124,7 @@ enum class Kind {
   kAction,  // takes no value and ends the reading: nothing else is done
 };
 
-struct OptionSpec {
+struct OptionEntry {
   std::string_view name;
   std::string_view short_name;  // "-t", or empty
   Kind kind;
@@ -135,61 +135,61 @@ struct OptionSpec {
 
 // Every option, in the order --help lists them.
 constexpr std::array kOptions = {
-    OptionSpec{"--target", "-t", Kind::kValue, "text|clip|www|wwwx",
-               "report form (default text): text file,\n"
-               "clipboard text, HTML with every level open, HTML\n"
-               "whose levels open and close when clicked",
-               ApplyTarget},
-    OptionSpec{"--frame", "", Kind::kFlag, "",
-               "HTML as a page set: index in a left frame (needs\n"
-               "--output)",
-               SetFlag<&Options::Frame>},
-    OptionSpec{"--comment", "", Kind::kFlag, "", "colour comments in HTML reports",
-               SetFlag<&Options::Comment>},
-    OptionSpec{"--sort", "", Kind::kFlag, "", "sort the function index by name",
-               SetFlag<&Options::LSort>},
-    OptionSpec{"--ifdef", "", Kind::kValue, "SYMBOL",
-               "the one symbol taken as defined (default WIN32); every\n"
-               "other conditional branch is followed as if both sides\n"
-               "were code, unlike a compiler's -D",
-               SetOptionText<&Options::Ifdef>},
-    OptionSpec{"--tab", "", Kind::kValue, "N", "blanks that replace each tab, 0 to 99 (default 2)",
-               ApplyTab},
-    OptionSpec{"--encoding", "", Kind::kValue, "NAME",
-               "code page of sources and reports, such as CP932\n"
-               "or UTF-8 (default: the system's); auto reads each\n"
-               "source in UTF-8 when it is valid UTF-8, else in\n"
-               "CP932 when it is valid CP932, else in the system's,\n"
-               "and writes the reports in the system's",
-               ApplyEncoding},
-    OptionSpec{"--c-ext", "", Kind::kValue, "LIST", "file endings taken as C/C++ (default C,CPP)",
-               SetEndings<&Options::C>},
-    OptionSpec{"--java-ext", "", Kind::kValue, "LIST", "file endings taken as Java (default JAVA)",
-               SetEndings<&Options::JAVA>},
-    OptionSpec{"--output", "-o", Kind::kValue, "DIR",
-               "write each report into DIR and print its path;\n"
-               "without it the report goes to standard output",
-               ApplyOutput},
-    OptionSpec{"--line-ends", "", Kind::kValue, "crlf|lf",
-               "line ends of the reports (default crlf)", ApplyLineEnds},
-    OptionSpec{"--jobs", "-j", Kind::kValue, "N",
-               "with a folder: files reported at once (default: the\n"
-               "number of processors); the output is the same for any N",
-               ApplyJobs},
-    OptionSpec{"--lang", "", Kind::kValue, "c|java",
-               "language of the source read from standard input\n"
-               "(\"-\"), default c",
-               ApplyLanguage},
-    OptionSpec{"--name", "", Kind::kValue, "NAME",
-               "the file name shown for standard input (default \"-\")", SetStdinName},
-    OptionSpec{"--help", "-h", Kind::kAction, "", "show this help and end",
-               SetAction<ReportRequest::Action::kHelp>},
-    OptionSpec{"--version", "-V", Kind::kAction, "", "show the version and end",
-               SetAction<ReportRequest::Action::kVersion>},
+    OptionEntry{"--target", "-t", Kind::kValue, "text|clip|www|wwwx",
+                "report form (default text): text file,\n"
+                "clipboard text, HTML with every level open, HTML\n"
+                "whose levels open and close when clicked",
+                ApplyTarget},
+    OptionEntry{"--frame", "", Kind::kFlag, "",
+                "HTML as a page set: index in a left frame (needs\n"
+                "--output)",
+                SetFlag<&Options::Frame>},
+    OptionEntry{"--comment", "", Kind::kFlag, "", "colour comments in HTML reports",
+                SetFlag<&Options::Comment>},
+    OptionEntry{"--sort", "", Kind::kFlag, "", "sort the function index by name",
+                SetFlag<&Options::LSort>},
+    OptionEntry{"--ifdef", "", Kind::kValue, "SYMBOL",
+                "the one symbol taken as defined (default WIN32); every\n"
+                "other conditional branch is followed as if both sides\n"
+                "were code, unlike a compiler's -D",
+                SetOptionText<&Options::Ifdef>},
+    OptionEntry{"--tab", "", Kind::kValue, "N", "blanks that replace each tab, 0 to 99 (default 2)",
+                ApplyTab},
+    OptionEntry{"--encoding", "", Kind::kValue, "NAME",
+                "code page of sources and reports, such as CP932\n"
+                "or UTF-8 (default: the system's); auto reads each\n"
+                "source in UTF-8 when it is valid UTF-8, else in\n"
+                "CP932 when it is valid CP932, else in the system's,\n"
+                "and writes the reports in the system's",
+                ApplyEncoding},
+    OptionEntry{"--c-ext", "", Kind::kValue, "LIST", "file endings taken as C/C++ (default C,CPP)",
+                SetEndings<&Options::C>},
+    OptionEntry{"--java-ext", "", Kind::kValue, "LIST", "file endings taken as Java (default JAVA)",
+                SetEndings<&Options::JAVA>},
+    OptionEntry{"--output", "-o", Kind::kValue, "DIR",
+                "write each report into DIR and print its path;\n"
+                "without it the report goes to standard output",
+                ApplyOutput},
+    OptionEntry{"--line-ends", "", Kind::kValue, "crlf|lf",
+                "line ends of the reports (default crlf)", ApplyLineEnds},
+    OptionEntry{"--jobs", "-j", Kind::kValue, "N",
+                "with a folder: files reported at once (default: the\n"
+                "number of processors); the output is the same for any N",
+                ApplyJobs},
+    OptionEntry{"--lang", "", Kind::kValue, "c|java",
+                "language of the source read from standard input\n"
+                "(\"-\"), default c",
+                ApplyLanguage},
+    OptionEntry{"--name", "", Kind::kValue, "NAME",
+                "the file name shown for standard input (default \"-\")", SetStdinName},
+    OptionEntry{"--help", "-h", Kind::kAction, "", "show this help and end",
+                SetAction<ReportRequest::Action::kHelp>},
+    OptionEntry{"--version", "-V", Kind::kAction, "", "show the version and end",
+                SetAction<ReportRequest::Action::kVersion>},
 };
 
-const OptionSpec* OptionNamed(std::string_view name) {
-  for (const OptionSpec& option : kOptions) {
+const OptionEntry* OptionNamed(std::string_view name) {
+  for (const OptionEntry& option : kOptions) {
     if (option.name == name || (!option.short_name.empty() && option.short_name == name)) {
       return &option;
     }
@@ -202,7 +202,7 @@ const OptionSpec* OptionNamed(std::string_view name) {
 std::string OptionsHelp() {
   constexpr size_t kHelpColumn = 26;
   std::string text;
-  for (const OptionSpec& option : kOptions) {
+  for (const OptionEntry& option : kOptions) {
     std::string line =
         option.short_name.empty() ? "      " : "  " + std::string(option.short_name) + ", ";
     line += option.name;
@@ -230,7 +230,7 @@ std::string ReadOption(const std::string& arg, const std::vector<std::string>& a
   const bool is_short = arg[1] != '-';
   const size_t equals = is_short ? (arg.size() > 2 ? 2 : std::string::npos) : arg.find('=');
   const std::string name = arg.substr(0, equals);
-  const OptionSpec* option = OptionNamed(name);
+  const OptionEntry* option = OptionNamed(name);
   if (option == nullptr ||
       (is_short && equals != std::string::npos && option->kind != Kind::kValue)) {
     return "unknown option '" + (is_short ? arg : name) + "'";
