@@ -48,21 +48,59 @@ std::string ProjectPageName(const Options& options) {
   return IsText(options) ? "index.txt" : "index.htm";
 }
 
+std::string ParentOf(const std::string& relative) {
+  const size_t slash = relative.rfind('/');
+  return slash == std::string::npos ? std::string() : relative.substr(0, slash + 1);
+}
+
 fs::path Inside(const fs::path& folder, const std::string& relative) {
   return folder / NativePath(relative);
+}
+
+// Whether the folder `relative` inside `folder` ("" for the folder itself,
+// else names joined by "/") and every folder on the way to it are real
+// folders, none of them a symbolic link. Pages are written and removed only
+// in such folders, so that a link planted in the output folder never leads
+// a write or a removal out of it. With `make`, the missing ones are made on
+// the way.
+bool IsOwnFolder(FileSystem& files, const fs::path& folder, std::string_view relative, bool make) {
+  fs::path path = folder;
+  for (size_t start = 0; start < relative.size();) {
+    size_t slash = relative.find('/', start);
+    if (slash == std::string_view::npos) slash = relative.size();
+    if (slash > start) {
+      path /= NativePath(std::string(relative.substr(start, slash - start)));
+      std::error_code error;
+      fs::file_status status = fs::symlink_status(path, error);
+      if (make && status.type() == fs::file_type::not_found) {
+        std::string reason;
+        files.MakeFolders(Utf8Path(path), reason);
+        status = fs::symlink_status(path, error);
+      }
+      if (status.type() != fs::file_type::directory) return false;
+    }
+    start = slash + 1;
+  }
+  return true;
 }
 
 // The pages of one report at the names chosen for them before any job ran,
 // so that the names never depend on which job finishes first.
 class AssignedPlace final : public ReportPlace {
  public:
+  // `own_folder`: whether the pages' folder is a real folder of the output
+  // folder (IsOwnFolder); no page is created elsewhere.
   AssignedPlace(FileSystem& files, const fs::path& folder, const std::vector<std::string>& pages,
-                std::string_view line_end)
-      : files_(files), folder_(folder), pages_(pages), line_end_(line_end) {}
+                bool own_folder, std::string_view line_end)
+      : files_(files),
+        folder_(folder),
+        pages_(pages),
+        own_folder_(own_folder),
+        line_end_(line_end) {}
 
   Page CreatePage(std::string_view, PageRole role) override {
     const size_t slot = role == PageRole::kIndex ? 1 : role == PageRole::kSource ? 2 : 0;
-    if (slot >= pages_.size()) return {};
+    if (slot >= pages_.size() || !own_folder_) return {};
     const std::string path = Utf8Path(Inside(folder_, pages_[slot]));
     FileSystem::Created created = files_.CreateNewFile(path, FileSystem::Access::kUserDefault);
     if (!created.file) return {};
@@ -79,6 +117,7 @@ class AssignedPlace final : public ReportPlace {
   FileSystem& files_;
   const fs::path& folder_;
   const std::vector<std::string>& pages_;
+  bool own_folder_;
   std::string_view line_end_;
 };
 
@@ -123,6 +162,7 @@ struct Outcome {
   };
   State state = State::kPending;
   std::vector<std::string> pages;     // assigned names, relative to the folder
+  bool own_folder = true;             // whether the pages' folder is IsOwnFolder
   ManifestEntry* previous = nullptr;  // the record of its earlier report
   std::string undecodable;            // the message that some bytes did not decode
   uint64_t hash = 0;
@@ -157,7 +197,7 @@ void RemovePages(FileSystem& files, const fs::path& folder, const std::vector<st
   std::error_code error;
   std::set<std::string> parents;
   for (const std::string& page : pages) {
-    if (!IsInsideFolder(page)) continue;
+    if (!IsInsideFolder(page) || !IsOwnFolder(files, folder, ParentOf(page), false)) continue;
     const fs::path path = Inside(folder, page);
     if (fs::is_directory(fs::symlink_status(path, error))) continue;
     files.DeleteFile(Utf8Path(path));
@@ -169,7 +209,7 @@ void RemovePages(FileSystem& files, const fs::path& folder, const std::vector<st
   if (!remove_empty_folders) return;
   // Deepest first; remove() leaves a folder that still holds anything.
   for (auto it = parents.rbegin(); it != parents.rend(); ++it) {
-    fs::remove(Inside(folder, *it), error);
+    if (IsOwnFolder(files, folder, *it, false)) fs::remove(Inside(folder, *it), error);
   }
 }
 
@@ -213,11 +253,6 @@ bool WriteManifest(FileSystem& files, const fs::path& folder, const Manifest& ma
   const std::string text = FormatManifest(manifest);
   return WriteFileReplacing(files, folder, kManifestName,
                             [&](WritableFile& file) { return file.Write(text); });
-}
-
-std::string ParentOf(const std::string& relative) {
-  const size_t slash = relative.rfind('/');
-  return slash == std::string::npos ? std::string() : relative.substr(0, slash + 1);
 }
 
 std::string NameOf(const std::string& relative) {
@@ -473,19 +508,19 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
     messages.Line(std::string(kProgram) + ": cannot write into " + request.output_dir);
     return kExitSomeFilesFailed;
   }
-  std::string reason;
-  for (const std::string& name : tree.folders) {
-    files.MakeFolders(Utf8Path(Inside(folder, name)), reason);
-  }
+  for (const std::string& name : tree.folders) IsOwnFolder(files, folder, name, true);
   // Sources of one folder come one after another in the walk: each folder
-  // is made once for a run of them.
+  // is made and checked once for a run of them.
   std::optional<std::string> made;
-  for (const Outcome& outcome : outcomes) {
+  bool own = true;
+  for (Outcome& outcome : outcomes) {
     if (outcome.pages.empty()) continue;
     std::string parent = ParentOf(outcome.pages[0]);
-    if (parent == made) continue;
-    files.MakeFolders(Utf8Path(Inside(folder, parent)), reason);
-    made = std::move(parent);
+    if (parent != made) {
+      own = IsOwnFolder(files, folder, parent, true);
+      made = std::move(parent);
+    }
+    outcome.own_folder = own;
   }
 
   // The jobs: each takes the next source, with its own code page, analysis
@@ -535,7 +570,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
           }
           outcome.summary = SummariseResult(result, file.relative, PlainFor(options.Out));
           outcome.undecodable = UndecodableBytesText(file.source_path, result.Decoding);
-          AssignedPlace place(files, folder, outcome.pages, request.line_end);
+          AssignedPlace place(files, folder, outcome.pages, outcome.own_folder, request.line_end);
           PageClipboard clipboard(place, *code_page);
           const bool written = WriteReport(options.Out, {result, file.source_path, options, place,
                                                          clipboard, *code_page, feedback});

@@ -429,6 +429,39 @@ TEST(ProjectReport, AFolderNeedsAnOutputFolder) {
   EXPECT_EQ(run.out, "");
 }
 
+// A link planted in the output folder, in place of one of its folders,
+// leads neither a write nor a removal out of it: the reports that would go
+// there are not written, and the other folder stays as it was.
+TEST(ProjectReport, NoLinkInTheOutputFolderLeadsOutOfIt) {
+  SourceTreeFixture tree;
+  const fs::path out = tree.out("project");
+  const std::vector<std::string> args = {"--target", "www", "--output", out.string(),
+                                         tree.root().string()};
+  RunCommand(args);
+  const fs::path elsewhere = tree.out("elsewhere");
+  fs::rename(out / "src", elsewhere);
+  fs::create_directory_symlink(elsewhere, out / "src");
+  const std::map<std::string, std::string> before = FolderContents(elsewhere);
+  ASSERT_EQ(before.count("util/shape.cpp.htm"), 1u);
+
+  // A changed source (its old page to remove, a new one to write), a gone
+  // one (its page and its folder to remove) and a new folder, all below
+  // the link.
+  tree.Write("src/main.c", "int changed(void) {\n}\n");
+  fs::remove(tree.root() / "src/util/shape.cpp");
+  tree.Write("src/util/main.c", "int changed(void) {\n}\n");
+  tree.Write("src/new/added.c", "int added(void) {\n}\n");
+  const CommandRun run = RunCommand(args);
+  EXPECT_EQ(run.status, kExitSomeFilesFailed);
+  for (const char* source : {"src/main.c", "src/util/main.c", "src/new/added.c"}) {
+    EXPECT_NE(run.err.find((tree.root() / source).string()), std::string::npos)
+        << source << ": " << run.err;
+  }
+  EXPECT_EQ(FolderContents(elsewhere), before);
+  EXPECT_TRUE(fs::is_symlink(out / "src"));
+  EXPECT_TRUE(fs::exists(out / "java/App.java.htm"));
+}
+
 TEST(ProjectReport, AFolderOfOtherFilesIsRefusedAndLeftAsItWas) {
   SourceTreeFixture tree;
   const fs::path out = tree.out("theirs");
