@@ -15,6 +15,7 @@
 #include <set>
 #include <system_error>
 #include <thread>
+#include <unordered_set>
 
 #include "analysis/analyser.h"
 #include "analysis/guarded.h"
@@ -57,39 +58,59 @@ fs::path Inside(const fs::path& folder, const std::string& relative) {
   return folder / NativePath(relative);
 }
 
-// Whether the folder `relative` inside `folder` ("" for the folder itself,
-// else names joined by "/") and every folder on the way to it are real
-// folders, none of them a symbolic link. Pages are written and removed only
-// in such folders, so that a link planted in the output folder never leads
-// a write or a removal out of it. With `make`, the missing ones are made on
-// the way.
-bool IsOwnFolder(FileSystem& files, const fs::path& folder, std::string_view relative, bool make) {
-  fs::path path = folder;
-  for (size_t start = 0; start < relative.size();) {
-    size_t slash = relative.find('/', start);
-    if (slash == std::string_view::npos) slash = relative.size();
-    if (slash > start) {
-      path /= NativePath(std::string(relative.substr(start, slash - start)));
+// The folders of the output folder that are its own: real folders, none of
+// them a symbolic link, on a way from the output folder that holds no link
+// either. Pages are written and removed only in such folders, so that a
+// link planted in the output folder never leads a write or a removal out of
+// it. Each folder is looked at once (a deep tree would otherwise cost the
+// square of its depth in look-ups).
+class OwnFolders {
+ public:
+  OwnFolders(FileSystem& files, const fs::path& folder) : files_(files), folder_(folder) {}
+
+  // Whether `relative` ("" for the output folder itself, else names joined
+  // by "/", with or without a final "/") is one; with `make`, the missing
+  // folders on the way are made.
+  bool Check(std::string_view relative, bool make) {
+    while (!relative.empty() && relative.back() == '/') relative.remove_suffix(1);
+    // The deepest folder on the way that is known to be one: its length.
+    size_t known = relative.size();
+    while (known > 0 && own_.count(std::string(relative.substr(0, known))) == 0) {
+      const size_t slash = relative.rfind('/', known - 1);
+      known = slash == std::string_view::npos ? 0 : slash;
+    }
+    // Then each one below it, looked at and remembered.
+    while (known < relative.size()) {
+      const size_t start = known == 0 ? 0 : known + 1;
+      size_t end = relative.find('/', start);
+      if (end == std::string_view::npos) end = relative.size();
+      const fs::path path = Inside(folder_, std::string(relative.substr(0, end)));
       std::error_code error;
       fs::file_status status = fs::symlink_status(path, error);
       if (make && status.type() == fs::file_type::not_found) {
         std::string reason;
-        files.MakeFolders(Utf8Path(path), reason);
+        files_.MakeFolders(Utf8Path(path), reason);
         status = fs::symlink_status(path, error);
       }
       if (status.type() != fs::file_type::directory) return false;
+      own_.insert(std::string(relative.substr(0, end)));
+      known = end;
     }
-    start = slash + 1;
+    return true;
   }
-  return true;
-}
+
+ private:
+  FileSystem& files_;
+  const fs::path& folder_;
+  std::unordered_set<std::string> own_;
+};
 
 // The pages of one report at the names chosen for them before any job ran,
 // so that the names never depend on which job finishes first.
 class AssignedPlace final : public ReportPlace {
  public:
   // `own_folder`: whether the pages' folder is a real folder of the output
-  // folder (IsOwnFolder); no page is created elsewhere.
+  // folder (OwnFolders); no page is created elsewhere.
   AssignedPlace(FileSystem& files, const fs::path& folder, const std::vector<std::string>& pages,
                 bool own_folder, std::string_view line_end)
       : files_(files),
@@ -162,7 +183,7 @@ struct Outcome {
   };
   State state = State::kPending;
   std::vector<std::string> pages;     // assigned names, relative to the folder
-  bool own_folder = true;             // whether the pages' folder is IsOwnFolder
+  bool own_folder = true;             // whether the pages' folder is one of OwnFolders
   ManifestEntry* previous = nullptr;  // the record of its earlier report
   std::string undecodable;            // the message that some bytes did not decode
   uint64_t hash = 0;
@@ -196,8 +217,9 @@ void RemovePages(FileSystem& files, const fs::path& folder, const std::vector<st
                  bool remove_empty_folders) {
   std::error_code error;
   std::set<std::string> parents;
+  OwnFolders own(files, folder);
   for (const std::string& page : pages) {
-    if (!IsInsideFolder(page) || !IsOwnFolder(files, folder, ParentOf(page), false)) continue;
+    if (!IsInsideFolder(page) || !own.Check(ParentOf(page), false)) continue;
     const fs::path path = Inside(folder, page);
     if (fs::is_directory(fs::symlink_status(path, error))) continue;
     files.DeleteFile(Utf8Path(path));
@@ -209,7 +231,7 @@ void RemovePages(FileSystem& files, const fs::path& folder, const std::vector<st
   if (!remove_empty_folders) return;
   // Deepest first; remove() leaves a folder that still holds anything.
   for (auto it = parents.rbegin(); it != parents.rend(); ++it) {
-    if (IsOwnFolder(files, folder, *it, false)) fs::remove(Inside(folder, *it), error);
+    if (own.Check(*it, false)) fs::remove(Inside(folder, *it), error);
   }
 }
 
@@ -508,7 +530,8 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
     messages.Line(std::string(kProgram) + ": cannot write into " + request.output_dir);
     return kExitSomeFilesFailed;
   }
-  for (const std::string& name : tree.folders) IsOwnFolder(files, folder, name, true);
+  OwnFolders own_folders(files, folder);
+  for (const std::string& name : tree.folders) own_folders.Check(name, true);
   // Sources of one folder come one after another in the walk: each folder
   // is made and checked once for a run of them.
   std::optional<std::string> made;
@@ -517,7 +540,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
     if (outcome.pages.empty()) continue;
     std::string parent = ParentOf(outcome.pages[0]);
     if (parent != made) {
-      own = IsOwnFolder(files, folder, parent, true);
+      own = own_folders.Check(parent, true);
       made = std::move(parent);
     }
     outcome.own_folder = own;
