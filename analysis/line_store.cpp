@@ -10,7 +10,8 @@ constexpr size_t kBlockSize = size_t{1} << 20;
 char* LineStore::Allocate(size_t n) {
   if (n > room_) {
     size_t size = n > kBlockSize / 4 ? n : kBlockSize;
-    blocks_.push_back(std::make_unique<char[]>(size));
+    // Not filled with zeros: every byte is written before it is read.
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(size));
     reserved_ += size;
     if (size != kBlockSize) {
       // A large line gets a block of its own; the current block stays open.
