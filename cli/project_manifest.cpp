@@ -4,13 +4,18 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
 namespace brenok {
 namespace {
 
-constexpr std::string_view kFirstLine = "brenok project report 2";
-// The format before the "project" line: read the same way.
+constexpr std::string_view kFirstLine = "brenok project report 3";
+// The earlier formats, with a "fn" line for each function after its
+// file's line, the summary's paths in the file line and each page on a
+// line of its own; the first has no "project" line.
+constexpr std::string_view kSecondFormat = "brenok project report 2";
 constexpr std::string_view kFirstFormat = "brenok project report 1";
+constexpr std::string_view kListsFirstLine = "brenok function lists 1";
 
 std::string Escaped(std::string_view text) {
   std::string out;
@@ -179,9 +184,8 @@ uint64_t ContentHash(std::string_view bytes) {
 std::string FormatManifest(const Manifest& manifest) {
   size_t estimate = 256 + manifest.options.size();
   for (const ManifestEntry& entry : manifest.entries) {
-    estimate += 160 + entry.source_path.size() + 2 * entry.summary.relative.size() +
-                entry.pages.size() * (8 + entry.summary.relative.size()) +
-                48 * entry.summary.functions.size();
+    estimate += 120 + entry.source_path.size();
+    for (const std::string& page : entry.pages) estimate += 1 + page.size();
   }
   std::string out;
   out.reserve(estimate);
@@ -204,17 +208,230 @@ std::string FormatManifest(const Manifest& manifest) {
     AppendField(summary.language, out);
     AppendNumber(summary.lines, out);
     AppendNumber(summary.deepest, out);
-    for (const std::string* field :
-         {&entry.source_path, &summary.relative, &summary.report_page, &summary.anchor_page}) {
-      AppendField(*field, out);
-    }
+    AppendNumber(entry.function_count, out);
+    AppendHash(entry.functions_hash, out);
+    AppendField(entry.source_path, out);
+    for (const std::string& page : entry.pages) AppendField(page, out);
     out.push_back('\n');
-    for (const std::string& page : entry.pages) {
-      out.append("page");
-      AppendField(page, out);
-      out.push_back('\n');
+  }
+  return out;
+}
+
+namespace {
+
+// The lines of a manifest or function-list file, each split at its tabs
+// into its kind and fields; the fields are unescaped into `decoded` only
+// when they hold a '%': most lines of a large file need no copy.
+class LineReader {
+ public:
+  static constexpr size_t kMostFields = 16;
+
+  explicit LineReader(std::string_view text) : text_(text) {}
+
+  // The next line; false at the end, and with `broken` set when the text
+  // is not lines of fields.
+  bool Next() {
+    if (start_ >= text_.size()) return false;
+    const size_t end = text_.find('\n', start_);
+    if (end == text_.npos) return Fail();  // each line ends in a line break
+    const std::string_view line = text_.substr(start_, end - start_);
+    start_ = end + 1;
+    size_t tab = line.find('\t');
+    kind_ = line.substr(0, tab);
+    count_ = 0;
+    while (tab != line.npos) {
+      if (count_ == kMostFields) return Fail();
+      const size_t next = line.find('\t', tab + 1);
+      std::string_view raw = line.substr(tab + 1, next == line.npos ? line.npos : next - tab - 1);
+      if (raw.find('%') != raw.npos) {
+        std::optional<std::string> plain = Unescaped(raw);
+        if (!plain) return Fail();
+        decoded_[count_] = std::move(*plain);
+        raw = decoded_[count_];
+      }
+      fields_[count_++] = raw;
+      tab = next;
     }
-    for (const ProjectFunction& function : summary.functions) {
+    return true;
+  }
+
+  bool broken() const { return broken_; }
+  std::string_view kind() const { return kind_; }
+  size_t count() const { return count_; }
+  std::string_view operator[](size_t i) const { return fields_[i]; }
+  std::string Text(size_t i) const { return std::string(fields_[i]); }
+
+ private:
+  bool Fail() {
+    broken_ = true;
+    return false;
+  }
+
+  std::string_view text_;
+  size_t start_ = 0;
+  bool broken_ = false;
+  std::string_view kind_;
+  size_t count_ = 0;
+  std::string_view fields_[kMostFields];
+  std::string decoded_[kMostFields];
+};
+
+// The function of a "fn" line (number, name, type, anchored); false when
+// the line is not one.
+bool ReadFunction(const LineReader& line, ProjectFunction& function) {
+  if (line.kind() != "fn" || line.count() != 4 || !ReadNumber(line[0], function.number)) {
+    return false;
+  }
+  function.name = line.Text(1);
+  function.type = line.Text(2);
+  function.anchored = line[3] == "1";
+  return true;
+}
+
+// A file line of the current format: size, time, hash, language, lines,
+// deepest nesting, the functions' number and hash, the source path, then
+// its pages.
+bool ReadFileLine(const LineReader& line, ManifestEntry& entry) {
+  if (line.count() < 9) return false;
+  FileSummary& summary = entry.summary;
+  if (!ReadNumber(line[0], entry.size) || !ReadNumber(line[1], entry.modified) ||
+      !ReadNumber(line[2], entry.hash, 16) || !ReadNumber(line[4], summary.lines) ||
+      !ReadNumber(line[5], summary.deepest) || !ReadNumber(line[6], entry.function_count) ||
+      !ReadNumber(line[7], entry.functions_hash, 16)) {
+    return false;
+  }
+  summary.language = line.Text(3);
+  entry.source_path = line.Text(8);
+  for (size_t i = 9; i < line.count(); ++i) {
+    if (!IsInsideFolder(line[i])) return false;
+    entry.pages.push_back(line.Text(i));
+  }
+  // An empty list needs no list file.
+  entry.functions_read = entry.function_count == 0 && entry.functions_hash == FunctionListHash({});
+  return true;
+}
+
+// A file line of the earlier formats: size, time, hash, language, lines,
+// deepest nesting, source path, then the summary's three paths.
+bool ReadEarlierFileLine(const LineReader& line, ManifestEntry& entry) {
+  if (line.count() != 10) return false;
+  FileSummary& summary = entry.summary;
+  if (!ReadNumber(line[0], entry.size) || !ReadNumber(line[1], entry.modified) ||
+      !ReadNumber(line[2], entry.hash, 16) || !ReadNumber(line[4], summary.lines) ||
+      !ReadNumber(line[5], summary.deepest)) {
+    return false;
+  }
+  summary.language = line.Text(3);
+  entry.source_path = line.Text(6);
+  summary.relative = line.Text(7);
+  summary.report_page = line.Text(8);
+  summary.anchor_page = line.Text(9);
+  entry.functions_read = true;
+  return true;
+}
+
+}  // namespace
+
+std::optional<Manifest> ParseManifest(std::string_view text) {
+  const size_t head = text.find('\n');
+  if (head == text.npos) return std::nullopt;
+  const std::string_view first = text.substr(0, head);
+  const bool earlier = first == kSecondFormat || first == kFirstFormat;
+  if (first != kFirstLine && !earlier) return std::nullopt;
+  Manifest manifest;
+  LineReader line(text.substr(head + 1));
+  while (line.Next()) {
+    const std::string_view kind = line.kind();
+    if (kind == "options" && line.count() == 1) {
+      manifest.options = line.Text(0);
+    } else if (kind == "project" && line.count() == 2) {
+      if (!ReadNumber(line[0], manifest.page_key, 16) || !ReadNumber(line[1], manifest.page_size)) {
+        return std::nullopt;
+      }
+    } else if (kind == "file" || kind == "begun") {
+      ManifestEntry entry;
+      entry.complete = kind == "file";
+      if (!(earlier ? ReadEarlierFileLine(line, entry) : ReadFileLine(line, entry))) {
+        return std::nullopt;
+      }
+      manifest.entries.push_back(std::move(entry));
+    } else if (earlier && kind == "page" && line.count() == 1 && !manifest.entries.empty()) {
+      if (!IsInsideFolder(line[0])) return std::nullopt;
+      manifest.entries.back().pages.push_back(line.Text(0));
+    } else if (earlier && kind == "fn" && !manifest.entries.empty()) {
+      ProjectFunction function;
+      if (!ReadFunction(line, function)) return std::nullopt;
+      manifest.entries.back().summary.functions.push_back(std::move(function));
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (line.broken()) return std::nullopt;
+  if (earlier) {
+    // The page key of an earlier format was made another way.
+    manifest.page_key = 0;
+    for (ManifestEntry& entry : manifest.entries) {
+      entry.function_count = entry.summary.functions.size();
+      entry.functions_hash = FunctionListHash(entry.summary.functions);
+    }
+  }
+  return manifest;
+}
+
+namespace {
+
+// A field's length, a ':' and the field, into `hash`.
+class HashingSink final : public FieldSink {
+ public:
+  explicit HashingSink(std::function<void(std::string_view)> take) : take_(std::move(take)) {}
+  void Add(std::string_view field) override {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, field.size());
+    *result.ptr = ':';
+    take_(std::string_view(digits, static_cast<size_t>(result.ptr + 1 - digits)));
+    take_(field);
+  }
+
+ private:
+  std::function<void(std::string_view)> take_;
+};
+
+}  // namespace
+
+uint64_t HashOfFields(const std::function<void(FieldSink&)>& fields) {
+  uint64_t length = 0;
+  HashingSink count([&](std::string_view piece) { length += piece.size(); });
+  fields(count);
+  ContentHasher hasher(length);
+  HashingSink hash([&](std::string_view piece) { hasher.Add(piece); });
+  fields(hash);
+  return hasher.Finish();
+}
+
+uint64_t FunctionListHash(const std::vector<ProjectFunction>& functions) {
+  return HashOfFields([&](FieldSink& sink) {
+    for (const ProjectFunction& function : functions) {
+      sink.AddNumber(function.number);
+      sink.Add(function.name);
+      sink.Add(function.type);
+      sink.Add(function.anchored ? "1" : "0");
+    }
+  });
+}
+
+std::string FormatFunctionLists(const std::vector<const std::vector<ProjectFunction>*>& lists) {
+  std::string out(kListsFirstLine);
+  out.push_back('\n');
+  std::unordered_map<uint64_t, bool> written;
+  for (const std::vector<ProjectFunction>* functions : lists) {
+    if (functions->empty()) continue;
+    const uint64_t hash = FunctionListHash(*functions);
+    if (!written.emplace(hash, true).second) continue;
+    out.append("list");
+    AppendHash(hash, out);
+    AppendNumber(functions->size(), out);
+    out.push_back('\n');
+    for (const ProjectFunction& function : *functions) {
       out.append("fn");
       AppendNumber(function.number, out);
       AppendField(function.name, out);
@@ -225,80 +442,38 @@ std::string FormatManifest(const Manifest& manifest) {
   return out;
 }
 
-std::optional<Manifest> ParseManifest(std::string_view text) {
-  Manifest manifest;
-  size_t start = 0;
-  bool first = true;
-  // The fields of one line after its kind, unescaped into `decoded` only
-  // when they hold a '%': most lines of a large manifest need no copy.
-  constexpr size_t kMostFields = 10;
-  std::string_view fields[kMostFields];
-  std::string decoded[kMostFields];
-  const auto field = [&](size_t i) { return std::string(fields[i]); };
-  while (start < text.size()) {
-    const size_t end = text.find('\n', start);
-    if (end == text.npos) return std::nullopt;  // a manifest ends each line
-    const std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    if (first) {
-      if (line != kFirstLine && line != kFirstFormat) return std::nullopt;
-      first = false;
-      continue;
-    }
-    size_t tab = line.find('\t');
-    const std::string_view kind = line.substr(0, tab);
-    size_t count = 0;
-    while (tab != line.npos) {
-      if (count == kMostFields) return std::nullopt;
-      const size_t next = line.find('\t', tab + 1);
-      std::string_view raw = line.substr(tab + 1, next == line.npos ? line.npos : next - tab - 1);
-      if (raw.find('%') != raw.npos) {
-        std::optional<std::string> plain = Unescaped(raw);
-        if (!plain) return std::nullopt;
-        decoded[count] = std::move(*plain);
-        raw = decoded[count];
-      }
-      fields[count++] = raw;
-      tab = next;
-    }
-    if (kind == "options" && count == 1) {
-      manifest.options = field(0);
-    } else if (kind == "project" && count == 2) {
-      if (!ReadNumber(fields[0], manifest.page_key, 16) ||
-          !ReadNumber(fields[1], manifest.page_size)) {
-        return std::nullopt;
-      }
-    } else if ((kind == "file" || kind == "begun") && count == 10) {
-      ManifestEntry entry;
-      entry.complete = kind == "file";
-      FileSummary& summary = entry.summary;
-      if (!ReadNumber(fields[0], entry.size) || !ReadNumber(fields[1], entry.modified) ||
-          !ReadNumber(fields[2], entry.hash, 16) || !ReadNumber(fields[4], summary.lines) ||
-          !ReadNumber(fields[5], summary.deepest)) {
-        return std::nullopt;
-      }
-      summary.language = field(3);
-      entry.source_path = field(6);
-      summary.relative = field(7);
-      summary.report_page = field(8);
-      summary.anchor_page = field(9);
-      manifest.entries.push_back(std::move(entry));
-    } else if (kind == "page" && count == 1 && !manifest.entries.empty()) {
-      if (!IsInsideFolder(fields[0])) return std::nullopt;
-      manifest.entries.back().pages.push_back(field(0));
-    } else if (kind == "fn" && count == 4 && !manifest.entries.empty()) {
+std::optional<std::unordered_map<uint64_t, std::vector<ProjectFunction>>> ParseFunctionLists(
+    std::string_view text) {
+  const size_t head = text.find('\n');
+  if (head == text.npos || text.substr(0, head) != kListsFirstLine) return std::nullopt;
+  std::unordered_map<uint64_t, std::vector<ProjectFunction>> lists;
+  LineReader line(text.substr(head + 1));
+  // The list being read, its hash and its length as recorded.
+  std::vector<ProjectFunction>* open = nullptr;
+  uint64_t hash = 0;
+  size_t length = 0;
+  const auto close = [&] {
+    if (open && (open->size() != length || FunctionListHash(*open) != hash)) lists.erase(hash);
+    open = nullptr;
+  };
+  while (line.Next()) {
+    if (line.kind() == "list" && line.count() == 2) {
+      close();
+      if (!ReadNumber(line[0], hash, 16) || !ReadNumber(line[1], length)) return std::nullopt;
+      auto [it, fresh] = lists.try_emplace(hash);
+      if (!fresh) return std::nullopt;
+      open = &it->second;
+    } else if (open) {
       ProjectFunction function;
-      if (!ReadNumber(fields[0], function.number)) return std::nullopt;
-      function.name = field(1);
-      function.type = field(2);
-      function.anchored = fields[3] == "1";
-      manifest.entries.back().summary.functions.push_back(std::move(function));
+      if (!ReadFunction(line, function)) return std::nullopt;
+      open->push_back(std::move(function));
     } else {
       return std::nullopt;
     }
   }
-  if (first) return std::nullopt;
-  return manifest;
+  if (line.broken()) return std::nullopt;
+  close();
+  return lists;
 }
 
 }  // namespace brenok

@@ -1,10 +1,13 @@
 #ifndef BRENOK_CLI_PROJECT_MANIFEST_H_
 #define BRENOK_CLI_PROJECT_MANIFEST_H_
 
+#include <charconv>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "report/project_page.h"
@@ -16,9 +19,13 @@ namespace brenok {
 // when its report was written (size, modification time, content hash), the
 // pages written for it, and its summary for the project page. An update
 // keeps the reports of unchanged sources and removes only the pages listed
-// here.
+// here. The summaries' function lists, which only a new project page needs,
+// are kept in a second file (kFunctionListsName) that an update reads only
+// when the page is to be written; the manifest holds each list's length and
+// hash, by which the lists are found there and checked.
 
 inline constexpr char kManifestName[] = ".brenok-project";
+inline constexpr char kFunctionListsName[] = ".brenok-functions";
 
 struct ManifestEntry {
   std::string source_path;  // as the walk names it; the entry's key
@@ -29,7 +36,14 @@ struct ManifestEntry {
   // brenok's, its record is not to be trusted.
   bool complete = true;
   std::vector<std::string> pages;  // relative to the folder, '/' between names
+  // The summary's language, lines and deepest nesting; its functions only
+  // when `functions_read` (manifests of the earlier formats hold them, the
+  // current one holds only their number and hash). Its paths are left to
+  // the reader: they follow from the walk and the pages.
   FileSummary summary;
+  size_t function_count = 0;
+  uint64_t functions_hash = 0;  // FunctionListHash of the functions
+  bool functions_read = false;
 };
 
 struct Manifest {
@@ -43,15 +57,53 @@ struct Manifest {
 };
 
 // The manifest as text: a first line naming the format, then one line per
-// field; texts are kept on one line by percent-encoding "%", tabs and line
-// breaks.
+// source (and one for the options and one for the page); fields are
+// separated by tabs, texts kept on one line by percent-encoding "%", tabs
+// and line breaks. The functions are not written: only their number and
+// hash as the entry holds them.
 std::string FormatManifest(const Manifest& manifest);
 
 // The manifest in `text`; none when the text is not a manifest or names a
 // page outside the folder (an absolute path, "..", an empty name). The
-// first format, without the page's key, is read too: its page is then
-// written anew.
+// earlier formats, with the function lists in the manifest (and, in the
+// first, without the page's key), are read too: their entries come with
+// their functions read, and with no page key, so that the page and the
+// function lists are written anew once.
 std::optional<Manifest> ParseManifest(std::string_view text);
+
+// Where fields go to be hashed by HashOfFields.
+class FieldSink {
+ public:
+  virtual void Add(std::string_view field) = 0;
+  template <typename Number>
+  void AddNumber(Number number) {
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, number);
+    Add(std::string_view(digits, static_cast<size_t>(result.ptr - digits)));
+  }
+
+ protected:
+  ~FieldSink() = default;
+};
+
+// A hash of the fields that `fields` gives its sink, each taken with its
+// length so that no two lists of fields give the same text to hash.
+// `fields` is called twice: once to count the bytes, once into the hash
+// (which takes the length first), with no text of all of them between.
+uint64_t HashOfFields(const std::function<void(FieldSink&)>& fields);
+
+// A hash of a function list, of every field of every function.
+uint64_t FunctionListHash(const std::vector<ProjectFunction>& functions);
+
+// The function lists of a project, each once however many sources share
+// it, as the text of the file kFunctionListsName. Empty lists are left out.
+std::string FormatFunctionLists(const std::vector<const std::vector<ProjectFunction>*>& lists);
+
+// The lists of the text FormatFunctionLists writes, by their hash; none
+// when the text is not such a file. A list whose functions do not give its
+// recorded hash is left out, so what is found is what was written.
+std::optional<std::unordered_map<uint64_t, std::vector<ProjectFunction>>> ParseFunctionLists(
+    std::string_view text);
 
 // True when `relative` names a place inside the folder: not empty, not
 // absolute, no "." or ".." or empty name between its '/'.

@@ -15,6 +15,7 @@
 #include <set>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "analysis/analyser.h"
@@ -187,8 +188,36 @@ struct Outcome {
   ManifestEntry* previous = nullptr;  // the record of its earlier report
   std::string undecodable;            // the message that some bytes did not decode
   uint64_t hash = 0;
+  // Its summary; a kept report's functions only once read from the
+  // function lists (`functions_read`), their number and hash always.
   FileSummary summary;
+  size_t function_count = 0;
+  uint64_t functions_hash = 0;
+  bool functions_read = false;
+  // True when a kept report is to be written anew all the same: its
+  // functions, which the project page needs, could not be read.
+  bool reanalyse = false;
 };
+
+// Why a source got no report, as the project page says it; null for one
+// with a report.
+const char* ProblemReason(Outcome::State state) {
+  switch (state) {
+    case Outcome::State::kKept:
+    case Outcome::State::kWritten:
+      return nullptr;
+    case Outcome::State::kRefused:
+      return kReasonRefused;
+    case Outcome::State::kNotRegular:
+      return kReasonNotRegular;
+    case Outcome::State::kUnreadable:
+      return kReasonUnreadable;
+    case Outcome::State::kTooLarge:
+      return kReasonTooLarge;
+    default:
+      return kReasonUnwritten;
+  }
+}
 
 // The shared counters of the jobs, and the progress line drawn from them.
 struct Progress {
@@ -314,60 +343,80 @@ bool ClaimFolder(const fs::path& folder, std::optional<Manifest>& manifest, std:
 // ProjectPage gives changes, so that pages of an older layout are not kept.
 constexpr int kProjectPageLayout = 1;
 
+// What the project page is made of, as its key takes it: each file's
+// summary with its functions given by their number and hash, so that the
+// key is known without the functions of kept reports.
+struct PageContents {
+  const std::string& page_name;
+  const std::string& tree_name;
+  const std::string& options_text;
+  const std::vector<Outcome>& outcomes;              // those with a report are the files
+  const std::vector<ProjectProblem>& more_problems;  // after those of the outcomes
+  const std::vector<TreeFile>& files;                // the walk's, one per outcome
+};
+
 // A hash of everything the project page shows, its name and its layout:
-// two runs with the same key write the same bytes. Each field goes in with
-// its length, so that no two different pages give the same text to hash.
-// The fields go in twice: once to count the bytes, once into the hash
-// (which takes the length first), with no text of all of them between.
-template <typename Sink>
-void PageKeyFields(const ProjectPage& page, const std::string& page_name, Sink& sink) {
-  const auto add = [&](std::string_view field) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, field.size());
-    *result.ptr = ':';
-    sink(std::string_view(digits, static_cast<size_t>(result.ptr + 1 - digits)));
-    sink(field);
-  };
-  const auto add_number = [&](auto number) {
-    char digits[24];
-    const auto result = std::to_chars(digits, digits + sizeof digits, number);
-    add(std::string_view(digits, static_cast<size_t>(result.ptr - digits)));
-  };
-  add_number(kProjectPageLayout);
-  add(page_name);
-  add(page.tree_name);
-  add(page.options_text);
-  add_number(page.files.size());
-  for (const FileSummary& file : page.files) {
-    add(file.relative);
-    add(file.report_page);
-    add(file.anchor_page);
-    add(file.language);
-    add_number(file.lines);
-    add_number(file.deepest);
-    add_number(file.functions.size());
-    for (const ProjectFunction& function : file.functions) {
-      add(function.name);
-      add(function.type);
-      add_number(function.number);
-      add(function.anchored ? "1" : "0");
+// two runs with the same key write the same bytes.
+uint64_t ProjectPageKey(const PageContents& page) {
+  const uint64_t key = HashOfFields([&](FieldSink& sink) {
+    sink.AddNumber(kProjectPageLayout);
+    sink.Add(page.page_name);
+    sink.Add(page.tree_name);
+    sink.Add(page.options_text);
+    for (const Outcome& outcome : page.outcomes) {
+      if (ProblemReason(outcome.state)) continue;
+      const FileSummary& file = outcome.summary;
+      sink.Add(file.relative);
+      sink.Add(file.report_page);
+      sink.Add(file.anchor_page);
+      sink.Add(file.language);
+      sink.AddNumber(file.lines);
+      sink.AddNumber(file.deepest);
+      sink.AddNumber(outcome.function_count);
+      sink.AddNumber(outcome.functions_hash);
     }
-  }
-  for (const ProjectProblem& problem : page.problems) {
-    add(problem.path);
-    add(problem.reason);
-  }
+    sink.Add("problems");
+    for (size_t i = 0; i < page.outcomes.size(); ++i) {
+      if (const char* reason = ProblemReason(page.outcomes[i].state)) {
+        sink.Add(page.files[i].source_path);
+        sink.Add(reason);
+      }
+    }
+    for (const ProjectProblem& problem : page.more_problems) {
+      sink.Add(problem.path);
+      sink.Add(problem.reason);
+    }
+  });
+  return key == 0 ? 1 : key;  // 0 stands for no key
 }
 
-uint64_t ProjectPageKey(const ProjectPage& page, const std::string& page_name) {
-  uint64_t length = 0;
-  auto count = [&](std::string_view piece) { length += piece.size(); };
-  PageKeyFields(page, page_name, count);
-  ContentHasher hasher(length);
-  auto hash = [&](std::string_view piece) { hasher.Add(piece); };
-  PageKeyFields(page, page_name, hash);
-  const uint64_t key = hasher.Finish();
-  return key == 0 ? 1 : key;  // 0 stands for no key
+// Gives the kept reports of `outcomes` their functions from the function
+// lists of the folder; those whose list is not there (or not what the
+// manifest recorded) are marked to be analysed again. Returns how many.
+size_t ReadFunctions(const fs::path& folder, std::vector<Outcome>& outcomes) {
+  std::optional<std::unordered_map<uint64_t, std::vector<ProjectFunction>>> lists;
+  bool tried = false;
+  size_t missing = 0;
+  for (Outcome& outcome : outcomes) {
+    if (outcome.state != Outcome::State::kKept || outcome.functions_read) continue;
+    if (!tried) {
+      tried = true;
+      if (const std::optional<std::string> text =
+              ReadWholeFile(Utf8Path(folder / kFunctionListsName))) {
+        lists = ParseFunctionLists(*text);
+      }
+    }
+    const auto found = lists ? lists->find(outcome.functions_hash) : decltype(lists->end())();
+    if (lists && found != lists->end() && found->second.size() == outcome.function_count) {
+      outcome.summary.functions = found->second;
+      outcome.functions_read = true;
+    } else {
+      outcome.state = Outcome::State::kPending;
+      outcome.reanalyse = true;
+      ++missing;
+    }
+  }
+  return missing;
 }
 
 }  // namespace
@@ -425,6 +474,10 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   std::unique_ptr<CodePage> page_code_page = CodePage::OpenOrDefault(request.encoding);
 
   const SourceTree tree = WalkSourceTree(request.paths, options, Utf8Path(folder));
+  std::vector<ProjectProblem> unlisted_problems;
+  for (const std::string& unlisted : tree.unlisted) {
+    unlisted_problems.push_back({unlisted, kReasonUnlisted});
+  }
   const bool same_options = manifest && manifest->options == request.options_text;
   std::map<std::string, ManifestEntry*> previous;
   std::set<std::string> owned;  // every page the folder holds of brenok's
@@ -439,10 +492,10 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   // take, in walk order, the first number whose names are free.
   std::vector<Outcome> outcomes(tree.files.size());
   std::set<std::string> taken(tree.folders.begin(), tree.folders.end());
-  for (const char* reserved : {"index.htm", "index.txt", kManifestName}) taken.insert(reserved);
-  taken.insert(std::string(kManifestName) + ".new");
-  taken.insert("index.htm.new");
-  taken.insert("index.txt.new");
+  for (const char* reserved : {"index.htm", "index.txt", kManifestName, kFunctionListsName}) {
+    taken.insert(reserved);
+    taken.insert(std::string(reserved) + ".new");
+  }
   std::set<const ManifestEntry*> reused;
   for (size_t i = 0; i < tree.files.size(); ++i) {
     const TreeFile& file = tree.files[i];
@@ -552,6 +605,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   for (const TreeFile& file : tree.files) total_bytes += file.size;
   Progress progress;
   std::atomic<size_t> next{0};
+  bool first_pass = true;  // later passes analyse again what could not be kept
   const auto job = [&] {
     std::unique_ptr<CodePage> code_page = CodePage::OpenOrDefault(request.encoding);
     NullFeedback feedback;
@@ -570,7 +624,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
           const std::string_view bytes(buffer.data(), length);
           outcome.hash = ContentHash(bytes);
           ManifestEntry* before = outcome.previous;
-          if (before && before->complete && before->size == bytes.size() &&
+          if (before && !outcome.reanalyse && before->complete && before->size == bytes.size() &&
               before->modified == file.modified && before->hash == outcome.hash) {
             bool present = true;
             for (const std::string& page : before->pages) {
@@ -580,6 +634,9 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
             if (present) {
               // Each earlier record is reused by one source only.
               outcome.summary = std::move(before->summary);
+              outcome.function_count = before->function_count;
+              outcome.functions_hash = before->functions_hash;
+              outcome.functions_read = before->functions_read;
               outcome.state = Outcome::State::kKept;
               return;
             }
@@ -592,6 +649,9 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
             return;
           }
           outcome.summary = SummariseResult(result, file.relative, PlainFor(options.Out));
+          outcome.function_count = outcome.summary.functions.size();
+          outcome.functions_hash = FunctionListHash(outcome.summary.functions);
+          outcome.functions_read = true;
           outcome.undecodable = UndecodableBytesText(file.source_path, result.Decoding);
           AssignedPlace place(files, folder, outcome.pages, outcome.own_folder, request.line_end);
           PageClipboard clipboard(place, *code_page);
@@ -606,13 +666,16 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
         outcome.summary.anchor_page = outcome.pages.empty() ? std::string() : outcome.pages.back();
         outcome.summary.relative = file.relative;
       }
+      if (!first_pass) continue;
       progress.lines_done += outcome.summary.lines;
       progress.bytes_done += file.size;
       progress.files_done += 1;
     }
   };
   const unsigned jobs = std::max(1u, request.jobs);
-  {
+  const auto run_jobs = [&] {
+    next = 0;
+    progress.done = false;
     std::vector<std::thread> threads;
     for (unsigned j = 1; j < jobs; ++j) threads.emplace_back(job);
     std::thread last([&] {
@@ -637,14 +700,39 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
       std::fputs("\r\033[K", environment.err);
       std::fflush(environment.err);
     }
-  }
+  };
+  run_jobs();
 
-  // The project page and the manifest, from the summaries.
+  // The project page is written when its key differs from the one it was
+  // last written from, or it is not there as written. It then needs the
+  // functions of every file: those of kept reports are read from the
+  // function lists, and the reports whose list cannot be found there are
+  // analysed again.
   ProjectPage page;
   for (size_t i = 0; i < request.paths.size(); ++i) {
     page.tree_name += (i > 0 ? " " : "") + request.paths[i];
   }
   page.options_text = request.options_text;
+  const std::string page_name = ProjectPageName(options);
+  const fs::path page_path = Inside(folder, page_name);
+  uint64_t page_key = 0;
+  bool page_kept = false;
+  for (;;) {
+    page_key = ProjectPageKey(
+        {page_name, page.tree_name, page.options_text, outcomes, unlisted_problems, tree.files});
+    // A page made from the same key is the page this run would write: it
+    // is kept when it is still there at its size (the options include the
+    // encoding and line ends).
+    std::error_code page_error;
+    page_kept = same_options && manifest->page_key == page_key &&
+                fs::is_regular_file(fs::symlink_status(page_path, page_error)) &&
+                fs::file_size(page_path, page_error) == manifest->page_size && !page_error;
+    if (page_kept || ReadFunctions(folder, outcomes) == 0) break;
+    first_pass = false;
+    run_jobs();
+  }
+
+  // The project page and the manifest, from the summaries.
   Manifest final_manifest;
   final_manifest.options = request.options_text;
   // The summaries are moved into the page and, once it is written, on into
@@ -657,7 +745,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   for (size_t i = 0; i < outcomes.size(); ++i) {
     Outcome& outcome = outcomes[i];
     const TreeFile& file = tree.files[i];
-    const char* reason = nullptr;
+    const char* reason = ProblemReason(outcome.state);
     if (!outcome.undecodable.empty())
       messages.Line(std::string(kProgram) + ": " + outcome.undecodable);
     switch (outcome.state) {
@@ -665,32 +753,27 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
       case Outcome::State::kWritten:
         (outcome.state == Outcome::State::kKept ? kept : written) += 1;
         lines += outcome.summary.lines;
-        functions += outcome.summary.functions.size();
+        functions += outcome.function_count;
         break;
       case Outcome::State::kRefused:
-        reason = kReasonRefused;
         refused.push_back(file.source_path);
         break;
       case Outcome::State::kNotRegular:
-        reason = kReasonNotRegular;
         unreadable.push_back(file.source_path);
         messages.Line(std::string(kProgram) + ": cannot read " + file.source_path +
                       ": not a regular file");
         break;
       case Outcome::State::kUnreadable:
-        reason = kReasonUnreadable;
         unreadable.push_back(file.source_path);
         messages.Line(std::string(kProgram) + ": cannot read " + file.source_path + ": " +
                       SourceReadFailure(file.source_path));
         break;
       case Outcome::State::kTooLarge:
-        reason = kReasonTooLarge;
         unreadable.push_back(file.source_path);
         messages.Line(std::string(kProgram) + ": cannot report " + file.source_path +
                       ": report too large");
         break;
       default:
-        reason = kReasonUnwritten;
         unwritten.push_back(file.source_path);
         break;
     }
@@ -709,6 +792,8 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
       entry.hash = outcome.hash;
       entry.complete = reason == nullptr;
       entry.pages = outcome.pages;
+      entry.function_count = outcome.function_count;
+      entry.functions_hash = outcome.functions_hash;
       if (in_page == kNoSummary) entry.summary = std::move(outcome.summary);
       final_manifest.entries.push_back(std::move(entry));
       page_summaries.push_back(in_page);
@@ -719,16 +804,17 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
     unreadable.push_back(unlisted);
   }
 
-  const std::string page_name = ProjectPageName(options);
-  const fs::path page_path = Inside(folder, page_name);
-  const uint64_t page_key = ProjectPageKey(page, page_name);
-  // A page made from the same key is the page this run would write: it is
-  // kept when it is still there at its size (the options include the
-  // encoding and line ends).
+  // The function lists go with the page they were read for: a page kept
+  // is made of the lists already there.
+  bool lists_written = true;
+  if (!page_kept) {
+    std::vector<const std::vector<ProjectFunction>*> lists;
+    for (const FileSummary& file : page.files) lists.push_back(&file.functions);
+    const std::string text = FormatFunctionLists(lists);
+    lists_written = WriteFileReplacing(files, folder, kFunctionListsName,
+                                       [&](WritableFile& file) { return file.Write(text); });
+  }
   std::error_code page_error;
-  const bool page_kept = same_options && manifest->page_key == page_key &&
-                         fs::is_regular_file(fs::symlink_status(page_path, page_error)) &&
-                         fs::file_size(page_path, page_error) == manifest->page_size && !page_error;
   const bool page_written =
       page_kept || WriteFileAnew(files, folder, page_name, [&](WritableFile& sink) {
         PageWriter writer(sink, *page_code_page, request.line_end);
@@ -750,7 +836,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
     if (page_summaries[k] != kNoSummary)
       final_manifest.entries[k].summary = std::move(page.files[page_summaries[k]]);
   }
-  const bool manifest_written = WriteManifest(files, folder, final_manifest);
+  const bool manifest_written = WriteManifest(files, folder, final_manifest) && lists_written;
 
   messages.List(kRejectionMessage, refused);
   messages.List(kUnreadableFilesMessage, unreadable);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace brenok {
 namespace {
@@ -17,21 +18,23 @@ TEST(ProjectManifest, ReadsBackWhatItWrites) {
   entry.modified = -5;
   entry.hash = 0xFEDCBA9876543210ull;
   entry.pages = {"src/a\tb\n%.c.htm", "src/a.index.htm"};
-  entry.summary.relative = "a\tb";
-  entry.summary.report_page = "src/x.htm";
-  entry.summary.anchor_page = "src/x.source.htm";
   entry.summary.language = "J";
   entry.summary.lines = 77;
   entry.summary.deepest = 4;
-  entry.summary.functions = {{"main", "static int", 1, true}, {"f", "", 2, false}};
+  entry.function_count = 2;
+  entry.functions_hash = 0x0123456789ABCDEFull;
   manifest.entries.push_back(entry);
   entry.complete = false;
   entry.pages = {"b.c.txt"};
-  entry.summary.functions.clear();
+  entry.function_count = 0;
+  entry.functions_hash = FunctionListHash({});
+  manifest.entries.push_back(entry);
+  entry.pages.clear();
   manifest.entries.push_back(entry);
 
   const std::string text = FormatManifest(manifest);
   EXPECT_EQ(text.find('\r'), std::string::npos);
+  EXPECT_EQ(text.compare(0, 24, "brenok project report 3\n"), 0);
   const std::optional<Manifest> read = ParseManifest(text);
   ASSERT_TRUE(read);
   EXPECT_EQ(FormatManifest(*read), text);
@@ -42,27 +45,73 @@ TEST(ProjectManifest, ReadsBackWhatItWrites) {
   EXPECT_EQ(keyed->page_key, 0xABCull);
   EXPECT_EQ(keyed->page_size, 11747202u);
   EXPECT_EQ(FormatManifest(*keyed), FormatManifest(manifest));
-  ASSERT_EQ(read->entries.size(), 2u);
+  ASSERT_EQ(read->entries.size(), 3u);
   EXPECT_EQ(read->options, manifest.options);
   const ManifestEntry& first = read->entries[0];
   EXPECT_EQ(first.source_path, "src/a\tb\n%.c");
   EXPECT_EQ(first.hash, 0xFEDCBA9876543210ull);
   EXPECT_EQ(first.modified, -5);
   EXPECT_TRUE(first.complete);
-  EXPECT_FALSE(read->entries[1].complete);
   EXPECT_EQ(first.pages, manifest.entries[0].pages);
-  ASSERT_EQ(first.summary.functions.size(), 2u);
-  EXPECT_EQ(first.summary.functions[0].type, "static int");
-  EXPECT_FALSE(first.summary.functions[1].anchored);
+  EXPECT_EQ(first.summary.language, "J");
+  EXPECT_EQ(first.summary.lines, 77u);
+  EXPECT_EQ(first.summary.deepest, 4);
+  EXPECT_EQ(first.function_count, 2u);
+  EXPECT_EQ(first.functions_hash, 0x0123456789ABCDEFull);
+  // Functions that are not there are still to be read; none need no reading.
+  EXPECT_FALSE(first.functions_read);
+  EXPECT_FALSE(read->entries[1].complete);
+  EXPECT_TRUE(read->entries[1].functions_read);
+  EXPECT_TRUE(read->entries[2].pages.empty());
+}
+
+// Folders written by the earlier formats stay up to date: their entries
+// come with their functions (and their number and hash), and without the
+// page key, which was made another way.
+TEST(ProjectManifest, ReadsTheEarlierFormats) {
+  const std::string file =
+      "file\t10\t20\t00000000000000ff\tC\t4\t2\tsrc/a.c\tsrc/a.c\tsrc/a.c.htm\tsrc/a.c.htm\n"
+      "page\tsrc/a.c.htm\nfn\t1\tmain\tint\t1\nfn\t2\tf%09g\t\t0\n"
+      "begun\t1\t2\t3\tC\t4\t5\tb.c\tb.c\tb.c.htm\tb.c.htm\n";
+  for (const std::string& head : {std::string("brenok project report 1\noptions\tx\n"),
+                                  std::string("brenok project report 2\noptions\tx\n"
+                                              "project\t00000000000000aa\t12\n")}) {
+    SCOPED_TRACE(head);
+    const std::optional<Manifest> read = ParseManifest(head + file);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->options, "x");
+    EXPECT_EQ(read->page_key, 0u);
+    ASSERT_EQ(read->entries.size(), 2u);
+    const ManifestEntry& first = read->entries[0];
+    EXPECT_EQ(first.hash, 0xFFu);
+    EXPECT_EQ(first.pages, std::vector<std::string>{"src/a.c.htm"});
+    EXPECT_EQ(first.summary.lines, 4u);
+    ASSERT_EQ(first.summary.functions.size(), 2u);
+    EXPECT_EQ(first.summary.functions[1].name, "f\tg");
+    EXPECT_FALSE(first.summary.functions[1].anchored);
+    EXPECT_TRUE(first.functions_read);
+    EXPECT_EQ(first.function_count, 2u);
+    EXPECT_EQ(first.functions_hash, FunctionListHash(first.summary.functions));
+    EXPECT_FALSE(read->entries[1].complete);
+    EXPECT_TRUE(read->entries[1].functions_read);
+    // Written anew in the current form, without the functions.
+    const std::optional<Manifest> again = ParseManifest(FormatManifest(*read));
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->entries[0].functions_hash, first.functions_hash);
+    EXPECT_EQ(again->entries[0].pages, first.pages);
+    EXPECT_TRUE(again->entries[0].summary.functions.empty());
+  }
 }
 
 TEST(ProjectManifest, RefusesWhatIsNotOneOrPointsOutside) {
   const std::string head = "brenok project report 1\noptions\tx\n";
   const std::string file = "file\t1\t2\t3\tC\t4\t5\ta.c\ta.c\ta.c.htm\ta.c.htm\n";
+  const std::string now = "brenok project report 3\noptions\tx\n";
+  const std::string line = "file\t1\t2\t3\tC\t4\t5\t0\t6\ta.c";
   for (const std::string& text : {
            std::string(),
            std::string("<html>\n"),
-           std::string("brenok project report 3\n"),
+           std::string("brenok project report 4\n"),
            head + file.substr(0, file.size() - 1),  // cut short
            head + "file\t1\t2\tzz\tC\t4\t5\ta.c\ta.c\ta.c.htm\ta.c.htm\n",
            head + "page\ta.c.htm\n",  // a page before any file
@@ -72,14 +121,112 @@ TEST(ProjectManifest, RefusesWhatIsNotOneOrPointsOutside) {
            head + file + "page\tsub/./a.htm\n",
            head + file + "page\t%zz\n",
            head + file + "unknown\n",
+           head + file + "fn\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\n",
+           head + file + "fn\tone\tmain\tint\t1\n",
+           // The current format: pages on the file's line, no functions.
+           now + "file\t1\t2\t3\tC\t4\t5\t0\ta.c\n",  // a field short
+           now + line + "\t../a.c.htm\n",
+           now + line + "\ta.c.htm\t\n",
+           now + line + "\ta.c.htm\nfn\t1\tmain\tint\t1\n",
+           now + line + "\nfile\t1\t2\t3\tC\t4\t5\tx\t6\ta.c\n",
+           now + line + "\npage\ta.c.htm\n",
+           now + file,
        }) {
     EXPECT_FALSE(ParseManifest(text)) << text;
   }
   EXPECT_TRUE(ParseManifest(head + file + "page\tsub/a.c.htm\nfn\t1\tmain\tint\t1\n"));
-  // The format before the page's key, and the key's line.
-  EXPECT_TRUE(ParseManifest("brenok project report 2\noptions\tx\nproject\t00ff\t12\n" + file));
-  EXPECT_FALSE(ParseManifest("brenok project report 2\noptions\tx\nproject\tzz\t12\n"));
-  EXPECT_FALSE(ParseManifest(head + file + "fn\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\n"));
+  EXPECT_TRUE(ParseManifest(now + line + "\tsub/a.c.htm\ta.index.htm\n"));
+  // The page's key.
+  EXPECT_TRUE(ParseManifest(now + "project\t00ff\t12\n"));
+  EXPECT_FALSE(ParseManifest(now + "project\tzz\t12\n"));
+}
+
+// Every field of every function counts, and so does where it stands.
+TEST(ProjectManifest, FunctionListHashSeesEveryField) {
+  const std::vector<ProjectFunction> list = {{"main", "int", 1, true}, {"f", "", 2, false}};
+  std::vector<std::vector<ProjectFunction>> others = {{}, {list[0]}, {list[1], list[0]}};
+  for (int field = 0; field < 4; ++field) {
+    for (size_t i = 0; i < list.size(); ++i) {
+      std::vector<ProjectFunction> changed = list;
+      ProjectFunction& function = changed[i];
+      switch (field) {
+        case 0:
+          function.name += "x";
+          break;
+        case 1:
+          function.type += "x";
+          break;
+        case 2:
+          function.number += 1;
+          break;
+        default:
+          function.anchored = !function.anchored;
+      }
+      others.push_back(changed);
+    }
+  }
+  // A field's end is not where the next begins.
+  others.push_back({{"mai", "nint", 1, true}, list[1]});
+  const uint64_t hash = FunctionListHash(list);
+  EXPECT_EQ(FunctionListHash(std::vector<ProjectFunction>(list)), hash);
+  for (const std::vector<ProjectFunction>& other : others) {
+    EXPECT_NE(FunctionListHash(other), hash) << other.size();
+  }
+}
+
+// The function lists are found by their hash, each list once; a list that
+// is not what its hash says is left out, and what is no list file is none.
+TEST(ProjectManifest, FunctionListsAreFoundByTheirHash) {
+  const std::vector<ProjectFunction> a = {{"main", "static int", 1, true}, {"f\tg%", "", 2, false}};
+  const std::vector<ProjectFunction> b = {{"Run", "void", 3, true}};
+  const std::vector<ProjectFunction> none;
+  const std::string text = FormatFunctionLists({&a, &none, &b, &a});
+  EXPECT_EQ(text.find('\r'), std::string::npos);
+  auto read = ParseFunctionLists(text);
+  ASSERT_TRUE(read);
+  ASSERT_EQ(read->size(), 2u);
+  const auto name = [](const std::vector<ProjectFunction>& list) {
+    std::string names;
+    for (const ProjectFunction& function : list) {
+      names += function.name + "|" + function.type + "|" + std::to_string(function.number) +
+               (function.anchored ? "|1;" : "|0;");
+    }
+    return names;
+  };
+  EXPECT_EQ(name(read->at(FunctionListHash(a))), name(a));
+  EXPECT_EQ(name(read->at(FunctionListHash(b))), name(b));
+
+  // A list changed after it was written is not found; the others are.
+  std::string changed = text;
+  const size_t run = changed.find("\tRun\t");
+  ASSERT_NE(run, std::string::npos);
+  changed[run + 1] = 'r';
+  read = ParseFunctionLists(changed);
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->count(FunctionListHash(b)), 0u);
+  EXPECT_EQ(read->count(FunctionListHash(a)), 1u);
+  // So is one cut short, or longer than its recorded length.
+  const size_t b_line = text.find("list\t", text.find("list\t") + 1);
+  ASSERT_NE(b_line, std::string::npos);
+  for (const std::string& damaged :
+       {text.substr(0, text.rfind("fn\t")), text + "fn\t4\tmore\t\t1\n"}) {
+    read = ParseFunctionLists(damaged);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->size(), 1u) << damaged;
+  }
+
+  for (const std::string& wrong : {
+           std::string(), std::string("brenok project report 3\n"),
+           text.substr(0, text.size() - 1),  // its last line cut short
+           std::string("brenok function lists 1\nfn\t1\tmain\tint\t1\n"),  // before any list
+           text + "list\tzz\t1\n", text + "fn\t1\tmain\n",
+           text + text.substr(text.find('\n') + 1),  // each list twice
+       }) {
+    EXPECT_FALSE(ParseFunctionLists(wrong)) << wrong;
+  }
+  read = ParseFunctionLists(FormatFunctionLists({}));
+  ASSERT_TRUE(read);
+  EXPECT_TRUE(read->empty());
 }
 
 TEST(ProjectManifest, HashSeesEveryByte) {

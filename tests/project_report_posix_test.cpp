@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -173,7 +174,7 @@ TEST(ProjectReport, ReportsEqualSingleFileReportsAndEveryLinkResolves) {
     const std::vector<std::string> sources = {
         "java/App.java", "link.c",          std::string("odd name #1 ") + kJapanese + ".c",
         "src/main.c",    "src/util/main.c", "src/util/shape.cpp"};
-    std::set<std::string> expected_files = {index, ".brenok-project"};
+    std::set<std::string> expected_files = {index, kManifestName, kFunctionListsName};
     for (const std::string& source : sources) {
       const fs::path alone = tree.out("alone") / source;
       std::vector<std::string> single = form;
@@ -309,23 +310,24 @@ TEST(ProjectReport, AnUpdateRewritesOnlyWhatChanged) {
   EXPECT_EQ(rewritten, (std::set<std::string>{".brenok-project", "src/util/main.c.htm"}));
   EXPECT_EQ(ReadFileBytes((out / "index.htm").string()), first_page);
 
-  // A page that is not what the manifest says it wrote is written anew,
-  // and so is one of a manifest in the first format, which has no key.
+  // A page that is not what the manifest says it wrote is written anew.
   WriteFileBytes((out / "index.htm").string(), "<html>damaged");
   run = RunCommand(args);
   EXPECT_EQ(ReadFileBytes((out / "index.htm").string()), first_page);
-  std::string manifest = ReadFileBytes((out / ".brenok-project").string());
-  const size_t key = manifest.find("\nproject\t");
-  ASSERT_NE(key, std::string::npos);
-  manifest.erase(key + 1, manifest.find('\n', key + 1) - key);
-  ASSERT_EQ(manifest.compare(0, 24, "brenok project report 2\n"), 0);
-  manifest[22] = '1';
-  WriteFileBytes((out / ".brenok-project").string(), manifest);
-  fs::last_write_time(out / "index.htm", old);
+
+  // A change of a function's name alone (the file's lines, depth and
+  // number of functions are the same) changes the page and the lists.
+  for (const auto& [name, time] : Times(out)) fs::last_write_time(out / name, old);
+  tree.Write("src/util/main.c", "static int niam(void) {\n  return 0;\n}\n");
   run = RunCommand(args);
-  EXPECT_EQ(run.status, kExitSomeFilesFailed) << run.err;
-  EXPECT_NE(fs::last_write_time(out / "index.htm"), old);
-  EXPECT_EQ(ReadFileBytes((out / "index.htm").string()), first_page);
+  EXPECT_NE(run.err.find("(1 written, 5 kept)"), std::string::npos) << run.err;
+  rewritten.clear();
+  for (const auto& [name, time] : Times(out)) {
+    if (time != old) rewritten.insert(name);
+  }
+  EXPECT_EQ(rewritten, (std::set<std::string>{".brenok-project", ".brenok-functions", "index.htm",
+                                              "src/util/main.c.htm"}));
+  EXPECT_NE(ReadFileBytes((out / "index.htm").string()).find(">niam</a>"), std::string::npos);
 
   // One source changed, one gone, one new.
   for (const auto& [name, time] : Times(out)) fs::last_write_time(out / name, old);
@@ -340,8 +342,8 @@ TEST(ProjectReport, AnUpdateRewritesOnlyWhatChanged) {
   for (const auto& [name, time] : Times(out)) {
     if (time != old) rewritten.insert(name);
   }
-  EXPECT_EQ(rewritten, (std::set<std::string>{"index.htm", ".brenok-project", "src/main.c.htm",
-                                              "link.c.htm", "src/added.c.htm"}));
+  EXPECT_EQ(rewritten, (std::set<std::string>{"index.htm", ".brenok-project", ".brenok-functions",
+                                              "src/main.c.htm", "link.c.htm", "src/added.c.htm"}));
   EXPECT_FALSE(fs::exists(out / "src/util/shape.cpp.htm"));
   EXPECT_NE(ReadFileBytes((out / "src/main.c.htm").string()), before);
   const std::string page = ReadFileBytes((out / "index.htm").string());
@@ -354,6 +356,146 @@ TEST(ProjectReport, AnUpdateRewritesOnlyWhatChanged) {
   EXPECT_NE(text.err.find("(6 written, 0 kept)"), std::string::npos) << text.err;
   for (const auto& [name, bytes] : FolderContents(out)) {
     EXPECT_EQ(fs::path(name).extension() == ".htm", false) << name;
+  }
+}
+
+// Every file below `folder` but the manifest and the function lists.
+std::map<std::string, std::string> Reports(const fs::path& folder) {
+  std::map<std::string, std::string> contents = FolderContents(folder);
+  contents.erase(kManifestName);
+  contents.erase(kFunctionListsName);
+  return contents;
+}
+
+// The manifest of the project report in `out` (of the tree `root`) in the
+// earlier format `format`: the function lists inside it, each page on a
+// line of its own, the summary's paths; the second format with the page's
+// key `key` and size `size`.
+std::string EarlierManifest(const fs::path& out, const fs::path& root, int format, uint64_t key,
+                            uint64_t size) {
+  const std::optional<Manifest> manifest =
+      ParseManifest(ReadFileBytes((out / kManifestName).string()));
+  const auto lists = ParseFunctionLists(ReadFileBytes((out / kFunctionListsName).string()));
+  EXPECT_TRUE(manifest && lists);
+  if (!manifest || !lists) return {};
+  const auto hex = [](uint64_t number) {
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(number));
+    return std::string(digits);
+  };
+  std::string text =
+      "brenok project report " + std::to_string(format) + "\noptions\t" + manifest->options + "\n";
+  if (format == 2) text += "project\t" + hex(key) + "\t" + std::to_string(size) + "\n";
+  for (const ManifestEntry& entry : manifest->entries) {
+    text += std::string(entry.complete ? "file" : "begun") + "\t" + std::to_string(entry.size) +
+            "\t" + std::to_string(entry.modified) + "\t" + hex(entry.hash) + "\t" +
+            entry.summary.language + "\t" + std::to_string(entry.summary.lines) + "\t" +
+            std::to_string(entry.summary.deepest) + "\t" + entry.source_path + "\t" +
+            fs::path(entry.source_path).lexically_relative(root).string() + "\t" +
+            entry.pages.front() + "\t" + entry.pages.back() + "\n";
+    for (const std::string& page : entry.pages) text += "page\t" + page + "\n";
+    if (entry.function_count == 0) continue;
+    for (const ProjectFunction& function : lists->at(entry.functions_hash)) {
+      text += "fn\t" + std::to_string(function.number) + "\t" + function.name + "\t" +
+              function.type + (function.anchored ? "\t1\n" : "\t0\n");
+    }
+  }
+  return text;
+}
+
+// A folder made by the earlier formats is updated as it is: its reports
+// kept, its page written once in the current way (whatever key the second
+// format recorded), and the manifest and function lists in the current
+// form, after which an update leaves the page alone again.
+TEST(ProjectReport, AnUpdateTakesTheManifestsOfEarlierFormats) {
+  SourceTreeFixture tree;
+  const fs::path out = tree.out("project");
+  const std::vector<std::string> args = {"--target", "www", "--output", out.string(),
+                                         tree.root().string()};
+  ASSERT_EQ(RunCommand(args).status, kExitSomeFilesFailed);
+  const std::map<std::string, std::string> reports = Reports(out);
+  const std::optional<Manifest> current =
+      ParseManifest(ReadFileBytes((out / kManifestName).string()));
+  ASSERT_TRUE(current);
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const int format : {1, 2}) {
+    SCOPED_TRACE(format);
+    const std::string earlier =
+        EarlierManifest(out, tree.root(), format, current->page_key, current->page_size);
+    ASSERT_FALSE(earlier.empty());
+    WriteFileBytes((out / kManifestName).string(), earlier);
+    fs::remove(out / kFunctionListsName);
+    for (const auto& [name, time] : Times(out)) fs::last_write_time(out / name, old);
+    CommandRun run = RunCommand(args);
+    EXPECT_EQ(run.status, kExitSomeFilesFailed) << run.err;
+    EXPECT_NE(run.err.find("(0 written, 6 kept)"), std::string::npos) << run.err;
+    EXPECT_NE(fs::last_write_time(out / "index.htm"), old);
+    EXPECT_EQ(Reports(out), reports);
+    EXPECT_EQ(
+        ReadFileBytes((out / kManifestName).string()).compare(0, 24, "brenok project report 3\n"),
+        0);
+    ASSERT_TRUE(fs::exists(out / kFunctionListsName));
+
+    for (const auto& [name, time] : Times(out)) fs::last_write_time(out / name, old);
+    run = RunCommand(args);
+    EXPECT_NE(run.err.find("(0 written, 6 kept)"), std::string::npos) << run.err;
+    std::set<std::string> rewritten;
+    for (const auto& [name, time] : Times(out)) {
+      if (time != old) rewritten.insert(name);
+    }
+    EXPECT_EQ(rewritten, (std::set<std::string>{kManifestName}));
+  }
+}
+
+// When the page must be written, the function lists of kept reports come
+// from their own file; where that file is missing, damaged or holds
+// another list than the manifest recorded, those reports are analysed
+// again, and the folder is the one a first run makes.
+TEST(ProjectReport, AMissingOrDamagedFunctionListFileStillGivesTheRightPage) {
+  SourceTreeFixture tree;
+  const fs::path out = tree.out("project");
+  const std::vector<std::string> args = {"--target", "www", "--output", out.string(),
+                                         tree.root().string()};
+  ASSERT_EQ(RunCommand(args).status, kExitSomeFilesFailed);
+  // Each damage of the file as it is: gone, not a list file, cut short,
+  // one list changed (that of src/main.c and its link), none of the lists
+  // there.
+  const auto renamed = [](std::string lists) {
+    const size_t helper = lists.find("\thelper\t");
+    EXPECT_NE(helper, std::string::npos);
+    if (helper != std::string::npos) lists[helper + 1] = 'H';
+    return lists;
+  };
+  const std::vector<std::function<std::string(std::string)>> damages = {
+      nullptr,
+      [](std::string) { return std::string("brenok function lists 1\nlist\tzz\n"); },
+      [](std::string lists) { return lists.substr(0, lists.size() / 2); },
+      renamed,
+      [](std::string lists) { return lists.substr(0, lists.find('\n') + 1); },
+  };
+  for (size_t k = 0; k < damages.size(); ++k) {
+    SCOPED_TRACE(k);
+    const fs::path lists = out / kFunctionListsName;
+    if (damages[k]) {
+      WriteFileBytes(lists.string(), damages[k](ReadFileBytes(lists.string())));
+    } else {
+      fs::remove(lists);
+    }
+    tree.Write("src/new" + std::to_string(k) + ".c", "int added(void) {\n}\n");
+    const CommandRun run = RunCommand(args);
+    EXPECT_EQ(run.status, kExitSomeFilesFailed) << run.err;
+    const fs::path fresh = tree.out("fresh" + std::to_string(k));
+    ASSERT_EQ(
+        RunCommand({"--target", "www", "--output", fresh.string(), tree.root().string()}).status,
+        kExitSomeFilesFailed);
+    EXPECT_EQ(Reports(out), Reports(fresh));
+    EXPECT_EQ(ReadFileBytes((out / kFunctionListsName).string()),
+              ReadFileBytes((fresh / kFunctionListsName).string()));
+    // Only what lost its list is analysed again: with one list changed,
+    // src/main.c and its link, besides the new file.
+    if (k == 3) {
+      EXPECT_NE(run.err.find("(3 written, "), std::string::npos) << run.err;
+    }
   }
 }
 
@@ -374,12 +516,14 @@ TEST(ProjectReport, TheManifestHoldsEachSourcesOwnSizeAndTime) {
   ASSERT_TRUE(manifest.has_value());
   std::set<std::string> relatives;
   for (const ManifestEntry& entry : manifest->entries) {
-    relatives.insert(entry.summary.relative);
+    const std::string relative =
+        fs::path(entry.source_path).lexically_relative(tree.root()).string();
+    relatives.insert(relative);
     const fs::path source = fs::path(entry.source_path);
     EXPECT_EQ(entry.size, fs::file_size(source)) << entry.source_path;
     EXPECT_EQ(entry.modified, fs::last_write_time(source).time_since_epoch().count())
         << entry.source_path;
-    if (entry.summary.relative == "src/util/shape.cpp") {
+    if (relative == "src/util/shape.cpp") {
       EXPECT_EQ(entry.modified, odd.time_since_epoch().count());
     }
   }
