@@ -36,25 +36,17 @@ wait_for_end() {
   [ "$status" -eq 0 ] || fail "brenok ended with status $status $what: $(cat "$log")"
 }
 
-# Xvfb takes a free display number and tells it.
-Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 640x480x24 3>"$run/display" >"$run/xvfb.log" 2>&1 &
-xvfb=$!
+. "$(dirname "$0")/private_xvfb.sh"
 brenok_pid=""
 source_pid=""
 cleanup() {
   [ -n "$brenok_pid" ] && kill "$brenok_pid" 2>/dev/null || true
   [ -n "$source_pid" ] && kill "$source_pid" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  private_xvfb_stop
   wait 2>/dev/null || true
 }
 trap cleanup EXIT
-for _ in $(seq 100); do
-  [ -s "$run/display" ] && break
-  sleep 0.1
-done
-[ -s "$run/display" ] || fail "Xvfb did not start: $(cat "$run/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$run/display")"
-xsetroot -solid '#ff00ff'
+private_xvfb_start "$run"
 
 # The desktop's handler, recorded. The look-up of the default application
 # waits until the screenshot has been taken, so that the window is still

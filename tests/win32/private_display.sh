@@ -9,6 +9,8 @@
 # Xvfb on a free display over a magenta root and exports DISPLAY; both end
 # when the calling script exits.
 
+. "$(dirname "${BASH_SOURCE[0]}")/../e2e/private_xvfb.sh"
+
 fail() {
   echo "FAIL: $*" >&2
   exit 1
@@ -23,18 +25,8 @@ private_display() {
   export WINEPREFIX=$run/prefix
   export LC_ALL=ja_JP.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;winemenubuilder.exe=d"
   unset WAYLAND_DISPLAY
-  rm -f "$run/display"
-  Xvfb -displayfd 3 -noreset -nolisten tcp -screen 0 640x480x24 3>"$run/display" \
-    >"$run/xvfb.log" 2>&1 &
-  private_xvfb=$!
   trap private_display_cleanup EXIT
-  for _ in $(seq 100); do
-    [ -s "$run/display" ] && break
-    sleep 0.1
-  done
-  [ -s "$run/display" ] || fail "Xvfb did not start: $(cat "$run/xvfb.log")"
-  export DISPLAY=":$(head -n 1 "$run/display")"
-  xsetroot -solid '#ff00ff'
+  private_xvfb_start "$run"
   # No window manager runs here: Wine is told not to wait for one (it would
   # wait two seconds for every window that hides) and draws every window's
   # frame itself.
@@ -48,6 +40,6 @@ test_pids=()
 private_display_cleanup() {
   for pid in "${test_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   wineserver -k 2>/dev/null || true
-  kill "$private_xvfb" 2>/dev/null || true
+  private_xvfb_stop
   wait 2>/dev/null || true
 }
