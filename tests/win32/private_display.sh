@@ -4,8 +4,7 @@
 #
 #   private_display RUN_DIR
 #
-# Copies $WINEPREFIX (hard links: the prefix's files are replaced, never
-# written in place) to RUN_DIR/prefix and points WINEPREFIX there, starts
+# Copies $WINEPREFIX to RUN_DIR/prefix and points WINEPREFIX there, starts
 # Xvfb on a free display over a magenta root and exports DISPLAY; both end
 # when the calling script exits.
 
@@ -21,7 +20,14 @@ private_display() {
   : "${WINEPREFIX:?the Wine prefix of the Windows tests}"
   rm -rf "$run/prefix"
   mkdir -p "$run"
+  # Hard links, which Wine replaces when it changes a file, except the
+  # registry: the wine server writes a registry file that has more than one
+  # link in place, so each copy has registry files of its own, and what a
+  # test registers stays in its copy.
   cp -al "$WINEPREFIX" "$run/prefix"
+  for hive in "$run/prefix"/*.reg; do
+    cp --remove-destination "$WINEPREFIX/${hive##*/}" "$hive"
+  done
   export WINEPREFIX=$run/prefix
   export LC_ALL=ja_JP.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;winemenubuilder.exe=d"
   unset WAYLAND_DISPLAY
