@@ -19,7 +19,9 @@
 #     sharing), no program for ".txt": one message box with the message's
 #     text, found and closed by the test, while the window is lowered; a
 #     path longer than 260 characters is read; a clipboard held by another
-#     program leaves no box waiting;
+#     program leaves no box waiting; a system temporary folder that refuses
+#     every file, even to root: no report is opened or announced, no page
+#     is left, and the batch goes on to its next file;
 #  4. the portable zip, unpacked into a fresh folder, runs once, and its
 #     brenok.exe carries its version, icon and manifest.
 #
@@ -70,7 +72,11 @@ wait_for_end() {
     kill -0 "$brenok_pid" 2>/dev/null || break
     sleep 0.1
   done
-  kill -0 "$brenok_pid" 2>/dev/null && fail "brenok.exe did not end $what"
+  if kill -0 "$brenok_pid" 2>/dev/null; then
+    # Most often a message box waits for its OK: say which.
+    wine 'C:\brenok\probe.exe' message 1000 2>/dev/null | tr -d '\r' >"$run/box" || true
+    fail "brenok.exe did not end $what$([ -s "$run/box" ] && echo ", a box waits: $(head -n 1 "$run/box")")"
+  fi
   local status=0
   wait "$brenok_pid" || status=$?
   brenok_pid=""
@@ -294,6 +300,69 @@ brenok_pid=$!
 test_pids+=("$brenok_pid")
 wait_for_end "while another program held the clipboard"
 kill "$holder" 2>/dev/null || true
+
+# The system's temporary folder refuses every file, even to root: TEMP and
+# TMP lie below a regular file. Wine takes them from the prefix's
+# HKCU\Environment, over the Unix ones, so the prefix is changed for these
+# runs and restored after them. Meanwhile the handler for ".txt" and ".htm"
+# records every start, whatever page it is given, in C:\brenok\started.args.
+wine regedit /E "$(winepath -w "$run/environment.reg")" 'HKEY_CURRENT_USER\Environment' \
+  </dev/null >/dev/null 2>&1
+wine regedit /E "$(winepath -w "$run/htm.reg")" 'HKEY_LOCAL_MACHINE\Software\Classes\.htm' \
+  </dev/null >/dev/null 2>&1
+temp_before=$(wine cmd /c echo %TEMP% </dev/null | tr -d '\r')
+cat >"$run/refusing.reg" <<'REG'
+REGEDIT4
+
+[HKEY_CURRENT_USER\Environment]
+"TEMP"="C:\\brenok\\data\\a.c\\temp"
+"TMP"="C:\\brenok\\data\\a.c\\temp"
+
+[HKEY_LOCAL_MACHINE\Software\Classes\.htm]
+@="brenok.e2e.txt"
+
+[HKEY_LOCAL_MACHINE\Software\Classes\brenok.e2e.txt\shell\open\command]
+@="\"C:\\brenok\\viewer.exe\" \"C:\\brenok\\started\" \"%1\""
+REG
+wine regedit /S "$(winepath -w "$run/refusing.reg")" </dev/null >/dev/null 2>&1
+[ "$(wine cmd /c echo %TEMP% </dev/null | tr -d '\r')" = 'C:\brenok\data\a.c\temp' ] ||
+  fail "TEMP did not follow the prefix's environment: $(wine cmd /c echo %TEMP% </dev/null)"
+# The settings of each run: the text report into the system's folder; the
+# folding report as a page set into a configured folder that is gone, which
+# falls back to the system's.
+refusing_settings=(
+  '[Option]\r\n'
+  '[Option]\r\nOutputPath=C:\\brenok\\gone\r\nOut=WWWX\r\nFrame=TRUE\r\n'
+)
+for row in "${refusing_settings[@]}"; do
+  find "$run" -name '~ks*' -delete
+  rm -f "$app/started.args"
+  printf '%b' "$row" >"$settings"
+  # Wine's file channel lists every file the program opens or creates.
+  (cd "$app/data" && WINEDEBUG=+file exec wine ../brenok.exe a.c "b c.java") >"$run/refusing.log" 2>&1 &
+  brenok_pid=$!
+  test_pids+=("$brenok_pid")
+  wait_for_end "when no report page could be created ($row)"
+  [ ! -e "$app/started.args" ] || fail "a handler was started ($row): $(cat "$app/started.args")"
+  [ -z "$(find "$run" -name '*.args')" ] || fail "a handler was started ($row): $(find "$run" -name '*.args')"
+  [ -z "$(find "$run" -name '~ks*')" ] || fail "a page was left ($row): $(find "$run" -name '~ks*')"
+  # Each source is read, then its report's pages are tried in the system's
+  # folder and refused: the first file's failure did not end the batch.
+  # (The log doubles every backslash of a name.)
+  page='C:\\\\brenok\\\\data\\\\a\.c\\\\temp\\\\~ks'
+  tried=$(grep -ao 'CreateFileW L"[^"]*"' "$run/refusing.log" |
+    sed -n -e 's/^CreateFileW L"\(a\.c\|b c\.java\)"$/\1/p' \
+      -e "s/^CreateFileW L\"${page}[0-9A-F]*\.\(txt\|htm\)\"$/page/p" | uniq | tr '\n' ' ')
+  [ "$tried" = "a.c page b c.java page " ] || fail "the run tried, in order: $tried ($row)"
+  [ "$(grep -ac "Unable to create file L\"$page" "$run/refusing.log")" -eq \
+    "$(grep -ac "CreateFileW L\"$page" "$run/refusing.log")" ] || fail "a page was not refused ($row)"
+done
+for saved in environment htm; do
+  wine regedit /S "$(winepath -w "$run/$saved.reg")" </dev/null >/dev/null 2>&1
+done
+wine regedit /S "$(winepath -w "$run/viewer.reg")" </dev/null >/dev/null 2>&1
+[ "$(wine cmd /c echo %TEMP% </dev/null | tr -d '\r')" = "$temp_before" ] ||
+  fail "TEMP was not restored to $temp_before"
 
 # 4. The portable zip, unpacked into a fresh folder, run once.
 mkdir -p "$c/portable"
