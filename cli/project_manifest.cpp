@@ -121,25 +121,41 @@ bool IsInsideFolder(std::string_view relative) {
 namespace {
 
 constexpr uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+constexpr uint64_t kWordFactor = 0xC2B2AE3D27D4EB4Full;
 
 uint64_t Mix(uint64_t hash, uint64_t word) {
   hash = (hash ^ word) * kMultiplier;
   return hash ^ (hash >> 29);
 }
 
-// Four lanes, each taking every fourth word: their multiplications do not
-// wait for one another. Each step is one-to-one in the word it takes.
-void MixBlock(uint64_t (&lanes)[4], const char* block) {
-  uint64_t words[4];
-  std::memcpy(words, block, 32);
-  for (int k = 0; k < 4; ++k) lanes[k] = Mix(lanes[k], words[k]);
+// One word into a lane: one-to-one in the word (and in the lane). Two
+// multiplications with a rotation between them, so that no difference in
+// the word passes through to the lane unchanged by the lane's bits: with a
+// single multiplication, a change of a word's top bit would change the
+// lane by a fixed amount, which a change of the next word could undo.
+uint64_t Round(uint64_t lane, uint64_t word) {
+  lane += word * kWordFactor;
+  lane = (lane << 31) | (lane >> 33);
+  return lane * kMultiplier;
+}
+
+// Eight lanes, each taking every eighth word: their multiplications do not
+// wait for one another.
+void MixBlock(uint64_t (&lanes)[ContentHasher::kLanes], const char* block) {
+  uint64_t words[ContentHasher::kLanes];
+  std::memcpy(words, block, sizeof words);
+  for (size_t k = 0; k < ContentHasher::kLanes; ++k) lanes[k] = Round(lanes[k], words[k]);
 }
 
 }  // namespace
 
-ContentHasher::ContentHasher(uint64_t length)
-    : lanes_{0xCBF29CE484222325ull ^ length, 0x84222325CBF29CE4ull, 0x2545F4914F6CDD1Dull,
-             0x27BB2EE687B0B0FDull} {}
+ContentHasher::ContentHasher(uint64_t length) {
+  uint64_t seed = 0xCBF29CE484222325ull ^ length;
+  for (uint64_t& lane : lanes_) {
+    seed = Mix(seed, 0x2545F4914F6CDD1Dull);
+    lane = seed;
+  }
+}
 
 void ContentHasher::Add(std::string_view piece) {
   if (held_ > 0) {
@@ -152,26 +168,29 @@ void ContentHasher::Add(std::string_view piece) {
     held_ = 0;
   }
   size_t i = 0;
-  for (; i + 32 <= piece.size(); i += 32) MixBlock(lanes_, piece.data() + i);
+  for (; i + kBlock <= piece.size(); i += kBlock) MixBlock(lanes_, piece.data() + i);
   std::memcpy(pending_, piece.data() + i, piece.size() - i);
   held_ = piece.size() - i;
 }
 
-// The last bytes, fewer than 32: whole words into the first lane, then
-// what is left; the joining of the lanes is one-to-one too, so a change
-// of any one word changes the hash.
+// The last bytes, fewer than a block: whole words into the lanes in turn,
+// then what is left into the next; the joining of the lanes is one-to-one
+// in each lane too, so a change of any one word changes the hash.
 uint64_t ContentHasher::Finish() const {
-  uint64_t lanes[4] = {lanes_[0], lanes_[1], lanes_[2], lanes_[3]};
-  size_t i = 0;
-  for (; i + 8 <= held_; i += 8) {
+  uint64_t lanes[kLanes];
+  std::memcpy(lanes, lanes_, sizeof lanes);
+  size_t i = 0, k = 0;
+  for (; i + 8 <= held_; i += 8, ++k) {
     uint64_t word;
     std::memcpy(&word, pending_ + i, 8);
-    lanes[0] = Mix(lanes[0], word);
+    lanes[k] = Round(lanes[k], word);
   }
   uint64_t tail = 0;
   std::memcpy(&tail, pending_ + i, held_ - i);
-  uint64_t hash = Mix(lanes[0], tail);
-  for (int k = 1; k < 4; ++k) hash = Mix(hash, lanes[k]);
+  lanes[k] = Round(lanes[k], tail);
+  uint64_t hash = lanes[0];
+  for (k = 1; k < kLanes; ++k) hash = Mix(hash, lanes[k]);
+  hash = (hash ^ (hash >> 31)) * kWordFactor;
   return hash ^ (hash >> 32);
 }
 

@@ -110,7 +110,8 @@ std::optional<std::unordered_map<uint64_t, std::vector<ProjectFunction>>> ParseF
 bool IsInsideFolder(std::string_view relative);
 
 // A hash of file contents for noticing changes (not for security): 64 bits,
-// eight bytes at a time in four interleaved lanes.
+// eight bytes at a time in eight interleaved lanes. A change of any one
+// word (eight bytes at a multiple of eight) changes it.
 uint64_t ContentHash(std::string_view bytes);
 
 // ContentHash of text given in pieces, whose whole length is known before
@@ -118,14 +119,17 @@ uint64_t ContentHash(std::string_view bytes);
 // the joined text.
 class ContentHasher {
  public:
+  static constexpr size_t kLanes = 8;
+  static constexpr size_t kBlock = 8 * kLanes;  // the bytes of one step of all lanes
+
   explicit ContentHasher(uint64_t length);
   void Add(std::string_view piece);
   uint64_t Finish() const;
 
  private:
-  uint64_t lanes_[4];
-  char pending_[32];  // the start of a block of 32 bytes still to come
-  size_t held_ = 0;   // bytes in pending_
+  uint64_t lanes_[kLanes];
+  char pending_[kBlock];  // the start of a block still to come
+  size_t held_ = 0;       // bytes in pending_
 };
 
 }  // namespace brenok

@@ -18,6 +18,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "analysis/analyser.h"
 #include "analysis/guarded.h"
 #include "analysis/text_rules.h"
@@ -143,32 +149,47 @@ class AssignedPlace final : public ReportPlace {
   std::string_view line_end_;
 };
 
-// Reads the regular file at `path` into the first `length` bytes of
-// `buffer`, whose memory is reused from file to file and never shrunk, so
-// that it is not filled with zeros before each read: one read of the
-// `expected` size the walk saw, then on until the end in case the file
-// grew. False when it cannot be read.
-bool ReadWholeFile(const std::string& path, uint64_t expected, std::string& buffer,
-                   size_t& length) {
-  length = 0;
-  FilePtr file = OpenFileForReading(path);
-  if (!file) return false;
-  if (buffer.size() < expected + 1) buffer.resize(static_cast<size_t>(expected) + 1);
-  for (size_t n;
-       (n = std::fread(buffer.data() + length, 1, buffer.size() - length, file.get())) > 0;) {
-    length += n;
-    if (length == buffer.size()) buffer.resize(buffer.size() * 2);
+// Whether pages of the output folder are there as files (links followed,
+// as a reader opening them would). On POSIX each look-up starts at the
+// folder, whose path is not walked again for each page.
+class PagesThere {
+ public:
+  explicit PagesThere(const fs::path& folder) : folder_(folder) {
+#ifndef _WIN32
+    folder_fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+#endif
   }
-  return !std::ferror(file.get());
-}
+  ~PagesThere() {
+#ifndef _WIN32
+    if (folder_fd_ >= 0) ::close(folder_fd_);
+#endif
+  }
+  PagesThere(const PagesThere&) = delete;
+  PagesThere& operator=(const PagesThere&) = delete;
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
-  std::string bytes;
-  size_t length = 0;
-  if (!ReadWholeFile(path, 1 << 16, bytes, length)) return std::nullopt;
-  bytes.resize(length);
-  return bytes;
-}
+  bool All(const std::vector<std::string>& pages) const {
+    for (const std::string& page : pages) {
+#ifndef _WIN32
+      struct stat info;
+      if (folder_fd_ >= 0) {
+        if (::fstatat(folder_fd_, page.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode)) {
+          return false;
+        }
+        continue;
+      }
+#endif
+      std::error_code missing;
+      if (!fs::is_regular_file(Inside(folder_, page), missing)) return false;
+    }
+    return true;
+  }
+
+ private:
+  const fs::path& folder_;
+#ifndef _WIN32
+  int folder_fd_ = -1;
+#endif
+};
 
 // What became of one source of the walk.
 struct Outcome {
@@ -329,8 +350,8 @@ bool ClaimFolder(const fs::path& folder, std::optional<Manifest>& manifest, std:
     }
     return true;  // empty
   }
-  if (const std::optional<std::string> text = ReadWholeFile(Utf8Path(folder / kManifestName))) {
-    manifest = ParseManifest(*text);
+  if (ReadBuffer text; ReadRegularFile(Utf8Path(folder / kManifestName), text)) {
+    manifest = ParseManifest(text.bytes());
   }
   if (!manifest) {
     problem = "is not empty and holds no project report of brenok-report's";
@@ -401,9 +422,8 @@ size_t ReadFunctions(const fs::path& folder, std::vector<Outcome>& outcomes) {
     if (outcome.state != Outcome::State::kKept || outcome.functions_read) continue;
     if (!tried) {
       tried = true;
-      if (const std::optional<std::string> text =
-              ReadWholeFile(Utf8Path(folder / kFunctionListsName))) {
-        lists = ParseFunctionLists(*text);
+      if (ReadBuffer text; ReadRegularFile(Utf8Path(folder / kFunctionListsName), text)) {
+        lists = ParseFunctionLists(text.bytes());
       }
     }
     const auto found = lists ? lists->find(outcome.functions_hash) : decltype(lists->end())();
@@ -605,33 +625,28 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   for (const TreeFile& file : tree.files) total_bytes += file.size;
   Progress progress;
   std::atomic<size_t> next{0};
+  const PagesThere pages_there(folder);
   bool first_pass = true;  // later passes analyse again what could not be kept
   const auto job = [&] {
     std::unique_ptr<CodePage> code_page = CodePage::OpenOrDefault(request.encoding);
     NullFeedback feedback;
     AnalysisResult result;
-    std::string buffer;
+    ReadBuffer buffer;  // each source's bytes, in memory reused from source to source
     for (size_t i; (i = next.fetch_add(1)) < outcomes.size();) {
       Outcome& outcome = outcomes[i];
       const TreeFile& file = tree.files[i];
       if (outcome.state == Outcome::State::kPending) {
         Guarded(feedback, "project report file", [&] {
-          size_t length = 0;
-          if (!ReadWholeFile(file.source_path, file.size, buffer, length)) {
+          if (!ReadRegularFile(file.source_path, buffer)) {
             outcome.state = Outcome::State::kUnreadable;
             return;
           }
-          const std::string_view bytes(buffer.data(), length);
+          const std::string_view bytes = buffer.bytes();
           outcome.hash = ContentHash(bytes);
           ManifestEntry* before = outcome.previous;
           if (before && !outcome.reanalyse && before->complete && before->size == bytes.size() &&
               before->modified == file.modified && before->hash == outcome.hash) {
-            bool present = true;
-            for (const std::string& page : before->pages) {
-              std::error_code missing;
-              present = present && fs::is_regular_file(Inside(folder, page), missing);
-            }
-            if (present) {
+            if (pages_there.All(before->pages)) {
               // Each earlier record is reused by one source only.
               outcome.summary = std::move(before->summary);
               outcome.function_count = before->function_count;

@@ -1,3 +1,4 @@
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +25,35 @@ FilePtr OpenFileForReading(const std::string& path) {
   std::FILE* file = ::fdopen(fd, "rb");
   if (file == nullptr) ::close(fd);
   return FilePtr(file);
+}
+
+bool ReadRegularFile(const std::string& path, ReadBuffer& buffer) {
+  buffer.set_size(0);
+  // As OpenFileForReading: a FIFO's open does not wait, and the type is
+  // checked through the descriptor. A regular file's reads never wait, so
+  // O_NONBLOCK may stay.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  // One byte more than the size, so that the end shows in the first read
+  // when the file has not grown; then on until the end in case it has.
+  if (ok) buffer.Reserve(static_cast<size_t>(st.st_size) + 1);
+  size_t length = 0;
+  while (ok) {
+    if (length == buffer.capacity()) buffer.Reserve(2 * length);
+    const ssize_t n = ::read(fd, buffer.data() + length, buffer.capacity() - length);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    length += static_cast<size_t>(n);
+    buffer.set_size(length);
+  }
+  ::close(fd);
+  buffer.set_size(ok ? length : 0);
+  return ok;
 }
 
 }  // namespace brenok

@@ -35,4 +35,26 @@ FilePtr OpenFileForReading(const std::string& path) {
   return FilePtr(file);
 }
 
+bool ReadRegularFile(const std::string& path, ReadBuffer& buffer) {
+  buffer.set_size(0);
+  FilePtr file = OpenFileForReading(path);
+  if (!file) return false;
+  // One byte more than the size, so that the end shows in the first read
+  // when the file has not grown; then on until the end in case it has.
+  const __int64 size = _filelengthi64(_fileno(file.get()));
+  buffer.Reserve(size > 0 ? static_cast<size_t>(size) + 1 : 1 << 16);
+  size_t length = 0;
+  for (size_t n;
+       (n = std::fread(buffer.data() + length, 1, buffer.capacity() - length, file.get())) > 0;) {
+    length += n;
+    buffer.set_size(length);
+    if (length == buffer.capacity()) buffer.Reserve(2 * length);
+  }
+  if (std::ferror(file.get())) {
+    buffer.set_size(0);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace brenok

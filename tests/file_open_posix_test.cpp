@@ -61,5 +61,51 @@ TEST(OpenFileForReading, GivesTheBytesOfTheFile) {
   EXPECT_EQ(std::string(buffer, 7), "int x;\n");
 }
 
+// Files read one after another into one buffer: each gives its own bytes
+// whatever the buffer held before, and what is no regular file gives none,
+// without waiting.
+TEST(ReadRegularFile, ReadsEachFileWholeIntoTheReusedBuffer) {
+  testing::TempDir dir;
+  std::string large;
+  for (int i = 0; large.size() < 3'000'000; ++i) large += "line " + std::to_string(i) + "\n";
+  testing::WriteFileBytes(dir / "large.c", large);
+  testing::WriteFileBytes(dir / "small.c", "int x;\n");
+  testing::WriteFileBytes(dir / "empty.c", "");
+  ASSERT_EQ(::mkfifo((dir / "p.c").c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir((dir / "folder.c").c_str(), 0700), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (dir / "z.c").c_str()), 0);
+  ASSERT_EQ(::symlink((dir / "small.c").c_str(), (dir / "link.c").c_str()), 0);
+
+  const struct {
+    const char* name;
+    bool reads;
+    std::string bytes;
+  } cases[] = {
+      {"small.c", true, "int x;\n"},
+      {"large.c", true, large},
+      {"small.c", true, "int x;\n"},
+      {"p.c", false, ""},
+      {"empty.c", true, ""},
+      {"large.c", true, large},
+      {"folder.c", false, ""},
+      {"link.c", true, "int x;\n"},
+      {"z.c", false, ""},
+      {"missing.c", false, ""},
+  };
+  ReadBuffer buffer;
+  for (const auto& c : cases) {
+    auto read =
+        std::async(std::launch::async, [&] { return ReadRegularFile(dir / c.name, buffer); });
+    ASSERT_NE(read.wait_for(std::chrono::seconds(5)), std::future_status::timeout) << c.name;
+    EXPECT_EQ(read.get(), c.reads) << c.name;
+    EXPECT_EQ(buffer.bytes(), c.bytes) << c.name;
+  }
+#ifdef __linux__
+  // A file whose size says nothing of its bytes is read to its end too.
+  ASSERT_TRUE(ReadRegularFile("/proc/self/status", buffer));
+  EXPECT_NE(buffer.bytes().find("Pid:"), std::string_view::npos);
+#endif
+}
+
 }  // namespace
 }  // namespace brenok

@@ -32,5 +32,35 @@ TEST(OpenFileForReading, ReadsFilesOnDiskOnly) {
   }
 }
 
+// Files read one after another into one buffer: each gives its own bytes
+// whatever the buffer held before; what is not a file on disk gives none.
+TEST(ReadRegularFile, ReadsEachFileWholeIntoTheReusedBuffer) {
+  testing::ScratchFolder folder;
+  std::string large;
+  for (int i = 0; large.size() < 300'000; ++i) large += "line " + std::to_string(i) + "\r\n";
+  testing::WriteFileBytes(folder.Child("large.c"), large);
+  testing::WriteFileBytes(folder.Child("small.c"), "int x;\n");
+  testing::WriteFileBytes(folder.Child("empty.c"), "");
+  ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(folder.Child("sub.c")).c_str(), nullptr));
+  const struct {
+    std::string path;
+    bool reads;
+    std::string bytes;
+  } cases[] = {
+      {folder.Child("small.c"), true, "int x;\n"},
+      {folder.Child("large.c"), true, large},
+      {folder.Child("sub.c"), false, ""},
+      {folder.Child("empty.c"), true, ""},
+      {"NUL", false, ""},
+      {folder.Child("small.c"), true, "int x;\n"},
+      {folder.Child("missing.c"), false, ""},
+  };
+  ReadBuffer buffer;
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReadRegularFile(c.path, buffer), c.reads) << c.path;
+    EXPECT_EQ(buffer.bytes(), c.bytes) << c.path;
+  }
+}
+
 }  // namespace
 }  // namespace brenok

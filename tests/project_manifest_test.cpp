@@ -237,10 +237,11 @@ TEST(ProjectManifest, HashSeesEveryByte) {
     changed[i] ^= 1;
     EXPECT_NE(ContentHash(changed), ContentHash(text)) << i;
   }
-  // Past the four lanes' 32 bytes: every byte of the blocks, of the words
+  // Past the lanes' first block: every byte of the blocks, of the words
   // after them and of the tail counts, and so does where it stands.
   const std::string longer = text + text + text + "// 3 more words\n";
-  ASSERT_EQ(longer.size() % 32 % 8, 5u);
+  ASSERT_GT(longer.size(), ContentHasher::kBlock);
+  ASSERT_EQ(longer.size() % ContentHasher::kBlock % 8, 5u);
   for (size_t i = 0; i < longer.size(); ++i) {
     std::string changed = longer;
     changed[i] ^= 0x80;
@@ -251,6 +252,29 @@ TEST(ProjectManifest, HashSeesEveryByte) {
   EXPECT_NE(ContentHash(swapped), ContentHash(longer));
   EXPECT_NE(ContentHash(text + '\0'), ContentHash(text));
   EXPECT_NE(ContentHash(""), ContentHash(std::string(1, '\0')));
+}
+
+// A change of a word's top bit must not pass through its lane's step as a
+// fixed change that a change of one or two bits of the lane's next word
+// could undo (as it would through a single multiplication).
+TEST(ProjectManifest, HashChangesOfTwoWordsOfALaneDoNotCancel) {
+  std::string text;
+  for (int i = 0; i < 10; ++i) text += "if (x) { y[" + std::to_string(i) + "] = 1; }\n";
+  ASSERT_GE(text.size(), 2 * ContentHasher::kBlock);
+  const uint64_t hash = ContentHash(text);
+  for (const size_t word : {size_t{0}, ContentHasher::kBlock - 8}) {
+    std::string first = text;
+    first[word + 7] ^= '\x80';
+    const size_t next = word + ContentHasher::kBlock;
+    for (int bit = 0; bit < 64; ++bit) {
+      for (int other = bit; other < 64; ++other) {
+        std::string changed = first;
+        changed[next + bit / 8] ^= static_cast<char>(1 << (bit % 8));
+        if (other != bit) changed[next + other / 8] ^= static_cast<char>(1 << (other % 8));
+        ASSERT_NE(ContentHash(changed), hash) << word << " " << bit << " " << other;
+      }
+    }
+  }
 }
 
 // The hash of text given in pieces is the hash of the text, wherever it is

@@ -310,10 +310,15 @@ TEST(ProjectReport, AnUpdateRewritesOnlyWhatChanged) {
   EXPECT_EQ(rewritten, (std::set<std::string>{".brenok-project", "src/util/main.c.htm"}));
   EXPECT_EQ(ReadFileBytes((out / "index.htm").string()), first_page);
 
-  // A page that is not what the manifest says it wrote is written anew.
+  // A page that is not what the manifest says it wrote is written anew,
+  // and so is a report that is gone.
   WriteFileBytes((out / "index.htm").string(), "<html>damaged");
+  const std::string app = ReadFileBytes((out / "java/App.java.htm").string());
+  fs::remove(out / "java/App.java.htm");
   run = RunCommand(args);
+  EXPECT_NE(run.err.find("(1 written, 5 kept)"), std::string::npos) << run.err;
   EXPECT_EQ(ReadFileBytes((out / "index.htm").string()), first_page);
+  EXPECT_EQ(ReadFileBytes((out / "java/App.java.htm").string()), app);
 
   // A change of a function's name alone (the file's lines, depth and
   // number of functions are the same) changes the page and the lists.
