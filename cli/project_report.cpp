@@ -327,6 +327,12 @@ bool WriteManifest(FileSystem& files, const fs::path& folder, const Manifest& ma
                             [&](WritableFile& file) { return file.Write(text); });
 }
 
+// The folder part of `relative`, "" or ending in '/'.
+std::string_view FolderOf(std::string_view relative) {
+  const size_t slash = relative.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash + 1);
+}
+
 std::string NameOf(const std::string& relative) {
   const size_t slash = relative.rfind('/');
   return slash == std::string::npos ? relative : relative.substr(slash + 1);
@@ -499,9 +505,13 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
     unlisted_problems.push_back({unlisted, kReasonUnlisted});
   }
   const bool same_options = manifest && manifest->options == request.options_text;
-  std::map<std::string, ManifestEntry*> previous;
-  std::set<std::string> owned;  // every page the folder holds of brenok's
+  // The old manifest's records by source, and every page the folder holds
+  // of brenok's (views of the manifest's texts, which stay as they are).
+  std::unordered_map<std::string_view, ManifestEntry*> previous;
+  std::unordered_set<std::string_view> owned;
   if (manifest) {
+    previous.reserve(manifest->entries.size());
+    owned.reserve(manifest->entries.size());
     for (ManifestEntry& entry : manifest->entries) {
       previous.emplace(entry.source_path, &entry);
       owned.insert(entry.pages.begin(), entry.pages.end());
@@ -510,13 +520,23 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
 
   // Names: the pages of sources reported before keep theirs; the others
   // take, in walk order, the first number whose names are free.
+  // The names taken are views of the walk's folders, of the reserved names
+  // and of the pages of the outcomes, none of which change once taken.
   std::vector<Outcome> outcomes(tree.files.size());
-  std::set<std::string> taken(tree.folders.begin(), tree.folders.end());
-  for (const char* reserved : {"index.htm", "index.txt", kManifestName, kFunctionListsName}) {
-    taken.insert(reserved);
-    taken.insert(std::string(reserved) + ".new");
+  std::vector<std::string> reserved;
+  for (const char* name : {"index.htm", "index.txt", kManifestName, kFunctionListsName}) {
+    reserved.push_back(name);
+    reserved.push_back(std::string(name) + ".new");
   }
-  std::set<const ManifestEntry*> reused;
+  std::unordered_set<std::string_view> taken(tree.folders.begin(), tree.folders.end());
+  taken.reserve(tree.folders.size() + reserved.size() + tree.files.size() * 3);
+  taken.insert(reserved.begin(), reserved.end());
+  // Whether each record of the old manifest is reused (by one source only).
+  std::vector<char> reused(manifest ? manifest->entries.size() : 0);
+  const auto reused_of = [&](const ManifestEntry& entry) -> char& {
+    return reused[static_cast<size_t>(&entry - manifest->entries.data())];
+  };
+  const size_t pages_per_report = ReportPageNames("", "x", 1, options).size();
   for (size_t i = 0; i < tree.files.size(); ++i) {
     const TreeFile& file = tree.files[i];
     Outcome& outcome = outcomes[i];
@@ -527,19 +547,20 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
     }
     if (!same_options || outcome.state != Outcome::State::kPending) continue;
     const auto found = previous.find(file.source_path);
-    if (found == previous.end() || reused.count(found->second) > 0) continue;
+    if (found == previous.end() || reused_of(*found->second)) continue;
     ManifestEntry& entry = *found->second;
     // Same options give the same kind of pages; they must still sit beside
     // the source's place in the tree.
+    const std::string_view folder_of_source = FolderOf(file.relative);
     const bool fits =
-        entry.pages.size() == ReportPageNames("", "x", 1, options).size() &&
+        entry.pages.size() == pages_per_report &&
         std::all_of(entry.pages.begin(), entry.pages.end(), [&](const std::string& name) {
-          return ParentOf(name) == ParentOf(file.relative) && taken.count(name) == 0;
+          return FolderOf(name) == folder_of_source && taken.count(name) == 0;
         });
     if (!fits) continue;
     outcome.previous = &entry;
     outcome.pages = entry.pages;
-    reused.insert(&entry);
+    reused_of(entry) = true;
     taken.insert(entry.pages.begin(), entry.pages.end());
   }
   for (size_t i = 0; i < tree.files.size(); ++i) {
@@ -556,8 +577,8 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
                 !fs::exists(fs::symlink_status(Inside(folder, name), error)));
       });
       if (!free) continue;
-      taken.insert(names.begin(), names.end());
       outcome.pages = std::move(names);
+      taken.insert(outcome.pages.begin(), outcome.pages.end());
       break;
     }
   }
@@ -573,8 +594,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   std::vector<std::string> stale;
   if (manifest) {
     for (const ManifestEntry& entry : manifest->entries) {
-      if (reused.count(&entry) == 0)
-        stale.insert(stale.end(), entry.pages.begin(), entry.pages.end());
+      if (!reused_of(entry)) stale.insert(stale.end(), entry.pages.begin(), entry.pages.end());
     }
     if (!same_options) stale.push_back(IsText(options) ? "index.htm" : "index.txt");
   }
@@ -806,7 +826,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
       entry.modified = file.modified;
       entry.hash = outcome.hash;
       entry.complete = reason == nullptr;
-      entry.pages = outcome.pages;
+      entry.pages = std::move(outcome.pages);
       entry.function_count = outcome.function_count;
       entry.functions_hash = outcome.functions_hash;
       if (in_page == kNoSummary) entry.summary = std::move(outcome.summary);
