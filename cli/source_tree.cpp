@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 #ifndef _WIN32
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #endif
 
@@ -44,6 +50,27 @@ bool Registered(const std::string& name, const Options& options) {
   return HasRegisteredExtension(name, options.C) || HasRegisteredExtension(name, options.JAVA);
 }
 
+#ifndef _WIN32
+// The file time of `info` counted as fs::last_write_time counts it, so that
+// manifests stay comparable.
+int64_t ModifiedOf(const struct stat& info) {
+  const auto since =
+      std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
+  const fs::file_time_type time =
+      std::chrono::file_clock::from_sys(std::chrono::sys_time<std::chrono::nanoseconds>(since));
+  return static_cast<int64_t>(time.time_since_epoch().count());
+}
+
+// The entry of a file from its status (links followed), when it has one.
+void TakeStatus(bool ok, const struct stat& info, TreeFile& file) {
+  file.regular = ok && S_ISREG(info.st_mode);
+  if (file.regular) {
+    file.size = static_cast<uint64_t>(info.st_size);
+    file.modified = ModifiedOf(info);
+  }
+}
+#endif
+
 // The entry of the file at `path`, links followed; `found` is false when
 // nothing is there at all (not even a link).
 TreeFile FileEntry(const fs::path& path, std::string source_path, std::string relative,
@@ -62,47 +89,77 @@ TreeFile FileEntry(const fs::path& path, std::string source_path, std::string re
     file.modified = error ? 0 : static_cast<int64_t>(time.time_since_epoch().count());
   }
 #else
-  // One stat for the type, size and time (the walk does this for every
-  // source, and an update does little else); the time is counted as
-  // fs::last_write_time counts it, so that manifests stay comparable.
   struct stat info;
   const bool ok = ::stat(path.c_str(), &info) == 0;
   if (found) *found = ok || ::lstat(path.c_str(), &info) == 0;
-  file.regular = ok && S_ISREG(info.st_mode);
-  if (file.regular) {
-    file.size = static_cast<uint64_t>(info.st_size);
-    const auto since =
-        std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
-    const fs::file_time_type time =
-        std::chrono::file_clock::from_sys(std::chrono::sys_time<std::chrono::nanoseconds>(since));
-    file.modified = static_cast<int64_t>(time.time_since_epoch().count());
-  }
+  TakeStatus(ok, info, file);
 #endif
   return file;
 }
+
+// One entry of a folder the walk takes: a folder to walk or a source.
+struct Listed {
+  std::string name;
+  bool folder = false;
+  TreeFile file;  // a source's entry, but for its paths
+};
 
 class Walker {
  public:
   Walker(const Options& options, const std::string& skip, SourceTree& tree)
       : options_(options), tree_(tree) {
-    if (!skip.empty()) skip_ = NativePath(skip);
+    if (skip.empty()) return;
+    skip_ = NativePath(skip);
+#ifndef _WIN32
+    struct stat info;
+    if (::stat(skip_.c_str(), &info) == 0) skip_id_ = {info.st_dev, info.st_ino};
+#endif
   }
 
   // Walks the folder `path`, shown as `source_path`, whose reports go
   // below `relative` ("" for the output folder itself).
   void Folder(const fs::path& path, const std::string& source_path, const std::string& relative) {
+    std::vector<Listed> listed;
+    switch (List(path, listed)) {
+      case Listing::kSkipped:
+        return;
+      case Listing::kUnlisted:
+        tree_.unlisted.push_back(source_path);
+        return;
+      case Listing::kListed:
+        break;
+    }
+    if (!relative.empty()) tree_.folders.push_back(relative);
+    for (Listed& entry : listed) {
+      if (entry.folder) {
+        Folder(path / NativePath(entry.name), Joined(source_path, entry.name, kSeparator),
+               Joined(relative, entry.name, '/'));
+        continue;
+      }
+      entry.file.source_path = Joined(source_path, entry.name, kSeparator);
+      entry.file.relative = Joined(relative, entry.name, '/');
+      tree_.files.push_back(std::move(entry.file));
+    }
+  }
+
+ private:
+  enum class Listing { kListed, kSkipped, kUnlisted };
+
+  // The folders to walk and the sources of the folder `path`, in the byte
+  // order of their names (on Windows, of their UTF-8 bytes), each source
+  // with its type, size and time; what is gone since the listing is left
+  // out. The whole folder is looked at before any folder in it is walked,
+  // so that no more than one folder is open at a time however deep the
+  // tree.
+  Listing List(const fs::path& path, std::vector<Listed>& listed) const {
+#ifdef _WIN32
     std::error_code error;
-    if (!skip_.empty() && fs::equivalent(path, skip_, error)) return;
+    if (!skip_.empty() && fs::equivalent(path, skip_, error)) return Listing::kSkipped;
     std::vector<fs::directory_entry> entries;
     for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
       entries.push_back(*it);
     }
-    if (error) {
-      tree_.unlisted.push_back(source_path);
-      return;
-    }
-    if (!relative.empty()) tree_.folders.push_back(relative);
-    // Names compared byte for byte (on Windows, the UTF-8 bytes).
+    if (error) return Listing::kUnlisted;
     std::vector<std::pair<std::string, const fs::directory_entry*>> named;
     for (const fs::directory_entry& entry : entries) {
       named.emplace_back(Utf8Path(entry.path().filename()), &entry);
@@ -112,8 +169,8 @@ class Walker {
     for (const auto& [name, entry] : named) {
       const fs::path& entry_path = entry->path();
       // The listing's own type of each entry (links not followed), where it
-      // gives one, spares a stat per entry. (A type the listing gives leaves
-      // `error` as it was: it is cleared first.)
+      // gives one, spares a look-up per entry. (A type the listing gives
+      // leaves `error` as it was: it is cleared first.)
       error.clear();
       const bool link = entry->is_symlink(error);
       if (error) continue;
@@ -121,8 +178,7 @@ class Walker {
         const bool folder = entry->is_directory(error);
         if (error) continue;  // gone since the listing
         if (folder) {
-          if (name.front() != '.')
-            Folder(entry_path, Joined(source_path, name, kSeparator), Joined(relative, name, '/'));
+          if (name.front() != '.') listed.push_back({name, true, {}});
           continue;
         }
       } else if (fs::is_directory(fs::status(entry_path, error))) {
@@ -130,16 +186,65 @@ class Walker {
       }
       if (!Registered(name, options_)) continue;
       bool found = true;
-      TreeFile file = FileEntry(entry_path, Joined(source_path, name, kSeparator),
-                                Joined(relative, name, '/'), &found);
-      if (found) tree_.files.push_back(std::move(file));  // else gone since the listing
+      TreeFile file = FileEntry(entry_path, {}, {}, &found);
+      if (found) listed.push_back({name, false, std::move(file)});
     }
+    return Listing::kListed;
+#else
+    // Each entry is looked up from the folder itself, not along its path.
+    DIR* dir = ::opendir(path.c_str());
+    if (dir == nullptr) return Listing::kUnlisted;
+    const int fd = ::dirfd(dir);
+    struct stat info;
+    if (skip_id_ && ::fstat(fd, &info) == 0 && std::pair(info.st_dev, info.st_ino) == *skip_id_) {
+      ::closedir(dir);
+      return Listing::kSkipped;
+    }
+    std::vector<std::pair<std::string, unsigned char>> named;
+    for (;;) {
+      errno = 0;  // readdir tells an error from the end only by errno
+      const struct dirent* entry = ::readdir(dir);
+      if (entry == nullptr) break;
+      const std::string_view name = entry->d_name;
+      if (name != "." && name != "..") named.emplace_back(name, entry->d_type);
+    }
+    if (errno != 0) {
+      ::closedir(dir);
+      return Listing::kUnlisted;
+    }
+    std::sort(named.begin(), named.end());
+    for (const auto& [name, listed_type] : named) {
+      unsigned char type = listed_type;
+      if (type == DT_UNKNOWN) {
+        if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone
+        type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISLNK(info.st_mode) ? DT_LNK : DT_REG;
+      }
+      if (type == DT_DIR) {
+        if (name.front() != '.') listed.push_back({name, true, {}});
+        continue;
+      }
+      // A link to a folder is not followed; one to a file counts as the
+      // file (and one to nothing as an unreadable source).
+      if (!Registered(name, options_)) continue;
+      const bool ok = ::fstatat(fd, name.c_str(), &info, 0) == 0;
+      if (type == DT_LNK && ok && S_ISDIR(info.st_mode)) continue;
+      struct stat own;
+      if (!ok && ::fstatat(fd, name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone
+      Listed entry{name, false, {}};
+      TakeStatus(ok, info, entry.file);
+      listed.push_back(std::move(entry));
+    }
+    ::closedir(dir);
+    return Listing::kListed;
+#endif
   }
 
- private:
   const Options& options_;
   SourceTree& tree_;
   fs::path skip_;
+#ifndef _WIN32
+  std::optional<std::pair<dev_t, ino_t>> skip_id_;  // the folder skip_ names
+#endif
 };
 
 }  // namespace
