@@ -73,9 +73,13 @@ bool ReadNumber(std::string_view text, Number& value, int base = 10) {
   return error == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
+// Whether `c` is written percent-encoded: '%' and the control characters
+// tab, line feed and carriage return (all below '&').
+bool NeedsEscape(char c) { return c <= '%' && (c == '%' || c == '\t' || c == '\n' || c == '\r'); }
+
 void AppendField(std::string_view field, std::string& out) {
   out.push_back('\t');
-  if (field.find_first_of("%\t\n\r") == field.npos) {
+  if (std::none_of(field.begin(), field.end(), NeedsEscape)) {
     out.append(field);
   } else {
     out.append(Escaped(field));
@@ -86,8 +90,8 @@ void AppendField(std::string_view field, std::string& out) {
 template <typename Number>
 void AppendNumber(Number number, std::string& out) {
   char digits[24];
-  const auto result = std::to_chars(digits, digits + sizeof digits, number);
-  out.push_back('\t');
+  digits[0] = '\t';
+  const auto result = std::to_chars(digits + 1, digits + sizeof digits, number);
   out.append(digits, result.ptr);
 }
 
@@ -253,25 +257,31 @@ class LineReader {
     if (start_ >= text_.size()) return false;
     const size_t end = text_.find('\n', start_);
     if (end == text_.npos) return Fail();  // each line ends in a line break
-    const std::string_view line = text_.substr(start_, end - start_);
+    const char* const line = text_.data() + start_;
+    const size_t length = end - start_;
     start_ = end + 1;
-    size_t tab = line.find('\t');
-    kind_ = line.substr(0, tab);
+    // One pass over the line for its tabs and for the '%' that only an
+    // escaped field holds.
     count_ = 0;
-    while (tab != line.npos) {
-      if (count_ == kMostFields) return Fail();
-      const size_t next = line.find('\t', tab + 1);
-      std::string_view raw = line.substr(tab + 1, next == line.npos ? line.npos : next - tab - 1);
-      if (raw.find('%') != raw.npos) {
-        std::optional<std::string> plain = Unescaped(raw);
-        if (!plain) return Fail();
-        decoded_[count_] = std::move(*plain);
-        raw = decoded_[count_];
+    bool field = false;  // past the kind
+    size_t from = 0;
+    bool escaped = false;
+    for (size_t i = 0;; ++i) {
+      if (i < length && line[i] != '\t') {
+        escaped = escaped || line[i] == '%';
+        continue;
       }
-      fields_[count_++] = raw;
-      tab = next;
+      const std::string_view text(line + from, i - from);
+      if (!field) {
+        kind_ = text;
+        field = true;
+      } else if (!Take(text, escaped)) {
+        return Fail();
+      }
+      if (i == length) return true;
+      from = i + 1;
+      escaped = false;
     }
-    return true;
   }
 
   bool broken() const { return broken_; }
@@ -284,6 +294,19 @@ class LineReader {
   bool Fail() {
     broken_ = true;
     return false;
+  }
+
+  // The next field, unescaped when it holds a '%'.
+  bool Take(std::string_view raw, bool escaped) {
+    if (count_ == kMostFields) return false;
+    if (escaped) {
+      std::optional<std::string> plain = Unescaped(raw);
+      if (!plain) return false;
+      decoded_[count_] = std::move(*plain);
+      raw = decoded_[count_];
+    }
+    fields_[count_++] = raw;
+    return true;
   }
 
   std::string_view text_;
@@ -358,6 +381,9 @@ std::optional<Manifest> ParseManifest(std::string_view text) {
   const bool earlier = first == kSecondFormat || first == kFirstFormat;
   if (first != kFirstLine && !earlier) return std::nullopt;
   Manifest manifest;
+  // About one entry a line in the current format.
+  if (!earlier)
+    manifest.entries.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
   LineReader line(text.substr(head + 1));
   while (line.Next()) {
     const std::string_view kind = line.kind();

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -490,16 +491,21 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   const Options& options = request.options;
   const fs::path folder = fs::absolute(NativePath(request.output_dir)).lexically_normal();
 
+  // The walk changes nothing: it goes on beside the reading of the
+  // folder's manifest, and is of no use when the folder is refused.
+  std::future<SourceTree> walk = std::async(
+      std::launch::async, [&] { return WalkSourceTree(request.paths, options, Utf8Path(folder)); });
   std::optional<Manifest> manifest;
   std::string problem;
-  if (!ClaimFolder(folder, manifest, problem)) {
+  const bool claimed = ClaimFolder(folder, manifest, problem);
+  const SourceTree tree = walk.get();
+  if (!claimed) {
     messages.Line(std::string(kProgram) + ": " + request.output_dir + " " + problem +
                   "; name a new or empty folder");
     return kExitUsage;
   }
   std::unique_ptr<CodePage> page_code_page = CodePage::OpenOrDefault(request.encoding);
 
-  const SourceTree tree = WalkSourceTree(request.paths, options, Utf8Path(folder));
   std::vector<ProjectProblem> unlisted_problems;
   for (const std::string& unlisted : tree.unlisted) {
     unlisted_problems.push_back({unlisted, kReasonUnlisted});
@@ -770,6 +776,8 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   // The project page and the manifest, from the summaries.
   Manifest final_manifest;
   final_manifest.options = request.options_text;
+  final_manifest.entries.reserve(outcomes.size());
+  page.files.reserve(outcomes.size());
   // The summaries are moved into the page and, once it is written, on into
   // the manifest: for each manifest entry, its summary's place in
   // page.files (or kNoSummary).

@@ -213,14 +213,15 @@ class Walker {
       return Listing::kUnlisted;
     }
     std::sort(named.begin(), named.end());
-    for (const auto& [name, listed_type] : named) {
+    listed.reserve(named.size());
+    for (auto& [name, listed_type] : named) {
       unsigned char type = listed_type;
       if (type == DT_UNKNOWN) {
         if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone
         type = S_ISDIR(info.st_mode) ? DT_DIR : S_ISLNK(info.st_mode) ? DT_LNK : DT_REG;
       }
       if (type == DT_DIR) {
-        if (name.front() != '.') listed.push_back({name, true, {}});
+        if (name.front() != '.') listed.push_back({std::move(name), true, {}});
         continue;
       }
       // A link to a folder is not followed; one to a file counts as the
@@ -230,7 +231,7 @@ class Walker {
       if (type == DT_LNK && ok && S_ISDIR(info.st_mode)) continue;
       struct stat own;
       if (!ok && ::fstatat(fd, name.c_str(), &own, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone
-      Listed entry{name, false, {}};
+      Listed entry{std::move(name), false, {}};
       TakeStatus(ok, info, entry.file);
       listed.push_back(std::move(entry));
     }
