@@ -77,13 +77,15 @@ class LineDecorator {
   int depth_ = 0;
   PrefixBuilder prefixes_;
   FunctionDetector functions_;
+  std::string code_;  // the line without its comment
   std::string prefix_;
   std::string report_line_;
   std::string pending_anchor_;
 };
 
 void LineDecorator::Decorate(size_t n, Feedback& feedback) {
-  const std::string code = StripComments(lines_[n - 1], comment_);
+  StripComments(lines_[n - 1], comment_, code_);
+  const std::string_view code = code_;
   feedback.LetEventsRun();
   UpdateConditional(code, symbol_, conditional_);
   const LineKind kind = ClassifyLine(code, conditional_, depth_);

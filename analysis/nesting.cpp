@@ -4,11 +4,12 @@
 
 #include "analysis/scanning.h"
 #include "analysis/text_rules.h"
+#include "platform/byte_search.h"
 
 namespace brenok {
 
 void UpdateConditional(std::string_view code, std::string_view symbol, ConditionalState& state) {
-  if (code.find('#') == std::string_view::npos) return;  // no directive at all
+  if (FindByte(code, '#') == std::string_view::npos) return;  // no directive at all
   if (FindUnquoted(code, "#ifdef") > 0 && !state.InConditional) {
     state.InConditional = true;
     if (FindUnquoted(code, symbol) > 0) {
@@ -71,7 +72,7 @@ LineKind ClassifyLine(std::string_view code, const ConditionalState& state, int&
 }
 
 bool IsDirectiveLine(std::string_view code) {
-  if (code.find('#') == std::string_view::npos) return false;
+  if (FindByte(code, '#') == std::string_view::npos) return false;
   for (std::string_view word : {"#ifdef", "#ifndef", "#else", "#endif"}) {
     if (FindUnquoted(code, word) > 0) return true;
   }

@@ -1,20 +1,21 @@
 #include "analysis/scanning.h"
 
 #include "platform/ascii_text.h"
+#include "platform/byte_search.h"
 
 namespace brenok {
 
 size_t FindPlain(std::string_view s, std::string_view p) {
-  size_t at = s.find(p);
+  size_t at = FindBytes(s, p);
   return at == std::string_view::npos ? 0 : at + 1;
 }
 
 size_t FindUnquoted(std::string_view s, std::string_view p) {
-  const size_t first = s.find(p);
+  const size_t first = FindBytes(s, p);
   if (first == std::string_view::npos) return 0;
   // With no quote before the first occurrence, that occurrence stands
   // outside every literal (most lines take this way).
-  if (p.empty() || (p[0] != '"' && s.substr(0, first).find('"') == std::string_view::npos)) {
+  if (p.empty() || (p[0] != '"' && FindByte(s.substr(0, first), '"') == std::string_view::npos)) {
     return first + 1;
   }
   const size_t n = s.size();
@@ -36,42 +37,61 @@ size_t FindUnquoted(std::string_view s, std::string_view p) {
 }
 
 std::string StripComments(std::string_view s, CommentState& state) {
+  std::string code;
+  StripComments(s, state, code);
+  return code;
+}
+
+void StripComments(std::string_view s, CommentState& state, std::string& code) {
   state.CommentLead = state.BlockOpen;
   const std::string_view trimmed = TrimBlanks(s);
-  auto before = [&](size_t k) { return std::string(s.substr(0, k - 1)); };
-  auto from = [&](size_t k) {
-    return k - 1 < s.size() ? std::string(s.substr(k - 1)) : std::string();
-  };
+  auto before = [&](size_t k) { return s.substr(0, k - 1); };
+  auto from = [&](size_t k) { return k - 1 < s.size() ? s.substr(k - 1) : std::string_view(); };
+  code.clear();
 
   if (!state.BlockOpen) {
-    if (s.find('/') == std::string_view::npos) return std::string(s);  // no comment can start
+    if (FindByte(s, '/') == std::string_view::npos) {  // no comment can start
+      code.assign(s);
+      return;
+    }
     const size_t line = FindUnquoted(s, "//");
     const size_t block = FindUnquoted(s, "/*");
     if (line > 0 && !(block > 0 && block < line)) {
       if (trimmed.starts_with("//")) {
         state.CommentLead = true;
-        return {};
+        return;
       }
-      return before(line);
+      code.assign(before(line));
+      return;
     }
-    if (block == 0) return std::string(s);
+    if (block == 0) {
+      code.assign(s);
+      return;
+    }
     const size_t end = FindUnquoted(s, "*/");
     if (trimmed.starts_with("/*")) {
-      if (end > 0) return trimmed.ends_with("*/") ? std::string() : from(end + 2);
+      if (end > 0) {
+        if (!trimmed.ends_with("*/")) code.assign(from(end + 2));
+        return;
+      }
       state.BlockOpen = true;
-      return {};
+      return;
     }
-    if (end > 0) return trimmed.ends_with("*/") ? before(block) : before(block) + from(end + 2);
+    code.assign(before(block));
+    if (end > 0) {
+      if (!trimmed.ends_with("*/")) code.append(from(end + 2));
+      return;
+    }
     state.BlockOpen = true;
-    return before(block);
+    return;
   }
 
   const size_t end = FindUnquoted(s, "*/");
-  if (end == 0) return {};
+  if (end == 0) return;
   const size_t line = FindPlain(s, "//");
-  if (line > 0 && line < end) return {};  // "//" before "*/": the block stays open
+  if (line > 0 && line < end) return;  // "//" before "*/": the block stays open
   state.BlockOpen = false;
-  return trimmed.ends_with("*/") ? std::string() : from(end + 2);
+  if (!trimmed.ends_with("*/")) code.assign(from(end + 2));
 }
 
 BraceBalanceResult BraceBalance(std::string_view s) {

@@ -34,6 +34,9 @@ size_t FindPlain(std::string_view s, std::string_view p);
 // "/* */" block, which may have opened on an earlier line). Reads and
 // updates `state`.
 std::string StripComments(std::string_view s, CommentState& state);
+// The same, into `code` (which it replaces): the analysis strips every line
+// into one kept string instead of a new one per line.
+void StripComments(std::string_view s, CommentState& state, std::string& code);
 
 // What the braces outside double-quoted literals say (a quote flips the
 // literal, no escapes): kNoBrace, kBalancedCloseFirst (as many "{" as "}",

@@ -7,6 +7,7 @@
 
 #include "analysis/options.h"
 #include "analysis/scanning.h"
+#include "platform/byte_search.h"
 
 namespace brenok {
 
@@ -47,6 +48,8 @@ bool ReadAllBytes(ByteSource& source, std::string& bytes) {
 
 namespace {
 
+constexpr std::string_view kNulOrCr("\0\r", 2);
+
 // Turns the stored bytes of each line into a source line.
 class LineMaker {
  public:
@@ -57,35 +60,50 @@ class LineMaker {
         feedback_(feedback),
         text_(text) {}
 
-  void Finish(std::string& raw) {
-    if (size_t nul = raw.find('\0'); nul != std::string::npos) raw.resize(nul);
+  // `raw` is the stored bytes of the line, with its line end when it has one.
+  void Finish(std::string_view raw) {
+    // One search for the rare bytes: a NUL ends the line's text, and a CR
+    // before the line end is no text read.
+    bool inner_cr = false;
+    if (const size_t rare = FindAnyByte(raw, kNulOrCr); rare != std::string_view::npos) {
+      if (size_t nul = FindByte(raw, '\0', rare); nul != std::string_view::npos) {
+        raw = raw.substr(0, nul);
+      }
+      inner_cr = true;
+    }
     // Line ends do not count as text read; most lines end in LF or CR LF only.
     std::string_view text = raw;
     if (text.ends_with('\n')) text.remove_suffix(1);
     if (text.ends_with('\r')) text.remove_suffix(1);
-    consumed_ += text.size() - static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
+    consumed_ += text.size();
+    if (inner_cr) consumed_ -= static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
     decoded_.clear();
     text_.undecodable_bytes += code_page_.Decode(raw, decoded_);
-    if (decoded_.find('\r') != std::string::npos || decoded_.find('\n') != std::string::npos) {
-      std::erase_if(decoded_, [](char c) { return c == '\r' || c == '\n'; });
-    }
     if (length_ > 0) {
       feedback_.ProgressBand(
           kBandRed, std::min(1.0, static_cast<double>(consumed_) / static_cast<double>(length_)));
     }
     feedback_.LetEventsRun();
 
+    // No CR or LF stays in the line, and tabs become spaces: the line end
+    // goes first, then one search for the rest (rare).
+    if (decoded_.ends_with('\n')) decoded_.pop_back();
+    if (decoded_.ends_with('\r')) decoded_.pop_back();
     std::string_view line = decoded_;
-    if (decoded_.find('\t') != std::string::npos) {
-      expanded_.clear();
-      for (char c : decoded_) {
-        if (c == '\t') {
-          expanded_.append(tab_, ' ');
-        } else {
-          expanded_.push_back(c);
+    if (FindAnyByte(decoded_, "\r\n\t") != std::string_view::npos) {
+      std::erase_if(decoded_, [](char c) { return c == '\r' || c == '\n'; });
+      line = decoded_;
+      if (FindByte(decoded_, '\t') != std::string_view::npos) {
+        expanded_.clear();
+        for (char c : decoded_) {
+          if (c == '\t') {
+            expanded_.append(tab_, ' ');
+          } else {
+            expanded_.push_back(c);
+          }
         }
+        line = expanded_;
       }
-      line = expanded_;
     }
     text_.lines.Append(line);
 
@@ -129,15 +147,21 @@ bool ReadSourceLines(ByteSource& source, int tab, CodePage& code_page, Feedback&
     }
     in_line = true;
     const char* start = buffer.get() + at;
-    const void* lf = std::memchr(start, '\n', available - at);
-    const size_t end = lf != nullptr
-                           ? static_cast<size_t>(static_cast<const char*>(lf) - buffer.get()) + 1
-                           : available;
+    const size_t lf = FindByte(std::string_view(start, available - at), '\n');
+    const bool line_ends = lf != std::string_view::npos;
+    const size_t end = line_ends ? at + lf + 1 : available;
+    if (line_ends && raw.empty()) {
+      // The whole line is in the buffer: it is made from there.
+      maker.Finish(std::string_view(start, std::min(end - at, kLineBufferSize)));
+      at = end;
+      in_line = false;
+      continue;
+    }
     if (raw.size() < kLineBufferSize) {
       raw.append(start, std::min(end - at, kLineBufferSize - raw.size()));
     }
     at = end;
-    if (lf != nullptr) {
+    if (line_ends) {
       maker.Finish(raw);
       raw.clear();
       in_line = false;

@@ -1,5 +1,7 @@
 #include "foldview/block_ids.h"
 
+#include "platform/byte_search.h"
+
 namespace brenok {
 namespace {
 
@@ -17,7 +19,7 @@ void AppendHexGroup(int32_t value, std::string& out) {
 }  // namespace
 
 int ReadBlockDepth(std::string_view report_line) {
-  const size_t mark = report_line.find(kDepthMark);
+  const size_t mark = FindBytes(report_line, kDepthMark);
   if (mark == std::string_view::npos) return 0;
   const std::string_view field = report_line.substr(mark + kDepthMark.size(), 2);
   size_t i = 0;
@@ -43,9 +45,9 @@ int BlockNumbering::Next(std::string_view report_line, std::string& id) {
   const int depth = ReadBlockDepth(report_line);
   if (depth <= 0) return 0;
 
-  if (report_line.find(kOpenCorner) != std::string_view::npos) {
+  if (FindBytes(report_line, kOpenCorner) != std::string_view::npos) {
     Bump(depth);
-  } else if (report_line.find(kCloseCorner) != std::string_view::npos) {
+  } else if (FindBytes(report_line, kCloseCorner) != std::string_view::npos) {
     Bump(depth);
     Clear(depth + 1);
   } else {

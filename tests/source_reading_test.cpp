@@ -56,6 +56,27 @@ TEST(ReadSourceLines, KeepsTheFirst1001BytesOfALine) {
             (Lines{std::string(1001, 'z'), "next"}));
 }
 
+TEST(ReadSourceLines, LinesAcrossTheReadPiecesAreWholeLines) {
+  // Lines of every length up to past the limit, some with a CR LF, an inner
+  // CR or a NUL, until the text is several read pieces (64 KiB) long: many
+  // lines then begin in one piece and end in the next.
+  std::string bytes;
+  Lines expected;
+  for (size_t n = 0; bytes.size() < 300'000; n = (n + 37) % 1300) {
+    std::string line(n, static_cast<char>('a' + n % 26));
+    if (n % 5 == 1) line += '\r';
+    if (n % 7 == 2 && n > 3) line[n / 2] = '\0';
+    if (n % 11 == 3 && n > 3) line[1] = '\r';
+    line += '\n';
+    bytes += line;
+    // The first 1001 bytes, up to a NUL, without CR and LF.
+    std::string kept = line.substr(0, std::min(line.find('\0'), size_t{1001}));
+    std::erase_if(kept, [](char c) { return c == '\r' || c == '\n'; });
+    expected.push_back(kept);
+  }
+  EXPECT_EQ(ReadBytes(bytes).lines, expected);
+}
+
 TEST(ReadSourceLines, ShiftJisCutByTheLimitDecodesAsReplacement) {
   // 1000 ASCII bytes, then "あ" (0x82 0xA0) whose second byte falls beyond
   // the buffer: the cut lead byte becomes U+FFFD.
