@@ -433,9 +433,13 @@ size_t ReadFunctions(const fs::path& folder, std::vector<Outcome>& outcomes) {
         lists = ParseFunctionLists(text.bytes());
       }
     }
-    const auto found = lists ? lists->find(outcome.functions_hash) : decltype(lists->end())();
-    if (lists && found != lists->end() && found->second.size() == outcome.function_count) {
-      outcome.summary.functions = found->second;
+    const std::vector<ProjectFunction>* list = nullptr;
+    if (lists) {
+      const auto found = lists->find(outcome.functions_hash);
+      if (found != lists->end()) list = &found->second;
+    }
+    if (list && list->size() == outcome.function_count) {
+      outcome.summary.functions = *list;
       outcome.functions_read = true;
     } else {
       outcome.state = Outcome::State::kPending;

@@ -49,9 +49,10 @@ class ReadBuffer {
 };
 
 // Reads the whole of the regular file at `path` (UTF-8) into `buffer`, as
-// OpenFileForReading opens it: with one read of the file's size where the
-// system allows, straight into the buffer. False (and the buffer empty)
-// when the file cannot be opened, is not a regular file, or a read fails.
+// OpenFileForReading opens it (never waiting on a FIFO): on POSIX with one
+// read of the file's size straight into the buffer and one more that finds
+// its end. False (and the buffer empty) when the file cannot be opened, is
+// not a regular file, or a read fails.
 bool ReadRegularFile(const std::string& path, ReadBuffer& buffer);
 
 }  // namespace brenok
