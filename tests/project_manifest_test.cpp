@@ -277,6 +277,31 @@ TEST(ProjectManifest, HashChangesOfTwoWordsOfALaneDoNotCancel) {
   }
 }
 
+// The hashes are kept in manifests: another value for the same bytes makes
+// every report of every folder be written anew once. (Change them only
+// with the hash itself.)
+TEST(ProjectManifest, HashValuesStayWhatManifestsHold) {
+  const auto pattern = [](size_t size) {
+    std::string bytes(size, '\0');
+    uint32_t x = 12345;
+    for (char& c : bytes) {
+      x = x * 1103515245u + 12345u;
+      c = static_cast<char>(x >> 24);
+    }
+    return bytes;
+  };
+  const struct {
+    size_t size;
+    uint64_t hash;
+  } cases[] = {
+      {0, 0x8fda751d447eb4b3ull},    {1, 0xc2dd12c28e715894ull},      {7, 0x0397b7a155146f58ull},
+      {8, 0xa5d93e8a35d1a10cull},    {63, 0xe72811b3ccec6aa7ull},     {64, 0xeb2b9db458f363f1ull},
+      {65, 0x96271ae4337b1055ull},   {127, 0x0e6b2fb76242e0abull},    {128, 0x0c17f4fc8d707274ull},
+      {1000, 0xad8316cc5b350987ull}, {100000, 0xeda2062f593c51c4ull},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ContentHash(pattern(c.size)), c.hash) << c.size;
+}
+
 // The hash of text given in pieces is the hash of the text, wherever it is
 // cut: in a block, at its end, in the words or the tail after the blocks,
 // into empty pieces, and into pieces of one byte.
