@@ -305,22 +305,33 @@ function noteSkipped(e) {
   }
 }
 
-// Gives each run out of sight whose shown lines changed the height of
-// those lines. A run in sight needs none: the browser keeps the height a run
-// had when it was last drawn. For the same reason a run out of sight that
-// was drawn before is set aside (hidden) for two frames, which makes the
-// browser forget the height it kept.
+// Gives each run whose shown lines changed the height of those lines, which
+// the browser uses while the run is out of sight (a run in sight is as high
+// as what it draws). A run out of sight that was drawn before is also set
+// aside (hidden) for two frames, which makes the browser forget the height
+// it kept from that drawing. Out of sight is where the run stands now, or
+// what the browser last told where it cannot be asked: its word that a run
+// left or entered the view can come a frame after the view moved.
 function updateRuns() {
   var list = new Array();
+  var away = new Array();
+  var view = window.innerHeight || document.documentElement.clientHeight;
+  // Where the runs stand is read before any is changed: one layout.
+  for (var k = 0; k < changedRuns.length; k++) {
+    var r = changedRuns[k];
+    away[k] = runSkipped[r];
+    if (runDrawn[r] && runs[r].getBoundingClientRect) {
+      var box = runs[r].getBoundingClientRect();
+      away[k] = box.bottom <= 0 || box.top >= view;
+    }
+  }
   for (var k = 0; k < changedRuns.length; k++) {
     var r = changedRuns[k];
     runChanged[r] = false;
-    if (runSkipped[r]) {
-      runs[r].style.containIntrinsicHeight = (runShown[r] * lineHeight) + "px";
-      if (runDrawn[r] && runs[r].style.contentVisibility != "hidden") {
-        runs[r].style.contentVisibility = "hidden";
-        list[list.length] = r;
-      }
+    runs[r].style.containIntrinsicHeight = (runShown[r] * lineHeight) + "px";
+    if (away[k] && runDrawn[r] && runs[r].style.contentVisibility != "hidden") {
+      runs[r].style.contentVisibility = "hidden";
+      list[list.length] = r;
     }
   }
   changedRuns = new Array();

@@ -365,8 +365,17 @@ test('a link into a closed block opens the blocks around its line', async () => 
 async function followIndexLink(page, name) {
   const menu = page.frame({ name: 'menu' });
   const main = page.frame({ name: 'main' });
+  // The line the frame showed before: the click has taken effect once
+  // another one is the target.
+  const before = await main.evaluate(() => {
+    const target = document.querySelector(':target');
+    return target ? target.getAttribute('name') : null;
+  });
   await menu.locator('a', { hasText: new RegExp(`\\b${name}$`) }).click();
-  await main.waitForFunction(() => document.querySelector(':target') !== null);
+  await main.waitForFunction((previous) => {
+    const target = document.querySelector(':target');
+    return target !== null && target.getAttribute('name') !== previous;
+  }, before);
   return main.evaluate(() => {
     const target = document.querySelector(':target');
     return {
