@@ -233,6 +233,7 @@ std::string FormatManifest(const Manifest& manifest) {
     AppendNumber(summary.deepest, out);
     AppendNumber(entry.function_count, out);
     AppendHash(entry.functions_hash, out);
+    AppendHash(entry.stamp, out);
     AppendField(entry.source_path, out);
     for (const std::string& page : entry.pages) AppendField(page, out);
     out.push_back('\n');
@@ -331,20 +332,20 @@ bool ReadFunction(const LineReader& line, ProjectFunction& function) {
 }
 
 // A file line of the current format: size, time, hash, language, lines,
-// deepest nesting, the functions' number and hash, the source path, then
-// its pages.
+// deepest nesting, the functions' number and hash, the change stamp, the
+// source path, then its pages.
 bool ReadFileLine(const LineReader& line, ManifestEntry& entry) {
-  if (line.count() < 9) return false;
+  if (line.count() < 10) return false;
   FileSummary& summary = entry.summary;
   if (!ReadNumber(line[0], entry.size) || !ReadNumber(line[1], entry.modified) ||
       !ReadNumber(line[2], entry.hash, 16) || !ReadNumber(line[4], summary.lines) ||
       !ReadNumber(line[5], summary.deepest) || !ReadNumber(line[6], entry.function_count) ||
-      !ReadNumber(line[7], entry.functions_hash, 16)) {
+      !ReadNumber(line[7], entry.functions_hash, 16) || !ReadNumber(line[8], entry.stamp, 16)) {
     return false;
   }
   summary.language = line.Text(3);
-  entry.source_path = line.Text(8);
-  for (size_t i = 9; i < line.count(); ++i) {
+  entry.source_path = line.Text(9);
+  for (size_t i = 10; i < line.count(); ++i) {
     if (!IsInsideFolder(line[i])) return false;
     entry.pages.push_back(line.Text(i));
   }

@@ -32,6 +32,11 @@ struct ManifestEntry {
   uint64_t size = 0;
   int64_t modified = 0;
   uint64_t hash = 0;
+  // The source's change stamp (TreeFile::stamp) when it had stood unchanged
+  // for a while before the run that took its hash: a source with the same
+  // stamp, size and time still has that content, and an update keeps its
+  // report without reading it. 0: the source is read and hashed again.
+  uint64_t stamp = 0;
   // False for a report that was begun but not finished: its pages are
   // brenok's, its record is not to be trusted.
   bool complete = true;

@@ -492,6 +492,10 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   FileSystem& files = *environment.files;
   Clock& clock = *environment.clock;
   const uint32_t started = clock.TickCount();
+  // Sources whose status changed before this time are settled (see
+  // ManifestEntry::stamp).
+  const int64_t settled_before =
+      (fs::file_time_type::clock::now() - environment.settled_after).time_since_epoch().count();
   const Options& options = request.options;
   const fs::path folder = fs::absolute(NativePath(request.output_dir)).lexically_normal();
 
@@ -667,24 +671,35 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
       const TreeFile& file = tree.files[i];
       if (outcome.state == Outcome::State::kPending) {
         Guarded(feedback, "project report file", [&] {
+          ManifestEntry* before = outcome.previous;
+          const bool keepable =
+              before && !outcome.reanalyse && before->complete && before->modified == file.modified;
+          const auto keep = [&] {
+            // Each earlier record is reused by one source only.
+            outcome.hash = before->hash;
+            outcome.summary = std::move(before->summary);
+            outcome.function_count = before->function_count;
+            outcome.functions_hash = before->functions_hash;
+            outcome.functions_read = before->functions_read;
+            outcome.state = Outcome::State::kKept;
+          };
+          // Not written since its content was hashed: the content is the
+          // recorded one, and is not read again.
+          if (keepable && before->stamp != 0 && before->stamp == file.stamp &&
+              before->size == file.size && pages_there.All(before->pages)) {
+            keep();
+            return;
+          }
           if (!ReadRegularFile(file.source_path, buffer)) {
             outcome.state = Outcome::State::kUnreadable;
             return;
           }
           const std::string_view bytes = buffer.bytes();
           outcome.hash = ContentHash(bytes);
-          ManifestEntry* before = outcome.previous;
-          if (before && !outcome.reanalyse && before->complete && before->size == bytes.size() &&
-              before->modified == file.modified && before->hash == outcome.hash) {
-            if (pages_there.All(before->pages)) {
-              // Each earlier record is reused by one source only.
-              outcome.summary = std::move(before->summary);
-              outcome.function_count = before->function_count;
-              outcome.functions_hash = before->functions_hash;
-              outcome.functions_read = before->functions_read;
-              outcome.state = Outcome::State::kKept;
-              return;
-            }
+          if (keepable && before->size == bytes.size() && before->hash == outcome.hash &&
+              pages_there.All(before->pages)) {
+            keep();
+            return;
           }
           if (before) RemovePages(files, folder, before->pages, false);
           if (AnalyseSourceBytes(bytes, file.source_path, PlainFor(options.Out), options,
@@ -838,6 +853,12 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
       entry.modified = file.modified;
       entry.hash = outcome.hash;
       entry.complete = reason == nullptr;
+      // A source changed shortly before the run could still be written
+      // within the tick of its status-change time: its stamp is not kept,
+      // and the next update reads it.
+      if (entry.complete && file.changed != 0 && file.changed < settled_before) {
+        entry.stamp = file.stamp;
+      }
       entry.pages = std::move(outcome.pages);
       entry.function_count = outcome.function_count;
       entry.functions_hash = outcome.functions_hash;

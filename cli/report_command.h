@@ -1,6 +1,7 @@
 #ifndef BRENOK_CLI_REPORT_COMMAND_H_
 #define BRENOK_CLI_REPORT_COMMAND_H_
 
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -14,6 +15,9 @@
 namespace brenok {
 
 // The streams and facts of the environment that brenok-report runs in.
+// See CommandEnvironment::settled_after.
+inline constexpr std::chrono::seconds kSettledAfter{10};
+
 struct CommandEnvironment {
   std::FILE* in = stdin;  // the source of the file argument "-"
   std::FILE* out = stdout;
@@ -28,6 +32,11 @@ struct CommandEnvironment {
   // The largest report made; a file whose report would pass it is listed
   // with the reason "report too large".
   size_t max_report_bytes = kMaxReportBytes;
+  // How long before a project report's run a source must have been
+  // written last for its record to spare the next update from reading it:
+  // longer than the ticks of any file system's times, and than the clocks
+  // of a file server and this machine may differ.
+  std::chrono::seconds settled_after = kSettledAfter;
 };
 
 // Exit statuses.

@@ -51,14 +51,26 @@ bool Registered(const std::string& name, const Options& options) {
 }
 
 #ifndef _WIN32
-// The file time of `info` counted as fs::last_write_time counts it, so that
-// manifests stay comparable.
-int64_t ModifiedOf(const struct stat& info) {
-  const auto since =
-      std::chrono::seconds(info.st_mtim.tv_sec) + std::chrono::nanoseconds(info.st_mtim.tv_nsec);
+// A file time counted as fs::last_write_time counts it, so that manifests
+// stay comparable.
+int64_t FileTimeOf(const struct timespec& at) {
+  const auto since = std::chrono::seconds(at.tv_sec) + std::chrono::nanoseconds(at.tv_nsec);
   const fs::file_time_type time =
       std::chrono::file_clock::from_sys(std::chrono::sys_time<std::chrono::nanoseconds>(since));
   return static_cast<int64_t>(time.time_since_epoch().count());
+}
+
+// The change stamp of TreeFile: the status-change time, device and file
+// number mixed into 64 bits; never 0.
+uint64_t StampOf(const struct stat& info) {
+  uint64_t stamp = 0x9E3779B97F4A7C15u;
+  for (const uint64_t part :
+       {static_cast<uint64_t>(info.st_ctim.tv_sec), static_cast<uint64_t>(info.st_ctim.tv_nsec),
+        static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)}) {
+    stamp = (stamp ^ part) * 0xFF51AFD7ED558CCDu;
+    stamp ^= stamp >> 32;
+  }
+  return stamp == 0 ? 1 : stamp;
 }
 
 // The entry of a file from its status (links followed), when it has one.
@@ -66,7 +78,9 @@ void TakeStatus(bool ok, const struct stat& info, TreeFile& file) {
   file.regular = ok && S_ISREG(info.st_mode);
   if (file.regular) {
     file.size = static_cast<uint64_t>(info.st_size);
-    file.modified = ModifiedOf(info);
+    file.modified = FileTimeOf(info.st_mtim);
+    file.changed = FileTimeOf(info.st_ctim);
+    file.stamp = StampOf(info);
   }
 }
 #endif

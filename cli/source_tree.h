@@ -27,6 +27,14 @@ struct TreeFile {
   bool refused = false;
   uint64_t size = 0;
   int64_t modified = 0;  // modification time, in the file system's ticks
+  // Where the system tells them (POSIX): the status-change time, in the
+  // same ticks, and a stamp that mixes it with the file's device and
+  // number. Every write to a file sets its status-change time, and no
+  // program can set it back, so a file whose stamp is the same has not been
+  // written since (but within the clock tick of the time itself). 0 where
+  // not known.
+  int64_t changed = 0;
+  uint64_t stamp = 0;
 };
 
 // The outcome of walking the arguments of a project report.

@@ -23,6 +23,7 @@ TEST(ProjectManifest, ReadsBackWhatItWrites) {
   entry.summary.deepest = 4;
   entry.function_count = 2;
   entry.functions_hash = 0x0123456789ABCDEFull;
+  entry.stamp = 0xFFFFFFFFFFFFFFFFull;
   manifest.entries.push_back(entry);
   entry.complete = false;
   entry.pages = {"b.c.txt"};
@@ -58,6 +59,7 @@ TEST(ProjectManifest, ReadsBackWhatItWrites) {
   EXPECT_EQ(first.summary.deepest, 4);
   EXPECT_EQ(first.function_count, 2u);
   EXPECT_EQ(first.functions_hash, 0x0123456789ABCDEFull);
+  EXPECT_EQ(first.stamp, 0xFFFFFFFFFFFFFFFFull);
   // Functions that are not there are still to be read; none need no reading.
   EXPECT_FALSE(first.functions_read);
   EXPECT_FALSE(read->entries[1].complete);
@@ -107,7 +109,7 @@ TEST(ProjectManifest, RefusesWhatIsNotOneOrPointsOutside) {
   const std::string head = "brenok project report 1\noptions\tx\n";
   const std::string file = "file\t1\t2\t3\tC\t4\t5\ta.c\ta.c\ta.c.htm\ta.c.htm\n";
   const std::string now = "brenok project report 3\noptions\tx\n";
-  const std::string line = "file\t1\t2\t3\tC\t4\t5\t0\t6\ta.c";
+  const std::string line = "file\t1\t2\t3\tC\t4\t5\t0\t6\t7\ta.c";
   for (const std::string& text : {
            std::string(),
            std::string("<html>\n"),
@@ -124,11 +126,12 @@ TEST(ProjectManifest, RefusesWhatIsNotOneOrPointsOutside) {
            head + file + "fn\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\n",
            head + file + "fn\tone\tmain\tint\t1\n",
            // The current format: pages on the file's line, no functions.
-           now + "file\t1\t2\t3\tC\t4\t5\t0\ta.c\n",  // a field short
+           now + "file\t1\t2\t3\tC\t4\t5\t0\t6\ta.c\n",  // a field short
            now + line + "\t../a.c.htm\n",
            now + line + "\ta.c.htm\t\n",
            now + line + "\ta.c.htm\nfn\t1\tmain\tint\t1\n",
-           now + line + "\nfile\t1\t2\t3\tC\t4\t5\tx\t6\ta.c\n",
+           now + line + "\nfile\t1\t2\t3\tC\t4\t5\tx\t6\t7\ta.c\n",
+           now + line + "\nfile\t1\t2\t3\tC\t4\t5\t0\t6\tzz\ta.c\n",  // no stamp
            now + line + "\npage\ta.c.htm\n",
            now + file,
        }) {

@@ -537,6 +537,47 @@ TEST(ProjectReport, TheManifestHoldsEachSourcesOwnSizeAndTime) {
                            std::string("odd name #1 ") + kJapanese + ".c", "link.c"}));
 }
 
+// An update reads a source again unless the source has not been written
+// since its content was hashed, which its change stamp tells: a change of
+// the same size whose modification time is set back is still seen. A
+// source written shortly before a run is read again by the next one.
+TEST(ProjectReport, ASourceWrittenAgainIsSeenWhateverItsSizeAndTime) {
+  SourceTreeFixture tree;
+  const fs::path out = tree.out("project");
+  const auto run = [&](std::chrono::seconds settled_after) {
+    return RunCommand({"--target", "www", "--output", out.string(), tree.root().string()}, false,
+                      false, nullptr, nullptr, "", kMaxReportBytes, settled_after);
+  };
+  const auto stamps = [&] {
+    const std::optional<Manifest> manifest =
+        ParseManifest(ReadFileBytes((out / kManifestName).string()));
+    std::vector<uint64_t> found;
+    if (manifest) {
+      for (const ManifestEntry& entry : manifest->entries) found.push_back(entry.stamp);
+    }
+    return found;
+  };
+  run(kSettledAfter);
+  EXPECT_EQ(stamps(), std::vector<uint64_t>(6, 0));
+  run(std::chrono::seconds(0));
+  const std::vector<uint64_t> settled = stamps();
+  ASSERT_EQ(settled.size(), 6u);
+  for (const uint64_t stamp : settled) EXPECT_NE(stamp, 0u);
+
+  const fs::path source = tree.root() / "src/main.c";
+  const fs::file_time_type time = fs::last_write_time(source);
+  std::string text = ReadFileBytes(source.string());
+  text.replace(text.find("helper(int x)"), 13, "HELPER(int x)");
+  WriteFileBytes(source.string(), text);
+  fs::last_write_time(source, time);
+  const CommandRun changed = run(std::chrono::seconds(0));
+  // link.c is a link to it.
+  EXPECT_NE(changed.err.find("(2 written, 4 kept)"), std::string::npos) << changed.err;
+  EXPECT_NE(ReadFileBytes((out / "src/main.c.htm").string()).find("HELPER"), std::string::npos);
+  const CommandRun unchanged = run(std::chrono::seconds(0));
+  EXPECT_NE(unchanged.err.find("(0 written, 6 kept)"), std::string::npos) << unchanged.err;
+}
+
 TEST(ProjectReport, SaysWhichFilesDidNotDecodeAndStillReportsThem) {
   TempDir base;
   const fs::path root = fs::path(base.path()) / "tree";

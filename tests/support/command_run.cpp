@@ -33,10 +33,11 @@ std::FILE* NewStream(const TempDir& folder, const std::string& name) {
 
 CommandRun RunCommand(const std::vector<std::string>& args, bool terminal, bool out_terminal,
                       FileSystem* file_system, std::FILE* out, const std::string& input,
-                      size_t max_report_bytes) {
+                      size_t max_report_bytes, std::chrono::seconds settled_after) {
   const std::unique_ptr<FileSystem> files = MakeSystemFileSystem();
   CommandEnvironment environment;
   environment.max_report_bytes = max_report_bytes;
+  environment.settled_after = settled_after;
   environment.files = file_system != nullptr ? file_system : files.get();
   const TempDir streams;
   environment.out = out != nullptr ? out : NewStream(streams, "out");

@@ -1,11 +1,13 @@
 #ifndef BRENOK_TESTS_SUPPORT_COMMAND_RUN_H_
 #define BRENOK_TESTS_SUPPORT_COMMAND_RUN_H_
 
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "analysis/analyser.h"
+#include "cli/report_command.h"
 #include "platform/file_system.h"
 
 namespace brenok::testing {
@@ -22,11 +24,13 @@ struct CommandRun {
 // output are taken for terminals; the clock moves a second at every look,
 // so that progress shows. Standard output goes to `out` when one is given
 // (and is then not caught). Standard input holds `input`; reports may take
-// `max_report_bytes`.
+// `max_report_bytes`; a project report takes sources as settled
+// `settled_after` their last change.
 CommandRun RunCommand(const std::vector<std::string>& args, bool terminal = false,
                       bool out_terminal = false, FileSystem* file_system = nullptr,
                       std::FILE* out = nullptr, const std::string& input = "",
-                      size_t max_report_bytes = kMaxReportBytes);
+                      size_t max_report_bytes = kMaxReportBytes,
+                      std::chrono::seconds settled_after = kSettledAfter);
 
 }  // namespace brenok::testing
 
