@@ -1,37 +1,37 @@
 #include "analysis/html_escape.h"
 
+#include "platform/byte_search.h"
+
 namespace brenok {
 namespace {
 
+// The entity of a character that has one.
+std::string_view EntityOf(char c) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '"':
+      return "&quot;";
+    default:  // the single quote, in attributes
+      return "&#39;";
+  }
+}
+
 void Append(std::string_view s, bool attribute, std::string& out) {
+  // The text between two characters that take an entity goes in whole.
+  const std::string_view special = attribute ? "&<>\"'" : "&<>\"";
   size_t start = 0;
-  for (size_t i = 0; i < s.size(); ++i) {
-    const char* entity;
-    switch (s[i]) {
-      case '&':
-        entity = "&amp;";
-        break;
-      case '<':
-        entity = "&lt;";
-        break;
-      case '>':
-        entity = "&gt;";
-        break;
-      case '"':
-        entity = "&quot;";
-        break;
-      case '\'':
-        if (!attribute) continue;
-        entity = "&#39;";
-        break;
-      default:
-        continue;
-    }
-    out.append(s, start, i - start);
-    out.append(entity);
+  for (size_t i = FindAnyByte(s, special); i != std::string_view::npos;
+       i = FindAnyByte(s, special, start)) {
+    out.append(s.substr(start, i - start));
+    out.append(EntityOf(s[i]));
     start = i + 1;
   }
-  out.append(s, start, s.size() - start);
+  out.append(s.substr(start));
 }
 
 }  // namespace

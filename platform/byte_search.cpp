@@ -101,22 +101,60 @@ size_t FindByte(const char* data, size_t size, char c, size_t from) {
       [c](char b) { return b == c; });
 }
 
-size_t FindAnyByte(const char* data, size_t size, std::string_view set, size_t from) {
-  if (set.size() > 4) return std::string_view(data, size).find_first_of(set, from);
-  // Four bytes to compare with, the first repeated where the set is shorter.
-  const char a = set[0];
-  const char b = set.size() > 1 ? set[1] : a;
-  const char c = set.size() > 2 ? set[2] : a;
-  const char d = set.size() > 3 ? set[3] : a;
-  const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
-  const __m128i vc = _mm_set1_epi8(c), vd = _mm_set1_epi8(d);
+// FindAnyByte for sets of up to `kSize` bytes (more than four: the
+// escaping of attributes): the set's first byte stands in for the missing
+// ones.
+template <size_t kSize>
+size_t FindAnyOf(const char* data, size_t size, std::string_view set, size_t from) {
+  char bytes[kSize];
+  __m128i wanted[kSize];
+  for (size_t k = 0; k < kSize; ++k) {
+    bytes[k] = k < set.size() ? set[k] : set[0];
+    wanted[k] = _mm_set1_epi8(bytes[k]);
+  }
   return FindFirst(
       data, size, from,
-      [=](__m128i block) {
-        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, va), _mm_cmpeq_epi8(block, vb)),
-                            _mm_or_si128(_mm_cmpeq_epi8(block, vc), _mm_cmpeq_epi8(block, vd)));
+      [&](__m128i block) {
+        __m128i any = _mm_cmpeq_epi8(block, wanted[0]);
+        for (size_t k = 1; k < kSize; ++k)
+          any = _mm_or_si128(any, _mm_cmpeq_epi8(block, wanted[k]));
+        return any;
       },
-      [=](char x) { return x == a || x == b || x == c || x == d; });
+      [&](char x) {
+        for (char b : bytes) {
+          if (x == b) return true;
+        }
+        return false;
+      });
+}
+
+size_t FindAnyByte(const char* data, size_t size, std::string_view set, size_t from) {
+  if (set.size() <= 4) {
+    // The common case, written out: four bytes to compare with, the first
+    // repeated where the set is shorter.
+    const char a = set[0];
+    const char b = set.size() > 1 ? set[1] : a;
+    const char c = set.size() > 2 ? set[2] : a;
+    const char d = set.size() > 3 ? set[3] : a;
+    const __m128i va = _mm_set1_epi8(a), vb = _mm_set1_epi8(b);
+    const __m128i vc = _mm_set1_epi8(c), vd = _mm_set1_epi8(d);
+    return FindFirst(
+        data, size, from,
+        [=](__m128i block) {
+          return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, va), _mm_cmpeq_epi8(block, vb)),
+                              _mm_or_si128(_mm_cmpeq_epi8(block, vc), _mm_cmpeq_epi8(block, vd)));
+        },
+        [=](char x) { return x == a || x == b || x == c || x == d; });
+  }
+  if (set.size() <= 8) return FindAnyOf<8>(data, size, set, from);
+  return std::string_view(data, size).find_first_of(set, from);
+}
+
+size_t FindNonAscii(const char* data, size_t size, size_t from) {
+  // The high bit of each byte is what the mask of a block is made of.
+  return FindFirst(
+      data, size, from, [](__m128i block) { return block; },
+      [](char x) { return static_cast<unsigned char>(x) >= 0x80; });
 }
 
 size_t FindBytes(const char* data, size_t n, std::string_view pattern, size_t from) {
@@ -161,6 +199,13 @@ size_t FindAnyByte(const char* data, size_t size, std::string_view set, size_t f
 
 size_t FindBytes(const char* data, size_t size, std::string_view pattern, size_t from) {
   return std::string_view(data, size).find(pattern, from);
+}
+
+size_t FindNonAscii(const char* data, size_t size, size_t from) {
+  for (size_t i = from; i < size; ++i) {
+    if (static_cast<unsigned char>(data[i]) >= 0x80) return i;
+  }
+  return std::string_view::npos;
 }
 
 #endif

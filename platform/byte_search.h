@@ -20,6 +20,7 @@ namespace byte_search_internal {
 size_t FindByte(const char* data, size_t size, char c, size_t from);
 size_t FindAnyByte(const char* data, size_t size, std::string_view set, size_t from);
 size_t FindBytes(const char* data, size_t size, std::string_view pattern, size_t from);
+size_t FindNonAscii(const char* data, size_t size, size_t from);
 }  // namespace byte_search_internal
 
 // The position of the first byte `c` of `s` at or after `from`, or npos.
@@ -30,7 +31,7 @@ inline size_t FindByte(std::string_view s, char c, size_t from = 0) {
 
 // The position of the first byte of `s` at or after `from` that is one of
 // the bytes of `set`, or npos: as std::string_view::find_first_of. Sets of
-// up to four bytes are searched 16 bytes at a time.
+// up to eight bytes are searched 16 bytes at a time.
 inline size_t FindAnyByte(std::string_view s, std::string_view set, size_t from = 0) {
   if (from >= s.size() || set.empty()) return std::string_view::npos;
   return byte_search_internal::FindAnyByte(s.data(), s.size(), set, from);
@@ -43,6 +44,13 @@ inline size_t FindBytes(std::string_view s, std::string_view pattern, size_t fro
   if (from > s.size() || pattern.size() > s.size() - from) return std::string_view::npos;
   if (pattern.size() <= 1) return pattern.empty() ? from : FindByte(s, pattern[0], from);
   return byte_search_internal::FindBytes(s.data(), s.size(), pattern, from);
+}
+
+// The position of the first byte of `s` at or after `from` that is not
+// ASCII (0x80 or above), or npos.
+inline size_t FindNonAscii(std::string_view s, size_t from = 0) {
+  if (from >= s.size()) return std::string_view::npos;
+  return byte_search_internal::FindNonAscii(s.data(), s.size(), from);
 }
 
 }  // namespace brenok

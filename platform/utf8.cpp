@@ -1,7 +1,9 @@
 #include "platform/utf8.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <cstring>
+
+#include "platform/byte_search.h"
 
 namespace brenok {
 namespace {
@@ -50,15 +52,8 @@ Utf8Character ReadUtf8(std::string_view s, size_t pos) {
 }
 
 size_t SkipAscii(std::string_view s, size_t pos) {
-  // Eight bytes at a time while no byte has its high bit set.
-  while (pos + 8 <= s.size()) {
-    uint64_t word;
-    std::memcpy(&word, s.data() + pos, 8);
-    if ((word & 0x8080808080808080ull) != 0) break;
-    pos += 8;
-  }
-  while (pos < s.size() && static_cast<uint8_t>(s[pos]) < 0x80) ++pos;
-  return pos;
+  const size_t other = FindNonAscii(s, pos);
+  return other == std::string_view::npos ? std::max(pos, s.size()) : other;
 }
 
 bool IsValidUtf8(std::string_view s) {

@@ -93,11 +93,34 @@ TEST(ByteSearch, FindsTheFirstByteOfASet) {
       {"0123456789abcdef0123456789abcdef\t", "\t\r\n\0"sv, 0, 32},
       {"0123456789abcdef0123456789abcdef", "\t\r\n\0"sv, 0, npos},
       {"x = a ? b : c;", "?:;,.", 0, 6},  // more than four bytes
+      {"<p class='x'>a & b</p>", "&<>\"'", 1, 9},
+      {"0123456789abcdef0123456789abcdef;", "!#$%&'();", 0, 32},
+      {"0123456789abcdef0123456789abcdef", "!#$%&'()", 0, npos},
+      {"0123456789abcdef0123456789abcdef!", "ABCDEFGHIJ!", 0, 32},  // more than eight
       {"\xE3\x81\x82\t", "\t\x81", 0, 1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FindAnyByte(c.text, c.set, c.from), c.at) << c.text;
     EXPECT_EQ(c.text.find_first_of(c.set, c.from), c.at) << c.text;
+  }
+}
+
+TEST(ByteSearch, FindsTheFirstByteAboveAscii) {
+  for (size_t length = 0; length <= 70; ++length) {
+    for (size_t place = 0; place <= length; ++place) {
+      // ASCII filler with the bytes next to the high half (0x7F, 0x00), one
+      // high byte in it, and another just past the end of the text.
+      std::string buffer(length, 'a');
+      for (size_t i = 0; i < length; i += 5) buffer[i] = i % 2 == 0 ? '\x7F' : '\0';
+      buffer += '\xC0';
+      if (place < length) buffer[place] = place % 2 == 0 ? '\x80' : '\xFF';
+      const std::string_view text = std::string_view(buffer).substr(0, length);
+      for (size_t from = 0; from <= length + 1; ++from) {
+        const size_t expected = place < length && place >= from ? place : npos;
+        ASSERT_EQ(FindNonAscii(text, from), expected)
+            << "length " << length << ", at " << place << ", from " << from;
+      }
+    }
   }
 }
 
