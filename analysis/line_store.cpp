@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/byte_copy.h"
+
 namespace brenok {
 namespace {
 constexpr size_t kBlockSize = size_t{1} << 20;
@@ -28,7 +30,7 @@ char* LineStore::Allocate(size_t n) {
 
 void LineStore::Append(std::string_view text) {
   char* p = text.empty() ? nullptr : Allocate(text.size());
-  if (p != nullptr) std::memcpy(p, text.data(), text.size());
+  if (p != nullptr) CopyBytes(p, text.data(), text.size());
   lines_.push_back({p, text.size(), text.size()});
   text_bytes_ += text.size();
 }

@@ -1,14 +1,21 @@
 #include "report/report_page.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "platform/byte_copy.h"
+
 namespace brenok {
 namespace {
 constexpr size_t kFlushSize = size_t{1} << 16;
 }
 
 PageWriter::PageWriter(WritableFile& sink, CodePage& code_page, std::string_view line_end)
-    : sink_(sink), code_page_(code_page), line_end_(line_end) {
-  text_.reserve(kFlushSize + 4096);
-}
+    : sink_(sink),
+      code_page_(code_page),
+      line_end_(line_end),
+      text_(std::make_unique_for_overwrite<char[]>(kFlushSize + 4096)),
+      capacity_(kFlushSize + 4096) {}
 
 PageWriter::~PageWriter() {
   // Reached while a failed step unwinds too: nothing may leave a destructor
@@ -17,7 +24,7 @@ PageWriter::~PageWriter() {
     Finish();
   } catch (...) {
     ok_ = false;
-    text_.clear();
+    used_ = 0;
     try {
       Finish();  // closes the page
     } catch (...) {
@@ -27,8 +34,19 @@ PageWriter::~PageWriter() {
 
 void PageWriter::Text(std::string_view text) {
   if (!ok_ || finished_) return;
-  text_.append(text);
-  if (text_.size() >= kFlushSize) Flush();
+  if (text.size() > capacity_ - used_) MakeRoom(text.size());
+  // Most pieces are short: copied without a call.
+  CopyBytes(text_.get() + used_, text.data(), text.size());
+  used_ += text.size();
+  if (used_ >= kFlushSize) Flush();
+}
+
+void PageWriter::MakeRoom(size_t more) {
+  const size_t capacity = std::max(used_ + more, 2 * capacity_);
+  auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+  std::memcpy(larger.get(), text_.get(), used_);
+  text_ = std::move(larger);
+  capacity_ = capacity;
 }
 
 void PageWriter::Line(std::string_view text) {
@@ -37,15 +55,15 @@ void PageWriter::Line(std::string_view text) {
 }
 
 void PageWriter::Flush() {
-  if (ok_ && !text_.empty()) {
+  if (ok_ && used_ > 0) {
     // Failed until the bytes are written: an encoding that runs out of
     // memory loses them.
     ok_ = false;
     bytes_.clear();
-    code_page_.Encode(text_, bytes_);
+    code_page_.Encode(std::string_view(text_.get(), used_), bytes_);
     ok_ = sink_.Write(bytes_);
   }
-  text_.clear();
+  used_ = 0;
 }
 
 bool PageWriter::Finish() {

@@ -54,11 +54,17 @@ class PageWriter {
 
  private:
   void Flush();
+  // Room for `more` bytes after the used ones (a piece longer than the
+  // buffer's slack makes it larger).
+  void MakeRoom(size_t more);
 
   WritableFile& sink_;
   CodePage& code_page_;
   std::string_view line_end_;
-  std::string text_;   // UTF-8 not yet encoded
+  // The UTF-8 not yet encoded: `used_` bytes of `capacity_` at `text_`.
+  std::unique_ptr<char[]> text_;
+  size_t capacity_ = 0;
+  size_t used_ = 0;
   std::string bytes_;  // the encoded form of one buffer
   bool ok_ = true;
   bool finished_ = false;

@@ -30,6 +30,43 @@ TEST(PageWriter, EndsEveryLineAsThePageAsks) {
   }
 }
 
+// A sink that keeps each write apart.
+class WriteListSink final : public WritableFile {
+ public:
+  bool Write(std::string_view bytes) override {
+    writes.emplace_back(bytes);
+    return true;
+  }
+  bool Close() override { return true; }
+  std::vector<std::string> writes;
+};
+
+// Pieces of every size, some longer than the whole buffer: the page holds
+// them all in order, and is written a full buffer (64 KiB or more) at a time.
+TEST(PageWriter, GathersPiecesOfAnySizeIntoFullBuffers) {
+  const std::unique_ptr<CodePage> code_page = CodePage::Open("UTF-8");
+  ReportPlace::Page page{"p", std::make_unique<WriteListSink>(), kCrLf};
+  const WriteListSink& sink = static_cast<const WriteListSink&>(*page.sink);
+  NullFeedback feedback;
+  std::string expected;
+  EXPECT_TRUE(WritePage(page, *code_page, feedback, [&](PageWriter& out) {
+    for (size_t n = 0; expected.size() < 1'000'000; n = (n * 7 + 13) % 150'001) {
+      const std::string piece(n, static_cast<char>('a' + n % 26));
+      out.Text(piece);
+      out.Text("\xE2\x94\x82");  // "│"
+      expected += piece + "\xE2\x94\x82";
+    }
+  }));
+  std::string written;
+  for (size_t i = 0; i < sink.writes.size(); ++i) {
+    if (i + 1 < sink.writes.size()) {
+      EXPECT_GE(sink.writes[i].size(), size_t{1} << 16) << i;
+    }
+    written += sink.writes[i];
+  }
+  EXPECT_EQ(written, expected);
+}
+
 // A sink that runs out of memory at its first write.
 class ExhaustedSink final : public WritableFile {
  public:
