@@ -335,7 +335,9 @@ refusing_settings=(
   '[Option]\r\nOutputPath=C:\\brenok\\gone\r\nOut=WWWX\r\nFrame=TRUE\r\n'
 )
 for row in "${refusing_settings[@]}"; do
-  find "$run" -name '~ks*' -delete
+  # What earlier runs left (in this copy of the prefix, or in the prefix it
+  # was copied from) is not this run's.
+  find "$run" \( -name '~ks*' -o -name '*.args' \) -delete
   rm -f "$app/started.args"
   printf '%b' "$row" >"$settings"
   # Wine's file channel lists every file the program opens or creates.
