@@ -873,14 +873,17 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   }
 
   // The function lists go with the page they were read for: a page kept
-  // is made of the lists already there.
-  bool lists_written = true;
+  // is made of the lists already there. They are written beside the page,
+  // which reads the same summaries.
+  std::future<bool> lists_written;
   if (!page_kept) {
-    std::vector<const std::vector<ProjectFunction>*> lists;
-    for (const FileSummary& file : page.files) lists.push_back(&file.functions);
-    const std::string text = FormatFunctionLists(lists);
-    lists_written = WriteFileReplacing(files, folder, kFunctionListsName,
-                                       [&](WritableFile& file) { return file.Write(text); });
+    lists_written = std::async(std::launch::async, [&] {
+      std::vector<const std::vector<ProjectFunction>*> lists;
+      for (const FileSummary& file : page.files) lists.push_back(&file.functions);
+      const std::string text = FormatFunctionLists(lists);
+      return WriteFileReplacing(files, folder, kFunctionListsName,
+                                [&](WritableFile& file) { return file.Write(text); });
+    });
   }
   std::error_code page_error;
   const bool page_written =
@@ -900,11 +903,13 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
       final_manifest.page_size = size;
     }
   }
+  // The summaries are read by the lists' writer until it is done.
+  const bool lists_done = !lists_written.valid() || lists_written.get();
   for (size_t k = 0; k < page_summaries.size(); ++k) {
     if (page_summaries[k] != kNoSummary)
       final_manifest.entries[k].summary = std::move(page.files[page_summaries[k]]);
   }
-  const bool manifest_written = WriteManifest(files, folder, final_manifest) && lists_written;
+  const bool manifest_written = WriteManifest(files, folder, final_manifest) && lists_done;
 
   messages.List(kRejectionMessage, refused);
   messages.List(kUnreadableFilesMessage, unreadable);

@@ -1,6 +1,7 @@
 #include "report/project_page.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <numeric>
 #include <string_view>
 
@@ -116,46 +117,122 @@ std::vector<Row> FileRows(const ProjectPage& project) {
   return rows;
 }
 
-std::vector<Row> FunctionRows(const ProjectPage& project) {
+// Whether `text` is ASCII alone.
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+// Compares an ASCII text with a text in UTF-16 code unit by code unit.
+int CompareAsciiWithUtf16(std::string_view ascii, std::u16string_view utf16) {
+  const size_t common = std::min(ascii.size(), utf16.size());
+  for (size_t i = 0; i < common; ++i) {
+    const char16_t unit = static_cast<unsigned char>(ascii[i]);
+    if (unit != utf16[i]) return unit < utf16[i] ? -1 : 1;
+  }
+  return ascii.size() < utf16.size() ? -1 : ascii.size() > utf16.size() ? 1 : 0;
+}
+
+// The function index, written as WriteTable writes its rows: the name
+// (linking to the function), its type and its file, sorted by name in the
+// order of its UTF-16 code units (as --sort sorts), then by path, then in
+// the order of the files and functions. The tens of thousands of rows of a
+// large tree are written straight from the summaries, with no row or cell
+// made for them.
+void WriteFunctionTable(const ProjectPage& project, bool html, PageWriter& page) {
   struct Entry {
-    std::u16string key;
-    const FileSummary* file;
     const ProjectFunction* function;
+    uint32_t file;  // index in project.files
+    bool ascii;     // the name is ASCII; else `key` holds it in UTF-16
+    std::u16string key;
   };
   std::vector<Entry> entries;
   size_t count = 0;
   for (const FileSummary& file : project.files) count += file.functions.size();
   entries.reserve(count);
-  for (const FileSummary& file : project.files) {
-    for (const ProjectFunction& function : file.functions) {
-      entries.push_back({ToUtf16(function.name), &file, &function});
+  for (size_t f = 0; f < project.files.size(); ++f) {
+    for (const ProjectFunction& function : project.files[f].functions) {
+      const bool ascii = IsAscii(function.name);
+      entries.push_back(
+          {&function, static_cast<uint32_t>(f), ascii, ascii ? u"" : ToUtf16(function.name)});
     }
   }
-  // Each text compared once: compare() gives the order and the equality.
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
-    if (const int order = a.key.compare(b.key); order != 0) return order < 0;
+  const auto compare_names = [](const Entry& a, const Entry& b) {
+    if (a.ascii && b.ascii) return a.function->name.compare(b.function->name);
+    if (a.ascii) return CompareAsciiWithUtf16(a.function->name, b.key);
+    if (b.ascii) return -CompareAsciiWithUtf16(b.function->name, a.key);
+    return a.key.compare(b.key);
+  };
+  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+    if (const int order = compare_names(a, b); order != 0) return order < 0;
     if (a.file != b.file) {
-      if (const int order = a.file->relative.compare(b.file->relative); order != 0) {
-        return order < 0;
-      }
+      const int order = project.files[a.file].relative.compare(project.files[b.file].relative);
+      if (order != 0) return order < 0;
+      return a.file < b.file;  // the same path twice: table order
     }
-    if (a.file != b.file) return a.file < b.file;  // the same path twice: table order
     return a.function->number < b.function->number;
   });
-  std::vector<Row> rows;
-  rows.reserve(entries.size() + 1);
-  rows.push_back({Left("関数"), Left("型"), Left("ファイル")});
-  for (const Entry& entry : entries) {
-    std::string link = RelativeLink(entry.file->anchor_page);
-    if (entry.function->anchored) {
-      link.push_back('#');
-      link.append(std::to_string(entry.function->number));
-      link.append(entry.function->name);
-    }
-    rows.push_back(
-        {Left(entry.function->name, link), Left(entry.function->type), Left(entry.file->relative)});
+
+  // The link to each file's page, once.
+  std::vector<std::string> links(html ? project.files.size() : 0);
+  for (size_t f = 0; f < links.size(); ++f) links[f] = RelativeLink(project.files[f].anchor_page);
+  const std::string_view heads[] = {"関数", "型", "ファイル"};
+  size_t widths[2] = {std::min(DisplayWidth(heads[0]), kWidestName),
+                      std::min(DisplayWidth(heads[1]), kWidestName)};
+  std::vector<size_t> name_widths(entries.size());
+  std::vector<size_t> type_widths(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    name_widths[i] = DisplayWidth(entries[i].function->name);
+    type_widths[i] = DisplayWidth(entries[i].function->type);
+    widths[0] = std::max(widths[0], std::min(name_widths[i], kWidestName));
+    widths[1] = std::max(widths[1], std::min(type_widths[i], kWidestName));
   }
-  return rows;
+  std::string line;
+  const auto pad = [&](size_t column, size_t width) {
+    line.append(widths[column] - std::min(widths[column], width) + kColumnGap, ' ');
+  };
+  line.clear();
+  for (size_t column = 0; column < 3; ++column) {
+    if (html) {
+      AppendHtmlText(heads[column], line);
+    } else {
+      line.append(heads[column]);
+    }
+    if (column < 2) pad(column, DisplayWidth(heads[column]));
+  }
+  page.Line(line);
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const ProjectFunction& function = *entries[i].function;
+    const FileSummary& file = project.files[entries[i].file];
+    line.clear();
+    if (html) {
+      const std::string& link = links[entries[i].file];
+      if (link.empty() && !function.anchored) {
+        AppendHtmlText(function.name, line);
+      } else {
+        line.append("<a href='");
+        AppendHtmlAttribute(link, line);
+        if (function.anchored) {
+          line.push_back('#');
+          line.append(std::to_string(function.number));
+          AppendHtmlAttribute(function.name, line);
+        }
+        line.append("'>");
+        AppendHtmlText(function.name, line);
+        line.append("</a>");
+      }
+      pad(0, name_widths[i]);
+      AppendHtmlText(function.type, line);
+      pad(1, type_widths[i]);
+      AppendHtmlText(file.relative, line);
+    } else {
+      line.append(function.name);
+      pad(0, name_widths[i]);
+      line.append(function.type);
+      pad(1, type_widths[i]);
+      line.append(file.relative);
+    }
+    page.Line(line);
+  }
 }
 
 std::vector<Row> ProblemRows(const ProjectPage& project) {
@@ -215,7 +292,7 @@ void WriteProjectPageHtml(const ProjectPage& project, PageWriter& page) {
   WriteTable(FileRows(project), kWidestPath, true, page);
   page.Line("<br>");
   page.Line("【関数一覧】");
-  WriteTable(FunctionRows(project), kWidestName, true, page);
+  WriteFunctionTable(project, true, page);
   if (!project.problems.empty()) {
     page.Line("<br>");
     page.Line("【処理できなかったファイル】");
@@ -236,7 +313,7 @@ void WriteProjectPageText(const ProjectPage& project, PageWriter& page) {
   WriteTable(FileRows(project), kWidestPath, false, page);
   page.Line("");
   page.Line("【関数一覧】");
-  WriteTable(FunctionRows(project), kWidestName, false, page);
+  WriteFunctionTable(project, false, page);
   if (!project.problems.empty()) {
     page.Line("");
     page.Line("【処理できなかったファイル】");

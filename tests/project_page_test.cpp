@@ -96,6 +96,37 @@ TEST(ProjectPage, TextHasTheSameTables) {
             "src/pipe.c  通常のファイルではありません\n");
 }
 
+// Names are sorted by their UTF-16 code units, as the reports' sorted
+// index is: a character beyond U+FFFF (a surrogate pair, D835 here) comes
+// before U+FF21, which code point order would put first; ASCII names among
+// the others, and a name before the longer ones it begins.
+TEST(ProjectPage, FunctionsAreSortedByTheirUtf16Units) {
+  ProjectPage project;
+  FileSummary file;
+  file.relative = "x.c";
+  file.report_page = file.anchor_page = "x.c.txt";
+  const std::vector<std::string> names = {
+      "\xEF\xBC\xA1", "b", "\xF0\x9D\x92\x9C", "ab", "~", "\xC3\xA9", "a", "A"};
+  int number = 0;
+  for (const std::string& name : names) file.functions.push_back({name, "int", ++number, false});
+  project.files = {file};
+  const std::unique_ptr<CodePage> code_page = CodePage::Open("UTF-8");
+  StringSink sink;
+  PageWriter page(sink, *code_page, "\n");
+  WriteProjectPageText(project, page);
+  page.Finish();
+  const std::string text = sink.text();
+  std::vector<std::string> order;
+  for (size_t at = text.find("\n", text.find("【関数一覧】") + 1) + 1;
+       at < text.size() && text[at] != '\n'; at = text.find('\n', at) + 1) {
+    order.push_back(text.substr(at, text.find(' ', at) - at));
+  }
+  ASSERT_FALSE(order.empty());
+  order.erase(order.begin());  // the heading
+  EXPECT_EQ(order, (std::vector<std::string>{"A", "a", "ab", "b", "~", "\xC3\xA9",
+                                             "\xF0\x9D\x92\x9C", "\xEF\xBC\xA1"}));
+}
+
 TEST(ProjectPage, SummaryTakesTheIndexAndTheAnchorsOfTheResult) {
   // "f" opens on the first line and gets no anchor; "g" gets one.
   const AnalysisResult html =
