@@ -57,9 +57,10 @@ std::string ProjectPageName(const Options& options) {
   return IsText(options) ? "index.txt" : "index.htm";
 }
 
-std::string ParentOf(const std::string& relative) {
+// The folder part of `relative`, "" or ending in '/'.
+std::string_view FolderOf(std::string_view relative) {
   const size_t slash = relative.rfind('/');
-  return slash == std::string::npos ? std::string() : relative.substr(0, slash + 1);
+  return slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash + 1);
 }
 
 fs::path Inside(const fs::path& folder, const std::string& relative) {
@@ -270,7 +271,7 @@ void RemovePages(FileSystem& files, const fs::path& folder, const std::vector<st
   std::set<std::string> parents;
   OwnFolders own(files, folder);
   for (const std::string& page : pages) {
-    if (!IsInsideFolder(page) || !own.Check(ParentOf(page), false)) continue;
+    if (!IsInsideFolder(page) || !own.Check(FolderOf(page), false)) continue;
     const fs::path path = Inside(folder, page);
     if (fs::is_directory(fs::symlink_status(path, error))) continue;
     files.DeleteFile(Utf8Path(path));
@@ -286,8 +287,6 @@ void RemovePages(FileSystem& files, const fs::path& folder, const std::vector<st
   }
 }
 
-// Writes the file `name` of the folder anew: into "name.new", which then
-// takes the place of the old file.
 // Writes the file `name` of the folder anew: the old one is deleted first
 // (quicker than replacing it, which makes some file systems write the new
 // file out at once).
@@ -304,34 +303,25 @@ bool WriteFileAnew(FileSystem& files, const fs::path& folder, const std::string&
   return ok;
 }
 
+// Writes the file `name` of the folder anew into "name.new", which then
+// takes the place of the old file: the old one stays whole until the new
+// one is.
 bool WriteFileReplacing(FileSystem& files, const fs::path& folder, const std::string& name,
                         const std::function<bool(WritableFile&)>& write) {
-  std::error_code error;
-  const fs::path fresh = Inside(folder, name + ".new");
-  if (fs::exists(fs::symlink_status(fresh, error))) files.DeleteFile(Utf8Path(fresh));
-  FileSystem::Created created =
-      files.CreateNewFile(Utf8Path(fresh), FileSystem::Access::kUserDefault);
-  if (!created.file) return false;
-  bool ok = write(*created.file);
-  ok = created.file->Close() && ok;
-  if (ok) fs::rename(fresh, Inside(folder, name), error);
-  if (!ok || error) {
-    files.DeleteFile(Utf8Path(fresh));
-    return false;
+  const std::string fresh = name + ".new";
+  if (WriteFileAnew(files, folder, fresh, write)) {
+    std::error_code error;
+    fs::rename(Inside(folder, fresh), Inside(folder, name), error);
+    if (!error) return true;
   }
-  return true;
+  files.DeleteFile(Utf8Path(Inside(folder, fresh)));
+  return false;
 }
 
 bool WriteManifest(FileSystem& files, const fs::path& folder, const Manifest& manifest) {
   const std::string text = FormatManifest(manifest);
   return WriteFileReplacing(files, folder, kManifestName,
                             [&](WritableFile& file) { return file.Write(text); });
-}
-
-// The folder part of `relative`, "" or ending in '/'.
-std::string_view FolderOf(std::string_view relative) {
-  const size_t slash = relative.rfind('/');
-  return slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash + 1);
 }
 
 std::string NameOf(const std::string& relative) {
@@ -582,8 +572,8 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
     if (outcome.state != Outcome::State::kPending || !outcome.pages.empty()) continue;
     const TreeFile& file = tree.files[i];
     for (int number = 1;; ++number) {
-      std::vector<std::string> names =
-          ReportPageNames(ParentOf(file.relative), NameOf(file.relative), number, options);
+      std::vector<std::string> names = ReportPageNames(std::string(FolderOf(file.relative)),
+                                                       NameOf(file.relative), number, options);
       const bool free = std::all_of(names.begin(), names.end(), [&](const std::string& name) {
         std::error_code error;
         return taken.count(name) == 0 &&
@@ -641,14 +631,14 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   for (const std::string& name : tree.folders) own_folders.Check(name, true);
   // Sources of one folder come one after another in the walk: each folder
   // is made and checked once for a run of them.
-  std::optional<std::string> made;
+  std::optional<std::string_view> made;
   bool own = true;
   for (Outcome& outcome : outcomes) {
     if (outcome.pages.empty()) continue;
-    std::string parent = ParentOf(outcome.pages[0]);
+    const std::string_view parent = FolderOf(outcome.pages[0]);
     if (parent != made) {
       own = own_folders.Check(parent, true);
-      made = std::move(parent);
+      made = parent;
     }
     outcome.own_folder = own;
   }

@@ -7,6 +7,7 @@
 
 #include "analysis/html_escape.h"
 #include "platform/ascii_text.h"
+#include "platform/utf8.h"
 #include "report/link_names.h"
 #include "report/utf16_text.h"
 
@@ -44,9 +45,7 @@ constexpr size_t kWidestName = 32;
 // full-width characters of East Asian scripts, one for the others, so that
 // the columns line up on screen whatever the names hold.
 size_t DisplayWidth(std::string_view utf8) {
-  if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; })) {
-    return utf8.size();
-  }
+  if (IsAscii(utf8)) return utf8.size();
   const std::u16string units = ToUtf16(utf8);
   size_t width = 0;
   for (size_t i = 0; i < units.size(); ++i) {
@@ -115,11 +114,6 @@ std::vector<Row> FileRows(const ProjectPage& project) {
                     Right(std::to_string(file.deepest))});
   }
   return rows;
-}
-
-// Whether `text` is ASCII alone.
-bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
 }
 
 // Compares an ASCII text with a text in UTF-16 code unit by code unit.
