@@ -37,6 +37,7 @@ wait_for_end() {
 }
 
 . "$(dirname "$0")/private_xvfb.sh"
+. "$(dirname "$0")/drag_gesture.sh"
 brenok_pid=""
 source_pid=""
 cleanup() {
@@ -145,19 +146,7 @@ printf '[Desktop Entry]\nType=Application\nName=Viewer\nExec=brenok-e2e-viewer -
 brenok_pid=$!
 "$drag_source" 300 300 "$run/sample.c" >"$run/drag.log" 2>&1 &
 source_pid=$!
-for _ in $(seq 100); do
-  xdotool search --classname '^brenok$' >/dev/null 2>&1 &&
-    xdotool search --classname '^drag_source$' >/dev/null 2>&1 && break
-  sleep 0.1
-done
-sleep 0.5
-xdotool mousemove 320 320 mousedown 1
-for step in 300 250 200 150 100 50 20 16; do
-  sleep 0.1
-  xdotool mousemove "$step" "$step"
-done
-sleep 0.3
-xdotool mouseup 1
+drag_gesture brenok
 for _ in $(seq 150); do
   [ -e "$run/handler.log" ] && break
   sleep 0.1

@@ -36,6 +36,7 @@ for tool in "$check" "$drag_source" "$grab"; do
 done
 
 . "$(dirname "$0")/private_display.sh"
+. "$(dirname "$0")/../e2e/drag_gesture.sh"
 rm -rf "$run"
 private_display "$run"
 brenok_pid=""
@@ -112,18 +113,7 @@ drag_onto_window() {
   "$drag_source" 300 300 "$@" >>"$run/drag.log" 2>&1 &
   source_pid=$!
   test_pids+=("$source_pid")
-  for _ in $(seq 100); do
-    xdotool search --classname '^drag_source$' >/dev/null 2>&1 && break
-    sleep 0.1
-  done
-  sleep 0.5
-  xdotool mousemove 320 320 mousedown 1
-  for step in 300 250 200 150 100 50 20 16; do
-    sleep 0.1
-    xdotool mousemove "$step" "$step"
-  done
-  sleep 0.3
-  xdotool mouseup 1
+  drag_gesture
 }
 
 # 1. The idle window.
