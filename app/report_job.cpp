@@ -1,7 +1,7 @@
 #include "app/report_job.h"
 
 #include "analysis/analyser.h"
-#include "report/report_dispatch.h"
+#include "foldview/report_dispatch.h"
 
 namespace brenok {
 

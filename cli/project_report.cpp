@@ -36,11 +36,11 @@
 #include "cli/project_manifest.h"
 #include "cli/source_tree.h"
 #include "cli/visible_text.h"
+#include "foldview/report_dispatch.h"
 #include "platform/clock.h"
 #include "platform/file_open.h"
 #include "report/link_names.h"
 #include "report/project_page.h"
-#include "report/report_dispatch.h"
 
 namespace fs = std::filesystem;
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "analysis/options.h"
+#include "cli/command_environment.h"
 #include "cli/command_line.h"
-#include "cli/report_command.h"
 
 namespace brenok {
 

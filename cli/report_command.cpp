@@ -12,9 +12,10 @@
 #include "cli/output_places.h"
 #include "cli/project_report.h"
 #include "cli/source_tree.h"
+#include "cli/terminal_progress.h"
 #include "cli/visible_text.h"
+#include "foldview/report_dispatch.h"
 #include "platform/system_error.h"
-#include "report/report_dispatch.h"
 
 namespace brenok {
 namespace {

@@ -1,4 +1,4 @@
-#include "report/report_dispatch.h"
+#include "foldview/report_dispatch.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "report/report_dispatch.h"
+#include "foldview/report_dispatch.h"
 
 #include "foldview/collapsible_report.h"
 #include "report/all_open_report.h"

@@ -1,5 +1,5 @@
-#ifndef BRENOK_REPORT_REPORT_DISPATCH_H_
-#define BRENOK_REPORT_REPORT_DISPATCH_H_
+#ifndef BRENOK_FOLDVIEW_REPORT_DISPATCH_H_
+#define BRENOK_FOLDVIEW_REPORT_DISPATCH_H_
 
 #include <string>
 
@@ -31,4 +31,4 @@ bool WriteReport(OutputTarget target, const ReportContext& context);
 
 }  // namespace brenok
 
-#endif  // BRENOK_REPORT_REPORT_DISPATCH_H_
+#endif  // BRENOK_FOLDVIEW_REPORT_DISPATCH_H_
