@@ -5,7 +5,9 @@
 #include <memory>
 #include <utility>
 
+#include "platform/path_names.h"
 #include "platform/system_error.h"
+#include "project/page_names.h"
 #include "report/link_names.h"
 
 namespace brenok {
@@ -62,40 +64,7 @@ class NotedFile final : public WritableFile {
   std::function<void(const std::string&)> note_;
 };
 
-std::string_view RoleSuffix(PageRole role) {
-  switch (role) {
-    case PageRole::kIndex:
-      return ".index";
-    case PageRole::kSource:
-      return ".source";
-    default:
-      return "";
-  }
-}
-
-bool IsSeparator(char c) {
-#ifdef _WIN32
-  return c == '/' || c == '\\';
-#else
-  return c == '/';
-#endif
-}
-
 }  // namespace
-
-std::string ReportStem(std::string_view source_path) {
-  size_t start = source_path.size();
-  while (start > 0 && !IsSeparator(source_path[start - 1])) --start;
-  std::string stem(source_path.substr(start));
-  for (char& c : stem) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F || c == '#' || c == '?' || c == '%' || c == ':' || c == '\\') {
-      c = '_';
-    }
-  }
-  if (stem.empty() || stem == "." || stem == "..") stem = "report";
-  return stem;
-}
 
 std::unique_ptr<WritableFile> OutputPlace::Noted(std::unique_ptr<WritableFile> file,
                                                  const std::string& path) {
@@ -117,7 +86,7 @@ FolderPlace::FolderPlace(FileSystem& files, const std::string& folder, Announce 
       folder_(files.FullPath(folder)),
       announce_(std::move(announce)),
       line_end_(line_end) {
-  if (folder_.empty() || !IsSeparator(folder_.back())) folder_.push_back(files_.Separator());
+  if (folder_.empty() || !IsPathSeparator(folder_.back())) folder_.push_back(files_.Separator());
 }
 
 void FolderPlace::BeginReport(const std::string& source_path) {
@@ -133,14 +102,7 @@ void FolderPlace::RemoveReportPages() {
 }
 
 std::string FolderPlace::PagePath(std::string_view extension, PageRole role, int number) const {
-  std::string path = folder_ + stem_;
-  if (number > 1) {
-    path.push_back('-');
-    path.append(std::to_string(number));
-  }
-  path.append(RoleSuffix(role));
-  path.append(extension);
-  return path;
+  return folder_ + PageName(stem_, number, role, extension);
 }
 
 bool FolderPlace::IsFree(const std::string& path) const { return !files_.Exists(path); }
@@ -186,9 +148,7 @@ ReportPlace::Page FolderPlace::CreatePage(std::string_view extension, PageRole r
 }
 
 std::string FolderPlace::FileNameOf(const std::string& path) const {
-  size_t start = path.size();
-  while (start > 0 && !IsSeparator(path[start - 1])) --start;
-  return RelativeLink(std::string_view(path).substr(start));
+  return RelativeLink(LastName(path));
 }
 
 void FolderPlace::OpenReport(const std::string& path, int) {

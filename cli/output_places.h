@@ -60,13 +60,10 @@ class StandardOutputPlace final : public OutputPlace {
   std::string_view line_end_;
 };
 
-// A folder named with --output. The pages of the report of source file
-// "dir/x.c" are "x.c" + extension, or for a page set "x.c.htm" (the
-// frameset), "x.c.index.htm" and "x.c.source.htm". When any of these names
-// is taken (an earlier report of the run, or any other file), the report
-// takes the first free "x.c-2", "x.c-3", ... for all its pages: no file is
-// ever replaced. Characters that would change the meaning of a link to the
-// page ('#', '?', '%', ':', '\', control characters) become '_' in the names.
+// A folder named with --output. The pages of a report take the names of
+// PageName; when any of them is taken (an earlier report of the run, or any
+// other file), the report takes the first free number for all its pages: no
+// file is ever replaced.
 //
 // The pages of one report always sit in one folder, so they name each other
 // (frame sources and index links) by bare, percent-encoded file names: the
@@ -120,10 +117,6 @@ class PageClipboard final : public Clipboard {
   ReportPlace& place_;
   CodePage& code_page_;
 };
-
-// The name part of a report's pages for `source_path`: its file name with
-// the characters above replaced; "report" when it has none.
-std::string ReportStem(std::string_view source_path);
 
 }  // namespace brenok
 

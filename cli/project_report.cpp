@@ -33,12 +33,14 @@
 #include "cli/message_stream.h"
 #include "cli/native_path.h"
 #include "cli/output_places.h"
-#include "cli/project_manifest.h"
 #include "cli/source_tree.h"
 #include "cli/visible_text.h"
 #include "foldview/report_dispatch.h"
 #include "platform/clock.h"
 #include "platform/file_open.h"
+#include "platform/path_names.h"
+#include "project/page_names.h"
+#include "project/project_manifest.h"
 #include "report/link_names.h"
 #include "report/project_page.h"
 
@@ -49,13 +51,6 @@ namespace {
 
 constexpr uint32_t kQuietStart = 500;  // milliseconds
 constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
-
-bool IsText(const Options& options) { return PlainFor(options.Out) == 1; }
-bool IsPageSet(const Options& options) { return !IsText(options) && options.Frame; }
-
-std::string ProjectPageName(const Options& options) {
-  return IsText(options) ? "index.txt" : "index.htm";
-}
 
 // The folder part of `relative`, "" or ending in '/'.
 std::string_view FolderOf(std::string_view relative) {
@@ -324,11 +319,6 @@ bool WriteManifest(FileSystem& files, const fs::path& folder, const Manifest& ma
                             [&](WritableFile& file) { return file.Write(text); });
 }
 
-std::string NameOf(const std::string& relative) {
-  const size_t slash = relative.rfind('/');
-  return slash == std::string::npos ? relative : relative.substr(slash + 1);
-}
-
 // Whether the folder may take the project report: true to go on, with the
 // manifest it holds (none for a new or empty folder); false when the folder
 // is not brenok's.
@@ -442,15 +432,6 @@ size_t ReadFunctions(const fs::path& folder, std::vector<Outcome>& outcomes) {
 
 }  // namespace
 
-std::vector<std::string> ReportPageNames(const std::string& folder, const std::string& name,
-                                         int number, const Options& options) {
-  std::string stem = folder + ReportStem(name);
-  if (number > 1) stem += "-" + std::to_string(number);
-  if (IsText(options)) return {stem + ".txt"};
-  if (!IsPageSet(options)) return {stem + ".htm"};
-  return {stem + ".htm", stem + ".index.htm", stem + ".source.htm"};
-}
-
 ProjectRequest ProjectRequestFor(const ReportRequest& request, const std::string& encoding) {
   ProjectRequest project;
   project.options = request.options;
@@ -528,9 +509,10 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   // and of the pages of the outcomes, none of which change once taken.
   std::vector<Outcome> outcomes(tree.files.size());
   std::vector<std::string> reserved;
-  for (const char* name : {"index.htm", "index.txt", kManifestName, kFunctionListsName}) {
+  for (const std::string& name : {ProjectPageName(options), OtherProjectPageName(options),
+                                  std::string(kManifestName), std::string(kFunctionListsName)}) {
     reserved.push_back(name);
-    reserved.push_back(std::string(name) + ".new");
+    reserved.push_back(name + ".new");
   }
   std::unordered_set<std::string_view> taken(tree.folders.begin(), tree.folders.end());
   taken.reserve(tree.folders.size() + reserved.size() + tree.files.size() * 3);
@@ -572,8 +554,9 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
     if (outcome.state != Outcome::State::kPending || !outcome.pages.empty()) continue;
     const TreeFile& file = tree.files[i];
     for (int number = 1;; ++number) {
-      std::vector<std::string> names = ReportPageNames(std::string(FolderOf(file.relative)),
-                                                       NameOf(file.relative), number, options);
+      std::vector<std::string> names =
+          ReportPageNames(std::string(FolderOf(file.relative)),
+                          std::string(LastName(file.relative)), number, options);
       const bool free = std::all_of(names.begin(), names.end(), [&](const std::string& name) {
         std::error_code error;
         return taken.count(name) == 0 &&
@@ -600,7 +583,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
     for (const ManifestEntry& entry : manifest->entries) {
       if (!reused_of(entry)) stale.insert(stale.end(), entry.pages.begin(), entry.pages.end());
     }
-    if (!same_options) stale.push_back(IsText(options) ? "index.htm" : "index.txt");
+    if (!same_options) stale.push_back(OtherProjectPageName(options));
   }
   RemovePages(files, folder, stale, true);
 
@@ -879,7 +862,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   const bool page_written =
       page_kept || WriteFileAnew(files, folder, page_name, [&](WritableFile& sink) {
         PageWriter writer(sink, *page_code_page, request.line_end);
-        if (IsText(options)) {
+        if (IsTextForm(options)) {
           WriteProjectPageText(page, writer);
         } else {
           WriteProjectPageHtml(page, writer);

@@ -44,12 +44,6 @@ ProjectRequest ProjectRequestFor(const ReportRequest& request, const std::string
 // Returns kExitSuccess, kExitSomeFilesFailed or kExitUsage.
 int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environment);
 
-// The page names of one report below `folder` ("" or ending in '/') for a
-// source named `name`, numbered `number` (1: no number), in the order
-// frameset or single page, index page, source page.
-std::vector<std::string> ReportPageNames(const std::string& folder, const std::string& name,
-                                         int number, const Options& options);
-
 }  // namespace brenok
 
 #endif  // BRENOK_CLI_PROJECT_REPORT_H_

@@ -17,6 +17,8 @@
 
 #include "analysis/text_rules.h"
 #include "cli/native_path.h"
+#include "platform/path_names.h"
+#include "project/content_hash.h"
 
 namespace fs = std::filesystem;
 
@@ -24,15 +26,6 @@ namespace brenok {
 namespace {
 
 constexpr char kSeparator = static_cast<char>(fs::path::preferred_separator);
-
-bool EndsInSeparator(const std::string& path) {
-  return !path.empty() && (path.back() == '/' || path.back() == kSeparator);
-}
-
-std::string Joined(const std::string& folder, const std::string& name, char separator) {
-  if (folder.empty()) return name;
-  return EndsInSeparator(folder) ? folder + name : folder + separator + name;
-}
 
 // The name a folder or file argument stands under in the output folder:
 // its last name ("src" for "../src/"), the working folder's name for ".".
@@ -60,17 +53,11 @@ int64_t FileTimeOf(const struct timespec& at) {
   return static_cast<int64_t>(time.time_since_epoch().count());
 }
 
-// The change stamp of TreeFile: the status-change time, device and file
-// number mixed into 64 bits; never 0.
+// The change stamp of TreeFile (ChangeStampOf).
 uint64_t StampOf(const struct stat& info) {
-  uint64_t stamp = 0x9E3779B97F4A7C15u;
-  for (const uint64_t part :
-       {static_cast<uint64_t>(info.st_ctim.tv_sec), static_cast<uint64_t>(info.st_ctim.tv_nsec),
-        static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)}) {
-    stamp = (stamp ^ part) * 0xFF51AFD7ED558CCDu;
-    stamp ^= stamp >> 32;
-  }
-  return stamp == 0 ? 1 : stamp;
+  return ChangeStampOf({static_cast<uint64_t>(info.st_ctim.tv_sec),
+                        static_cast<uint64_t>(info.st_ctim.tv_nsec),
+                        static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)});
 }
 
 // The entry of a file from its status (links followed), when it has one.
@@ -146,12 +133,12 @@ class Walker {
     if (!relative.empty()) tree_.folders.push_back(relative);
     for (Listed& entry : listed) {
       if (entry.folder) {
-        Folder(path / NativePath(entry.name), Joined(source_path, entry.name, kSeparator),
-               Joined(relative, entry.name, '/'));
+        Folder(path / NativePath(entry.name), JoinPath(source_path, entry.name, kSeparator),
+               JoinPath(relative, entry.name, '/'));
         continue;
       }
-      entry.file.source_path = Joined(source_path, entry.name, kSeparator);
-      entry.file.relative = Joined(relative, entry.name, '/');
+      entry.file.source_path = JoinPath(source_path, entry.name, kSeparator);
+      entry.file.relative = JoinPath(relative, entry.name, '/');
       tree_.files.push_back(std::move(entry.file));
     }
   }

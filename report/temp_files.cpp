@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/ascii_text.h"
+#include "platform/path_names.h"
 #include "report/link_names.h"
 
 namespace brenok {
@@ -13,13 +14,6 @@ constexpr uint32_t kPauseAfterCreate = 300;
 constexpr uint32_t kPauseSlice = 10;
 // Names use 16-bit numbers, 1 to FFFF, as many as there are to try.
 constexpr uint32_t kNameNumbers = 0xFFFF;
-
-std::string JoinPath(const std::string& folder, std::string_view name, char separator) {
-  std::string path = folder;
-  if (!path.empty() && path.back() != separator) path.push_back(separator);
-  path.append(name);
-  return path;
-}
 
 std::string HexName(uint32_t number, std::string_view extension) {
   char digits[16];

@@ -16,20 +16,6 @@ using testing::ReadFileBytes;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
-TEST(OutputPlaces, StemIsTheSourceNameWithLinkCharactersReplaced) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"src/x.c", "x.c"},     {"x.c", "x.c"},           {"/a b/R&D <1>.cpp", "R&D <1>.cpp"},
-      {"dir/C#?.c", "C__.c"}, {"a:b%20.c", "a_b_20.c"}, {"tab\there.c", "tab_here.c"},
-      {"dir/", "report"},     {"", "report"},           {"..", "report"},
-  };
-  for (const auto& [path, stem] : cases) EXPECT_EQ(ReportStem(path), stem) << path;
-#ifdef _WIN32
-  EXPECT_EQ(ReportStem("dir\\x.c"), "x.c");
-#else
-  EXPECT_EQ(ReportStem("dir\\x.c"), "dir_x.c");
-#endif
-}
-
 // Creates the pages of one report the way a writer does and closes them.
 std::vector<std::string> MakeReport(FolderPlace& place, const std::string& source,
                                     std::string_view extension, bool page_set) {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/project_manifest.h"
 #include "cli/project_report.h"
 #include "platform/file_system.h"
+#include "project/project_manifest.h"
 #include "support/command_run.h"
 #include "support/temp_dir.h"
 

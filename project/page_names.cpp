@@ -1,0 +1,68 @@
+#include "project/page_names.h"
+
+#include "platform/path_names.h"
+
+namespace brenok {
+namespace {
+
+constexpr char kHtmlProjectPage[] = "index.htm";
+constexpr char kTextProjectPage[] = "index.txt";
+
+std::string_view RoleSuffix(PageRole role) {
+  switch (role) {
+    case PageRole::kIndex:
+      return ".index";
+    case PageRole::kSource:
+      return ".source";
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
+std::string ReportStem(std::string_view source_path) {
+  std::string stem(LastName(source_path));
+  for (char& c : stem) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F || c == '#' || c == '?' || c == '%' || c == ':' || c == '\\') {
+      c = '_';
+    }
+  }
+  if (stem.empty() || stem == "." || stem == "..") stem = "report";
+  return stem;
+}
+
+std::string PageName(std::string_view stem, int number, PageRole role, std::string_view extension) {
+  std::string name(stem);
+  if (number > 1) {
+    name.push_back('-');
+    name.append(std::to_string(number));
+  }
+  name.append(RoleSuffix(role));
+  name.append(extension);
+  return name;
+}
+
+bool IsTextForm(const Options& options) { return PlainFor(options.Out) == 1; }
+bool IsPageSet(const Options& options) { return !IsTextForm(options) && options.Frame; }
+
+std::vector<std::string> ReportPageNames(const std::string& folder, const std::string& name,
+                                         int number, const Options& options) {
+  const std::string stem = folder + ReportStem(name);
+  if (IsTextForm(options)) return {PageName(stem, number, PageRole::kReport, ".txt")};
+  if (!IsPageSet(options)) return {PageName(stem, number, PageRole::kReport, ".htm")};
+  return {PageName(stem, number, PageRole::kFrameset, ".htm"),
+          PageName(stem, number, PageRole::kIndex, ".htm"),
+          PageName(stem, number, PageRole::kSource, ".htm")};
+}
+
+std::string ProjectPageName(const Options& options) {
+  return IsTextForm(options) ? kTextProjectPage : kHtmlProjectPage;
+}
+
+std::string OtherProjectPageName(const Options& options) {
+  return IsTextForm(options) ? kHtmlProjectPage : kTextProjectPage;
+}
+
+}  // namespace brenok
