@@ -41,6 +41,7 @@
 #include "platform/path_names.h"
 #include "project/page_names.h"
 #include "project/project_manifest.h"
+#include "project/update_plan.h"
 #include "report/link_names.h"
 #include "report/project_page.h"
 
@@ -188,55 +189,6 @@ class PagesThere {
 #endif
 };
 
-// What became of one source of the walk.
-struct Outcome {
-  enum class State {
-    kPending,
-    kKept,
-    kWritten,
-    kRefused,
-    kNotRegular,
-    kUnreadable,
-    kTooLarge,
-    kUnwritten
-  };
-  State state = State::kPending;
-  std::vector<std::string> pages;     // assigned names, relative to the folder
-  bool own_folder = true;             // whether the pages' folder is one of OwnFolders
-  ManifestEntry* previous = nullptr;  // the record of its earlier report
-  std::string undecodable;            // the message that some bytes did not decode
-  uint64_t hash = 0;
-  // Its summary; a kept report's functions only once read from the
-  // function lists (`functions_read`), their number and hash always.
-  FileSummary summary;
-  size_t function_count = 0;
-  uint64_t functions_hash = 0;
-  bool functions_read = false;
-  // True when a kept report is to be written anew all the same: its
-  // functions, which the project page needs, could not be read.
-  bool reanalyse = false;
-};
-
-// Why a source got no report, as the project page says it; null for one
-// with a report.
-const char* ProblemReason(Outcome::State state) {
-  switch (state) {
-    case Outcome::State::kKept:
-    case Outcome::State::kWritten:
-      return nullptr;
-    case Outcome::State::kRefused:
-      return kReasonRefused;
-    case Outcome::State::kNotRegular:
-      return kReasonNotRegular;
-    case Outcome::State::kUnreadable:
-      return kReasonUnreadable;
-    case Outcome::State::kTooLarge:
-      return kReasonTooLarge;
-    default:
-      return kReasonUnwritten;
-  }
-}
-
 // The shared counters of the jobs, and the progress line drawn from them.
 struct Progress {
   std::atomic<size_t> files_done{0};
@@ -358,7 +310,7 @@ struct PageContents {
   const std::string& page_name;
   const std::string& tree_name;
   const std::string& options_text;
-  const std::vector<Outcome>& outcomes;              // those with a report are the files
+  const std::vector<ProjectSource>& outcomes;        // those with a report are the files
   const std::vector<ProjectProblem>& more_problems;  // after those of the outcomes
   const std::vector<TreeFile>& files;                // the walk's, one per outcome
 };
@@ -371,17 +323,17 @@ uint64_t ProjectPageKey(const PageContents& page) {
     sink.Add(page.page_name);
     sink.Add(page.tree_name);
     sink.Add(page.options_text);
-    for (const Outcome& outcome : page.outcomes) {
+    for (const ProjectSource& outcome : page.outcomes) {
       if (ProblemReason(outcome.state)) continue;
-      const FileSummary& file = outcome.summary;
+      const FileSummary& file = outcome.record.summary;
       sink.Add(file.relative);
       sink.Add(file.report_page);
       sink.Add(file.anchor_page);
       sink.Add(file.language);
       sink.AddNumber(file.lines);
       sink.AddNumber(file.deepest);
-      sink.AddNumber(outcome.function_count);
-      sink.AddNumber(outcome.functions_hash);
+      sink.AddNumber(outcome.record.function_count);
+      sink.AddNumber(outcome.record.functions_hash);
     }
     sink.Add("problems");
     for (size_t i = 0; i < page.outcomes.size(); ++i) {
@@ -401,12 +353,12 @@ uint64_t ProjectPageKey(const PageContents& page) {
 // Gives the kept reports of `outcomes` their functions from the function
 // lists of the folder; those whose list is not there (or not what the
 // manifest recorded) are marked to be analysed again. Returns how many.
-size_t ReadFunctions(const fs::path& folder, std::vector<Outcome>& outcomes) {
+size_t ReadFunctions(const fs::path& folder, std::vector<ProjectSource>& outcomes) {
   std::optional<std::unordered_map<uint64_t, std::vector<ProjectFunction>>> lists;
   bool tried = false;
   size_t missing = 0;
-  for (Outcome& outcome : outcomes) {
-    if (outcome.state != Outcome::State::kKept || outcome.functions_read) continue;
+  for (ProjectSource& outcome : outcomes) {
+    if (outcome.state != ProjectSource::State::kKept || outcome.record.functions_read) continue;
     if (!tried) {
       tried = true;
       if (ReadBuffer text; ReadRegularFile(Utf8Path(folder / kFunctionListsName), text)) {
@@ -415,14 +367,14 @@ size_t ReadFunctions(const fs::path& folder, std::vector<Outcome>& outcomes) {
     }
     const std::vector<ProjectFunction>* list = nullptr;
     if (lists) {
-      const auto found = lists->find(outcome.functions_hash);
+      const auto found = lists->find(outcome.record.functions_hash);
       if (found != lists->end()) list = &found->second;
     }
-    if (list && list->size() == outcome.function_count) {
-      outcome.summary.functions = *list;
-      outcome.functions_read = true;
+    if (list && list->size() == outcome.record.function_count) {
+      outcome.record.summary.functions = *list;
+      outcome.record.functions_read = true;
     } else {
-      outcome.state = Outcome::State::kPending;
+      outcome.state = ProjectSource::State::kPending;
       outcome.reanalyse = true;
       ++missing;
     }
@@ -489,86 +441,13 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   for (const std::string& unlisted : tree.unlisted) {
     unlisted_problems.push_back({unlisted, kReasonUnlisted});
   }
-  const bool same_options = manifest && manifest->options == request.options_text;
-  // The old manifest's records by source, and every page the folder holds
-  // of brenok's (views of the manifest's texts, which stay as they are).
-  std::unordered_map<std::string_view, ManifestEntry*> previous;
-  std::unordered_set<std::string_view> owned;
-  if (manifest) {
-    previous.reserve(manifest->entries.size());
-    owned.reserve(manifest->entries.size());
-    for (ManifestEntry& entry : manifest->entries) {
-      previous.emplace(entry.source_path, &entry);
-      owned.insert(entry.pages.begin(), entry.pages.end());
-    }
-  }
-
-  // Names: the pages of sources reported before keep theirs; the others
-  // take, in walk order, the first number whose names are free.
-  // The names taken are views of the walk's folders, of the reserved names
-  // and of the pages of the outcomes, none of which change once taken.
-  std::vector<Outcome> outcomes(tree.files.size());
-  std::vector<std::string> reserved;
-  for (const std::string& name : {ProjectPageName(options), OtherProjectPageName(options),
-                                  std::string(kManifestName), std::string(kFunctionListsName)}) {
-    reserved.push_back(name);
-    reserved.push_back(name + ".new");
-  }
-  std::unordered_set<std::string_view> taken(tree.folders.begin(), tree.folders.end());
-  taken.reserve(tree.folders.size() + reserved.size() + tree.files.size() * 3);
-  taken.insert(reserved.begin(), reserved.end());
-  // Whether each record of the old manifest is reused (by one source only).
-  std::vector<char> reused(manifest ? manifest->entries.size() : 0);
-  const auto reused_of = [&](const ManifestEntry& entry) -> char& {
-    return reused[static_cast<size_t>(&entry - manifest->entries.data())];
-  };
-  const size_t pages_per_report = ReportPageNames("", "x", 1, options).size();
-  for (size_t i = 0; i < tree.files.size(); ++i) {
-    const TreeFile& file = tree.files[i];
-    Outcome& outcome = outcomes[i];
-    if (file.refused) {
-      outcome.state = Outcome::State::kRefused;
-    } else if (!file.regular) {
-      outcome.state = Outcome::State::kNotRegular;
-    }
-    if (!same_options || outcome.state != Outcome::State::kPending) continue;
-    const auto found = previous.find(file.source_path);
-    if (found == previous.end() || reused_of(*found->second)) continue;
-    ManifestEntry& entry = *found->second;
-    // Same options give the same kind of pages; they must still sit beside
-    // the source's place in the tree.
-    const std::string_view folder_of_source = FolderOf(file.relative);
-    const bool fits =
-        entry.pages.size() == pages_per_report &&
-        std::all_of(entry.pages.begin(), entry.pages.end(), [&](const std::string& name) {
-          return FolderOf(name) == folder_of_source && taken.count(name) == 0;
-        });
-    if (!fits) continue;
-    outcome.previous = &entry;
-    outcome.pages = entry.pages;
-    reused_of(entry) = true;
-    taken.insert(entry.pages.begin(), entry.pages.end());
-  }
-  for (size_t i = 0; i < tree.files.size(); ++i) {
-    Outcome& outcome = outcomes[i];
-    if (outcome.state != Outcome::State::kPending || !outcome.pages.empty()) continue;
-    const TreeFile& file = tree.files[i];
-    for (int number = 1;; ++number) {
-      std::vector<std::string> names =
-          ReportPageNames(std::string(FolderOf(file.relative)),
-                          std::string(LastName(file.relative)), number, options);
-      const bool free = std::all_of(names.begin(), names.end(), [&](const std::string& name) {
-        std::error_code error;
-        return taken.count(name) == 0 &&
-               (owned.count(name) > 0 ||
-                !fs::exists(fs::symlink_status(Inside(folder, name), error)));
-      });
-      if (!free) continue;
-      outcome.pages = std::move(names);
-      taken.insert(outcome.pages.begin(), outcome.pages.end());
-      break;
-    }
-  }
+  UpdatePlan plan = PlanUpdate(tree, manifest ? &*manifest : nullptr, options, request.options_text,
+                               [&](const std::string& name) {
+                                 std::error_code error;
+                                 return fs::exists(fs::symlink_status(Inside(folder, name), error));
+                               });
+  const bool same_options = plan.same_options;
+  std::vector<ProjectSource>& outcomes = plan.sources;
 
   // The pages of sources that are gone, or of reports made with other
   // options, go first: their names may be taken by new reports.
@@ -578,35 +457,10 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
                   reason);
     return kExitSomeFilesFailed;
   }
-  std::vector<std::string> stale;
-  if (manifest) {
-    for (const ManifestEntry& entry : manifest->entries) {
-      if (!reused_of(entry)) stale.insert(stale.end(), entry.pages.begin(), entry.pages.end());
-    }
-    if (!same_options) stale.push_back(OtherProjectPageName(options));
-  }
-  RemovePages(files, folder, stale, true);
+  RemovePages(files, folder, plan.stale, true);
 
-  // The folder is brenok's from now on: every page about to be written is
-  // recorded before it exists, so that an interrupted run leaves no page
-  // the next run would not know.
-  // (Not needed when the manifest there already names every page.)
-  bool known = manifest.has_value();
-  for (const Outcome& outcome : outcomes) {
-    for (const std::string& page : outcome.pages) known = known && owned.count(page) > 0;
-  }
-  Manifest begun;
-  begun.options = request.options_text;
-  for (size_t i = 0; i < outcomes.size() && !known; ++i) {
-    const Outcome& outcome = outcomes[i];
-    if (outcome.pages.empty()) continue;
-    ManifestEntry entry = outcome.previous ? *outcome.previous : ManifestEntry();
-    entry.source_path = tree.files[i].source_path;
-    entry.pages = outcome.pages;
-    if (!outcome.previous) entry.complete = false;
-    begun.entries.push_back(std::move(entry));
-  }
-  if (!known && !WriteManifest(files, folder, begun)) {
+  // The folder is brenok's from now on.
+  if (plan.begun && !WriteManifest(files, folder, *plan.begun)) {
     messages.Line(std::string(kProgram) + ": cannot write into " + request.output_dir);
     return kExitSomeFilesFailed;
   }
@@ -616,9 +470,9 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   // is made and checked once for a run of them.
   std::optional<std::string_view> made;
   bool own = true;
-  for (Outcome& outcome : outcomes) {
-    if (outcome.pages.empty()) continue;
-    const std::string_view parent = FolderOf(outcome.pages[0]);
+  for (ProjectSource& outcome : outcomes) {
+    if (outcome.record.pages.empty()) continue;
+    const std::string_view parent = FolderOf(outcome.record.pages[0]);
     if (parent != made) {
       own = own_folders.Check(parent, true);
       made = parent;
@@ -640,21 +494,17 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
     AnalysisResult result;
     ReadBuffer buffer;  // each source's bytes, in memory reused from source to source
     for (size_t i; (i = next.fetch_add(1)) < outcomes.size();) {
-      Outcome& outcome = outcomes[i];
+      ProjectSource& outcome = outcomes[i];
       const TreeFile& file = tree.files[i];
-      if (outcome.state == Outcome::State::kPending) {
+      if (outcome.state == ProjectSource::State::kPending) {
         Guarded(feedback, "project report file", [&] {
           ManifestEntry* before = outcome.previous;
           const bool keepable =
               before && !outcome.reanalyse && before->complete && before->modified == file.modified;
           const auto keep = [&] {
-            // Each earlier record is reused by one source only.
-            outcome.hash = before->hash;
-            outcome.summary = std::move(before->summary);
-            outcome.function_count = before->function_count;
-            outcome.functions_hash = before->functions_hash;
-            outcome.functions_read = before->functions_read;
-            outcome.state = Outcome::State::kKept;
+            // Each earlier record is given to one source only.
+            outcome.record = std::move(*before);
+            outcome.state = ProjectSource::State::kKept;
           };
           // Not written since its content was hashed: the content is the
           // recorded one, and is not read again.
@@ -664,43 +514,49 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
             return;
           }
           if (!ReadRegularFile(file.source_path, buffer)) {
-            outcome.state = Outcome::State::kUnreadable;
+            outcome.state = ProjectSource::State::kUnreadable;
             return;
           }
           const std::string_view bytes = buffer.bytes();
-          outcome.hash = ContentHash(bytes);
-          if (keepable && before->size == bytes.size() && before->hash == outcome.hash &&
+          outcome.record.hash = ContentHash(bytes);
+          if (keepable && before->size == bytes.size() && before->hash == outcome.record.hash &&
               pages_there.All(before->pages)) {
             keep();
             return;
           }
-          if (before) RemovePages(files, folder, before->pages, false);
+          // The earlier report's pages, whose names it keeps.
+          if (before) RemovePages(files, folder, outcome.record.pages, false);
           if (AnalyseSourceBytes(bytes, file.source_path, PlainFor(options.Out), options,
                                  *code_page, feedback, result,
                                  environment.max_report_bytes) != AnalysisOutcome::kAnalysed) {
-            outcome.state = Outcome::State::kTooLarge;
+            outcome.state = ProjectSource::State::kTooLarge;
             return;
           }
-          outcome.summary = SummariseResult(result, file.relative, PlainFor(options.Out));
-          outcome.function_count = outcome.summary.functions.size();
-          outcome.functions_hash = FunctionListHash(outcome.summary.functions);
-          outcome.functions_read = true;
+          outcome.record.summary = SummariseResult(result, file.relative, PlainFor(options.Out));
+          outcome.record.function_count = outcome.record.summary.functions.size();
+          outcome.record.functions_hash = FunctionListHash(outcome.record.summary.functions);
+          outcome.record.functions_read = true;
           outcome.undecodable = UndecodableBytesText(file.source_path, result.Decoding);
-          AssignedPlace place(files, folder, outcome.pages, outcome.own_folder, request.line_end);
+          AssignedPlace place(files, folder, outcome.record.pages, outcome.own_folder,
+                              request.line_end);
           PageClipboard clipboard(place, *code_page);
           const bool written = WriteReport(options.Out, {result, file.source_path, options, place,
                                                          clipboard, *code_page, feedback});
-          outcome.state = written ? Outcome::State::kWritten : Outcome::State::kUnwritten;
+          outcome.state =
+              written ? ProjectSource::State::kWritten : ProjectSource::State::kUnwritten;
           // A report that is not whole is not left behind.
-          if (!written) RemovePages(files, folder, outcome.pages, false);
+          if (!written) RemovePages(files, folder, outcome.record.pages, false);
         });
-        if (outcome.state == Outcome::State::kPending) outcome.state = Outcome::State::kUnwritten;
-        outcome.summary.report_page = outcome.pages.empty() ? std::string() : outcome.pages[0];
-        outcome.summary.anchor_page = outcome.pages.empty() ? std::string() : outcome.pages.back();
-        outcome.summary.relative = file.relative;
+        if (outcome.state == ProjectSource::State::kPending)
+          outcome.state = ProjectSource::State::kUnwritten;
+        outcome.record.summary.report_page =
+            outcome.record.pages.empty() ? std::string() : outcome.record.pages[0];
+        outcome.record.summary.anchor_page =
+            outcome.record.pages.empty() ? std::string() : outcome.record.pages.back();
+        outcome.record.summary.relative = file.relative;
       }
       if (!first_pass) continue;
-      progress.lines_done += outcome.summary.lines;
+      progress.lines_done += outcome.record.summary.lines;
       progress.bytes_done += file.size;
       progress.files_done += 1;
     }
@@ -778,32 +634,32 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   std::vector<std::string> refused, unreadable, unwritten;
   size_t written = 0, kept = 0, lines = 0, functions = 0;
   for (size_t i = 0; i < outcomes.size(); ++i) {
-    Outcome& outcome = outcomes[i];
+    ProjectSource& outcome = outcomes[i];
     const TreeFile& file = tree.files[i];
     const char* reason = ProblemReason(outcome.state);
     if (!outcome.undecodable.empty())
       messages.Line(std::string(kProgram) + ": " + outcome.undecodable);
     switch (outcome.state) {
-      case Outcome::State::kKept:
-      case Outcome::State::kWritten:
-        (outcome.state == Outcome::State::kKept ? kept : written) += 1;
-        lines += outcome.summary.lines;
-        functions += outcome.function_count;
+      case ProjectSource::State::kKept:
+      case ProjectSource::State::kWritten:
+        (outcome.state == ProjectSource::State::kKept ? kept : written) += 1;
+        lines += outcome.record.summary.lines;
+        functions += outcome.record.function_count;
         break;
-      case Outcome::State::kRefused:
+      case ProjectSource::State::kRefused:
         refused.push_back(file.source_path);
         break;
-      case Outcome::State::kNotRegular:
+      case ProjectSource::State::kNotRegular:
         unreadable.push_back(file.source_path);
         messages.Line(std::string(kProgram) + ": cannot read " + file.source_path +
                       ": not a regular file");
         break;
-      case Outcome::State::kUnreadable:
+      case ProjectSource::State::kUnreadable:
         unreadable.push_back(file.source_path);
         messages.Line(std::string(kProgram) + ": cannot read " + file.source_path + ": " +
                       SourceReadFailure(file.source_path));
         break;
-      case Outcome::State::kTooLarge:
+      case ProjectSource::State::kTooLarge:
         unreadable.push_back(file.source_path);
         messages.Line(std::string(kProgram) + ": cannot report " + file.source_path +
                       ": report too large");
@@ -817,26 +673,18 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
       page.problems.push_back({file.source_path, reason});
     } else {
       in_page = page.files.size();
-      page.files.push_back(std::move(outcome.summary));
+      page.files.push_back(std::move(outcome.record.summary));
     }
-    if (!outcome.pages.empty()) {
-      ManifestEntry entry;
-      entry.source_path = file.source_path;
+    if (!outcome.record.pages.empty()) {
+      ManifestEntry& entry = final_manifest.entries.emplace_back(std::move(outcome.record));
       entry.size = file.size;
       entry.modified = file.modified;
-      entry.hash = outcome.hash;
       entry.complete = reason == nullptr;
       // A source changed shortly before the run could still be written
       // within the tick of its status-change time: its stamp is not kept,
       // and the next update reads it.
-      if (entry.complete && file.changed != 0 && file.changed < settled_before) {
-        entry.stamp = file.stamp;
-      }
-      entry.pages = std::move(outcome.pages);
-      entry.function_count = outcome.function_count;
-      entry.functions_hash = outcome.functions_hash;
-      if (in_page == kNoSummary) entry.summary = std::move(outcome.summary);
-      final_manifest.entries.push_back(std::move(entry));
+      entry.stamp =
+          entry.complete && file.changed != 0 && file.changed < settled_before ? file.stamp : 0;
       page_summaries.push_back(in_page);
     }
   }

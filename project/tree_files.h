@@ -1,0 +1,50 @@
+#ifndef BRENOK_PROJECT_TREE_FILES_H_
+#define BRENOK_PROJECT_TREE_FILES_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace brenok {
+
+// One source file of a project report, as the walk found it.
+struct TreeFile {
+  // The path the file is read from and shown as in its report: the
+  // command-line argument, then the names below it joined with the
+  // separator (UTF-8).
+  std::string source_path;
+  // Where its report goes under the output folder, '/' between folders:
+  // the path below a folder argument (below the argument's own name when
+  // several arguments are given), or a file argument's name.
+  std::string relative;
+  // False for what is not a regular file once links are followed (a FIFO,
+  // a device, a link to nothing): it is listed as unreadable, never read.
+  bool regular = true;
+  // True for a file named on the command line whose name ends in no
+  // registered ending: it is refused, as single files are.
+  bool refused = false;
+  uint64_t size = 0;
+  int64_t modified = 0;  // modification time, in the file system's ticks
+  // Where the system tells them (POSIX): the status-change time, in the
+  // same ticks, and a stamp that mixes it with the file's device and
+  // number. Every write to a file sets its status-change time, and no
+  // program can set it back, so a file whose stamp is the same has not been
+  // written since (but within the clock tick of the time itself). 0 where
+  // not known.
+  int64_t changed = 0;
+  uint64_t stamp = 0;
+};
+
+// The outcome of walking the arguments of a project report.
+struct SourceTree {
+  std::vector<TreeFile> files;  // in walk order
+  // The folders below the output folder that will hold reports ('/'
+  // between names, no trailing '/'): report names must not take them.
+  std::vector<std::string> folders;
+  // Folders that could not be listed, as paths like source_path.
+  std::vector<std::string> unlisted;
+};
+
+}  // namespace brenok
+
+#endif  // BRENOK_PROJECT_TREE_FILES_H_
