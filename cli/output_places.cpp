@@ -97,7 +97,7 @@ void FolderPlace::BeginReport(const std::string& source_path) {
 }
 
 void FolderPlace::RemoveReportPages() {
-  for (const std::string& path : pages_) files_.DeleteFile(path);
+  for (const std::string& path : pages_) files_.RemoveFile(path);
   pages_.clear();
 }
 

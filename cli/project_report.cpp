@@ -93,8 +93,7 @@ class OwnFolders {
       std::error_code error;
       fs::file_status status = fs::symlink_status(path, error);
       if (make && status.type() == fs::file_type::not_found) {
-        std::string reason;
-        files_.MakeFolders(Utf8Path(path), reason);
+        files_.MakeFolders(Utf8Path(path));
         status = fs::symlink_status(path, error);
       }
       if (status.type() != fs::file_type::directory) return false;
@@ -221,7 +220,7 @@ void RemovePages(FileSystem& files, const fs::path& folder, const std::vector<st
     if (!IsInsideFolder(page) || !own.Check(FolderOf(page), false)) continue;
     const fs::path path = Inside(folder, page);
     if (fs::is_directory(fs::symlink_status(path, error))) continue;
-    files.DeleteFile(Utf8Path(path));
+    files.RemoveFile(Utf8Path(path));
     for (std::string parent = page; parent.find('/') != std::string::npos;) {
       parent.erase(parent.rfind('/'));
       parents.insert(parent);
@@ -241,7 +240,7 @@ bool WriteFileAnew(FileSystem& files, const fs::path& folder, const std::string&
                    const std::function<bool(WritableFile&)>& write) {
   const fs::path path = Inside(folder, name);
   std::error_code error;
-  if (fs::exists(fs::symlink_status(path, error))) files.DeleteFile(Utf8Path(path));
+  if (fs::exists(fs::symlink_status(path, error))) files.RemoveFile(Utf8Path(path));
   FileSystem::Created created =
       files.CreateNewFile(Utf8Path(path), FileSystem::Access::kUserDefault);
   if (!created.file) return false;
@@ -261,7 +260,7 @@ bool WriteFileReplacing(FileSystem& files, const fs::path& folder, const std::st
     fs::rename(Inside(folder, fresh), Inside(folder, name), error);
     if (!error) return true;
   }
-  files.DeleteFile(Utf8Path(Inside(folder, fresh)));
+  files.RemoveFile(Utf8Path(Inside(folder, fresh)));
   return false;
 }
 
@@ -452,9 +451,9 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   // The pages of sources that are gone, or of reports made with other
   // options, go first: their names may be taken by new reports.
   std::error_code error;
-  if (std::string reason; !files.MakeFolders(Utf8Path(folder), reason)) {
+  if (const FileStatus made = files.MakeFolders(Utf8Path(folder)); !made.ok()) {
     messages.Line(std::string(kProgram) + ": cannot make the folder " + request.output_dir + ": " +
-                  reason);
+                  made.reason);
     return kExitSomeFilesFailed;
   }
   RemovePages(files, folder, plan.stale, true);

@@ -228,9 +228,9 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
     return ReportFiles(request, place, *code_page, progress, environment, messages);
   }
   FileSystem& files = *environment.files;
-  if (std::string error; !files.MakeFolders(request.output_dir, error)) {
+  if (const FileStatus made = files.MakeFolders(request.output_dir); !made.ok()) {
     messages.Line(std::string(kProgram) + ": cannot make the folder " + request.output_dir + ": " +
-                  error);
+                  made.reason);
     return kExitSomeFilesFailed;
   }
   // Each finished report's path, one line, clear of the progress line.

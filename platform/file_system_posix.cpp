@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
-#include "platform/file_status_posix.h"
 #include "platform/file_system.h"
 #include "platform/system_error.h"
 
@@ -50,20 +52,181 @@ class PosixFile final : public WritableFile {
   std::string error_;
 };
 
+// A status from the C library error number `error`.
+FileStatus Failure(int error) {
+  using Code = FileStatus::Code;
+  Code code = Code::kFailed;
+  if (error == ENOENT || error == ENOTDIR) code = Code::kNotFound;
+  if (error == EEXIST) code = Code::kExists;
+  if (error == ENOSPC || error == EDQUOT) code = Code::kNoSpace;
+  return FileStatus::Failed(code, SystemErrorText(error));
+}
+
+FileStatus NotRegular() {
+  return FileStatus::Failed(FileStatus::Code::kNotRegular, "not a regular file");
+}
+
+FileKind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return FileKind::kFile;
+  if (S_ISDIR(mode)) return FileKind::kFolder;
+  if (S_ISLNK(mode)) return FileKind::kLink;
+  return FileKind::kOther;
+}
+
+// A file time counted as std::filesystem::last_write_time counts it, so
+// that times recorded by either stay comparable.
+int64_t FileTimeOf(const struct timespec& at) {
+  const auto since = std::chrono::seconds(at.tv_sec) + std::chrono::nanoseconds(at.tv_nsec);
+  const std::filesystem::file_time_type time =
+      std::chrono::file_clock::from_sys(std::chrono::sys_time<std::chrono::nanoseconds>(since));
+  return static_cast<int64_t>(time.time_since_epoch().count());
+}
+
+// FileInfo::stamp: the status-change time, device and file number mixed
+// into 64 bits; never 0.
+uint64_t StampOf(const struct stat& info) {
+  uint64_t stamp = 0x9E3779B97F4A7C15u;
+  for (const uint64_t part :
+       {static_cast<uint64_t>(info.st_ctim.tv_sec), static_cast<uint64_t>(info.st_ctim.tv_nsec),
+        static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)}) {
+    stamp = (stamp ^ part) * 0xFF51AFD7ED558CCDu;
+    stamp ^= stamp >> 32;
+  }
+  return stamp == 0 ? 1 : stamp;
+}
+
+FileInfo InfoOf(const struct stat& st) {
+  FileInfo info;
+  info.kind = KindOf(st.st_mode);
+  info.size = static_cast<uint64_t>(st.st_size);
+  info.modified = FileTimeOf(st.st_mtim);
+  info.changed = FileTimeOf(st.st_ctim);
+  info.stamp = StampOf(st);
+  info.device = static_cast<uint64_t>(st.st_dev);
+  info.number = static_cast<uint64_t>(st.st_ino);
+  return info;
+}
+
+// Closes a descriptor at the end of its scope.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Reads `fd` into `buffer` from its start: `size` bytes when the size is
+// known (the file is not followed past it), else up to `max_bytes` and one
+// more, to learn whether it is larger.
+FileStatus ReadDescriptor(int fd, size_t size, size_t max_bytes, ReadBuffer& buffer) {
+  const bool known = size > 0;
+  const size_t want = known ? size : max_bytes == SIZE_MAX ? max_bytes : max_bytes + 1;
+  buffer.Reserve(known ? size : std::min<size_t>(want, size_t{1} << 16));
+  size_t length = 0;
+  while (length < want) {
+    if (length == buffer.capacity()) buffer.Reserve(std::min(want, 2 * length));
+    const size_t room = std::min(buffer.capacity(), want) - length;
+    const ssize_t n = ::read(fd, buffer.data() + length, room);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Failure(errno);
+    if (n == 0) break;  // shorter than it was when opened: what is there
+    length += static_cast<size_t>(n);
+    buffer.set_size(length);
+  }
+  if (length > max_bytes) {
+    return FileStatus::Failed(FileStatus::Code::kTooLarge, SystemErrorText(EFBIG));
+  }
+  buffer.set_size(length);
+  return FileStatus::Ok();
+}
+
 class PosixFileSystem final : public FileSystem {
  public:
   char Separator() const override { return '/'; }
 
   bool IsFolder(const std::string& path) override {
-    return IsDirectory(path) && ::access(path.c_str(), X_OK) == 0;
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
   }
 
   std::string SystemTempFolder() override {
     std::string folder = "/tmp";
     const char* tmpdir = std::getenv("TMPDIR");
-    if (tmpdir != nullptr && tmpdir[0] != '\0' && IsDirectory(tmpdir)) folder = tmpdir;
+    struct stat st;
+    if (tmpdir != nullptr && tmpdir[0] != '\0' && ::stat(tmpdir, &st) == 0 && S_ISDIR(st.st_mode)) {
+      folder = tmpdir;
+    }
     if (folder.back() != '/') folder.push_back('/');
     return folder;
+  }
+
+  FileStatus ReadFile(const std::string& path, size_t max_bytes, ReadBuffer& buffer) override {
+    buffer.set_size(0);
+    // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the
+    // type is then checked through the descriptor. A regular file's reads
+    // never wait, so O_NONBLOCK may stay.
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.get() < 0) return Failure(errno);
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) return Failure(errno);
+    if (!S_ISREG(st.st_mode)) return NotRegular();
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    if (size > max_bytes) {
+      return FileStatus::Failed(FileStatus::Code::kTooLarge, SystemErrorText(EFBIG));
+    }
+    FileStatus status = ReadDescriptor(fd.get(), static_cast<size_t>(size), max_bytes, buffer);
+    if (!status.ok()) buffer.set_size(0);
+    return status;
+  }
+
+  FileStatus Stat(const std::string& path, Links links, FileInfo& info) override {
+    struct stat st;
+    const int done =
+        links == Links::kFollow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
+    if (done != 0) return Failure(errno);
+    info = InfoOf(st);
+    return FileStatus::Ok();
+  }
+
+  FileStatus ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) override {
+    entries.clear();
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return Failure(errno);
+    // Each entry of unknown kind is looked up from the folder itself, not
+    // along its path.
+    const int fd = ::dirfd(dir);
+    for (;;) {
+      errno = 0;  // readdir tells an error from the end only by errno
+      const struct dirent* entry = ::readdir(dir);
+      if (entry == nullptr) break;
+      const std::string_view name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      FileKind kind = entry->d_type == DT_REG   ? FileKind::kFile
+                      : entry->d_type == DT_DIR ? FileKind::kFolder
+                      : entry->d_type == DT_LNK ? FileKind::kLink
+                                                : FileKind::kOther;
+      if (entry->d_type == DT_UNKNOWN) {
+        struct stat st;
+        if (::fstatat(fd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone
+        kind = KindOf(st.st_mode);
+      }
+      entries.push_back({std::string(name), kind});
+    }
+    const int error = errno;
+    ::closedir(dir);
+    if (error != 0) {
+      entries.clear();
+      return Failure(error);
+    }
+    return FileStatus::Ok();
   }
 
   Created CreateNewFile(const std::string& path, Access access) override {
@@ -80,23 +243,20 @@ class PosixFileSystem final : public FileSystem {
     return created;
   }
 
-  std::vector<std::string> ListFolder(const std::string& folder) override {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return names;
-    while (const dirent* entry = ::readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(std::move(name));
-    }
-    ::closedir(dir);
-    return names;
+  FileStatus RenameOver(const std::string& from, const std::string& to) override {
+    return ::rename(from.c_str(), to.c_str()) == 0 ? FileStatus::Ok() : Failure(errno);
   }
 
-  bool DeleteFile(const std::string& path) override {
+  FileStatus RemoveFile(const std::string& path) override {
     struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return Failure(errno);
     // Only files: a folder or link that happens to carry a report's name stays.
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
-    return ::unlink(path.c_str()) == 0;
+    if (!S_ISREG(st.st_mode)) return NotRegular();
+    return ::unlink(path.c_str()) == 0 ? FileStatus::Ok() : Failure(errno);
+  }
+
+  FileStatus RemoveEmptyFolder(const std::string& path) override {
+    return ::rmdir(path.c_str()) == 0 ? FileStatus::Ok() : Failure(errno);
   }
 
   bool Exists(const std::string& path) override {
@@ -104,12 +264,12 @@ class PosixFileSystem final : public FileSystem {
     return ::lstat(path.c_str(), &st) == 0;
   }
 
-  bool MakeFolders(const std::string& path, std::string& error) override {
+  FileStatus MakeFolders(const std::string& path) override {
     std::error_code made;
     std::filesystem::create_directories(path, made);
-    if (IsDirectory(path)) return true;
-    error = made ? SystemErrorText(made.value()) : SystemErrorText(ENOTDIR);
-    return false;
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return FileStatus::Ok();
+    return Failure(made ? made.value() : ENOTDIR);
   }
 
   std::string FullPath(const std::string& path) override {

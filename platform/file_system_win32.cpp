@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -69,6 +70,84 @@ class WindowsFile final : public WritableFile {
 
 DWORD Attributes(const std::string& path) { return GetFileAttributesW(WideFromUtf8(path).c_str()); }
 
+// A status from the Windows error `error`.
+FileStatus Failure(DWORD error) {
+  using Code = FileStatus::Code;
+  Code code = Code::kFailed;
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+      code = Code::kNotFound;
+      break;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      code = Code::kExists;
+      break;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      code = Code::kNoSpace;
+      break;
+    default:
+      break;
+  }
+  return FileStatus::Failed(code, WindowsErrorText(error));
+}
+
+FileStatus NotRegular() {
+  return FileStatus::Failed(FileStatus::Code::kNotRegular, "not a regular file");
+}
+
+FileStatus TooLarge() {
+  return FileStatus::Failed(FileStatus::Code::kTooLarge, SystemErrorText(EFBIG));
+}
+
+// Closes a handle at the end of its scope.
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() {
+    if (handle_ != INVALID_HANDLE_VALUE) CloseHandle(handle_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  HANDLE get() const { return handle_; }
+
+ private:
+  HANDLE handle_;
+};
+
+FileKind KindOf(DWORD attributes) {
+  if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) return FileKind::kLink;
+  if (attributes & FILE_ATTRIBUTE_DIRECTORY) return FileKind::kFolder;
+  return FileKind::kFile;
+}
+
+// Reads `handle` into `buffer` from its start: `size` bytes when the size
+// is known (the file is not followed past it), else up to `max_bytes` and
+// one more, to learn whether it is larger.
+FileStatus ReadHandle(HANDLE handle, size_t size, size_t max_bytes, ReadBuffer& buffer) {
+  const bool known = size > 0;
+  const size_t want = known ? size : max_bytes == SIZE_MAX ? max_bytes : max_bytes + 1;
+  buffer.Reserve(known ? size : std::min<size_t>(want, size_t{1} << 16));
+  size_t length = 0;
+  while (length < want) {
+    if (length == buffer.capacity()) buffer.Reserve(std::min(want, 2 * length));
+    const size_t room = std::min(buffer.capacity(), want) - length;
+    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(room, 1u << 30));
+    DWORD n = 0;
+    if (!::ReadFile(handle, buffer.data() + length, chunk, &n, nullptr)) {
+      return Failure(GetLastError());
+    }
+    if (n == 0) break;  // shorter than it was when opened: what is there
+    length += n;
+    buffer.set_size(length);
+  }
+  if (length > max_bytes) return TooLarge();
+  buffer.set_size(length);
+  return FileStatus::Ok();
+}
+
 class WindowsFileSystem final : public FileSystem {
  public:
   char Separator() const override { return '\\'; }
@@ -83,6 +162,87 @@ class WindowsFileSystem final : public FileSystem {
     DWORD n = GetTempPathW(MAX_PATH + 1, buffer);
     if (n == 0 || n > MAX_PATH) return "";
     return Utf8FromWide(std::wstring_view(buffer, n));
+  }
+
+  FileStatus ReadFile(const std::string& path, size_t max_bytes, ReadBuffer& buffer) override {
+    buffer.set_size(0);
+    // A folder cannot be opened this way (that needs
+    // FILE_FLAG_BACKUP_SEMANTICS); a device (CON, NUL, COM1) or a pipe
+    // opens, and is refused by its type.
+    const Handle file(CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) {
+      const DWORD error = GetLastError();
+      const DWORD attributes = Attributes(path);
+      if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        return NotRegular();
+      }
+      return Failure(error);
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(file.get()) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(file.get(), &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return NotRegular();
+    }
+    const uint64_t size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    if (size > max_bytes) return TooLarge();
+    FileStatus status = ReadHandle(file.get(), static_cast<size_t>(size), max_bytes, buffer);
+    if (!status.ok()) buffer.set_size(0);
+    return status;
+  }
+
+  FileStatus Stat(const std::string& path, Links links, FileInfo& info) override {
+    DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;  // folders open too
+    if (links == Links::kDoNotFollow) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
+    const std::wstring wide = WideFromUtf8(path);
+    const Handle file(CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, flags, nullptr));
+    if (file.get() == INVALID_HANDLE_VALUE) return Failure(GetLastError());
+    info = FileInfo();
+    BY_HANDLE_FILE_INFORMATION found;
+    if (GetFileType(file.get()) != FILE_TYPE_DISK ||
+        !GetFileInformationByHandle(file.get(), &found)) {
+      return FileStatus::Ok();  // a device or a pipe: kOther
+    }
+    info.kind = KindOf(found.dwFileAttributes);
+    if (info.kind == FileKind::kFile) {
+      info.size = (uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow;
+    }
+    info.device = found.dwVolumeSerialNumber;
+    info.number = (uint64_t{found.nFileIndexHigh} << 32) | found.nFileIndexLow;
+    // The time as std::filesystem counts it, so that times recorded by
+    // either stay comparable.
+    std::error_code error;
+    const std::filesystem::file_time_type time =
+        std::filesystem::last_write_time(std::filesystem::path(wide), error);
+    info.modified = error ? 0 : static_cast<int64_t>(time.time_since_epoch().count());
+    return FileStatus::Ok();
+  }
+
+  FileStatus ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) override {
+    entries.clear();
+    std::wstring pattern = WideFromUtf8(folder);
+    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+    pattern += L'*';
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(pattern.c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return Failure(GetLastError());
+    do {
+      const std::wstring_view name = found.cFileName;
+      if (name != L"." && name != L"..") {
+        entries.push_back({Utf8FromWide(name), KindOf(found.dwFileAttributes)});
+      }
+    } while (FindNextFileW(find, &found));
+    const DWORD error = GetLastError();
+    FindClose(find);
+    if (error != ERROR_NO_MORE_FILES) {
+      entries.clear();
+      return Failure(error);
+    }
+    return FileStatus::Ok();
   }
 
   // A new file takes the access rules of its folder either way.
@@ -107,42 +267,38 @@ class WindowsFileSystem final : public FileSystem {
     return created;
   }
 
-  std::vector<std::string> ListFolder(const std::string& folder) override {
-    std::vector<std::string> names;
-    std::wstring pattern = WideFromUtf8(folder);
-    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
-    pattern += L'*';
-    WIN32_FIND_DATAW found;
-    HANDLE find = FindFirstFileW(pattern.c_str(), &found);
-    if (find == INVALID_HANDLE_VALUE) return names;
-    do {
-      const std::wstring_view name = found.cFileName;
-      if (name != L"." && name != L"..") names.push_back(Utf8FromWide(name));
-    } while (FindNextFileW(find, &found));
-    FindClose(find);
-    return names;
+  FileStatus RenameOver(const std::string& from, const std::string& to) override {
+    if (MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
+                    MOVEFILE_REPLACE_EXISTING)) {
+      return FileStatus::Ok();
+    }
+    return Failure(GetLastError());
   }
 
-  bool DeleteFile(const std::string& path) override {
+  FileStatus RemoveFile(const std::string& path) override {
     // Only files: a folder or link that happens to carry a report's name stays.
     const DWORD attributes = Attributes(path);
-    if (attributes == INVALID_FILE_ATTRIBUTES ||
-        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
-      return false;
-    }
-    return DeleteFileW(WideFromUtf8(path).c_str()) != 0;
+    if (attributes == INVALID_FILE_ATTRIBUTES) return Failure(GetLastError());
+    if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) return NotRegular();
+    if (DeleteFileW(WideFromUtf8(path).c_str())) return FileStatus::Ok();
+    return Failure(GetLastError());
+  }
+
+  FileStatus RemoveEmptyFolder(const std::string& path) override {
+    if (RemoveDirectoryW(WideFromUtf8(path).c_str())) return FileStatus::Ok();
+    return Failure(GetLastError());
   }
 
   bool Exists(const std::string& path) override {
     return Attributes(path) != INVALID_FILE_ATTRIBUTES;
   }
 
-  bool MakeFolders(const std::string& path, std::string& error) override {
+  FileStatus MakeFolders(const std::string& path) override {
     std::error_code made;
     std::filesystem::create_directories(WidePath(path), made);
-    if (IsFolder(path)) return true;
-    error = made ? WindowsErrorText(static_cast<DWORD>(made.value())) : SystemErrorText(ENOTDIR);
-    return false;
+    if (IsFolder(path)) return FileStatus::Ok();
+    if (made) return Failure(static_cast<DWORD>(made.value()));
+    return FileStatus::Failed(FileStatus::Code::kExists, SystemErrorText(ENOTDIR));
   }
 
   std::string FullPath(const std::string& path) override {

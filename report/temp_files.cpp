@@ -70,8 +70,12 @@ std::string FileNameOf(const std::string& path, char separator) {
 
 void DeleteTempReports(const Options& options, FileSystem& files) {
   const std::string folder = ResolveTempFolder(options, files);
-  for (const std::string& name : files.ListFolder(folder)) {
-    if (IsTempReportName(name)) files.DeleteFile(JoinPath(folder, name, files.Separator()));
+  std::vector<FolderEntry> entries;
+  files.ListFolder(folder, entries);
+  for (const FolderEntry& entry : entries) {
+    if (entry.kind == FileKind::kFile && IsTempReportName(entry.name)) {
+      files.RemoveFile(JoinPath(folder, entry.name, files.Separator()));
+    }
   }
 }
 

@@ -17,6 +17,7 @@
 #include "platform/wide_string_win32.h"
 #include "support/clipboard_lock_win32.h"
 #include "support/desktop_fakes.h"
+#include "support/platform_fakes.h"
 #include "support/scratch_folder_win32.h"
 #include "support/temp_dir.h"
 
@@ -75,9 +76,7 @@ class TextFileHandler {
 };
 
 std::vector<std::string> NamesIn(const std::string& folder) {
-  std::vector<std::string> names = MakeSystemFileSystem()->ListFolder(folder);
-  std::sort(names.begin(), names.end());
-  return names;
+  return testing::EntryNames(*MakeSystemFileSystem(), folder);
 }
 
 // The desktop program with the system's services over the settings file

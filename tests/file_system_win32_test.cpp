@@ -20,11 +20,6 @@ using testing::ReadFileBytes;
 using testing::ScratchFolder;
 using testing::WriteFileBytes;
 
-std::vector<std::string> Sorted(std::vector<std::string> names) {
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(WindowsFileSystem, SystemTempFolderIsTheSystemsWithItsBackslash) {
   auto files = MakeSystemFileSystem();
   EXPECT_EQ(files->Separator(), '\\');
@@ -63,14 +58,17 @@ TEST(WindowsFileSystem, CreatesOnlyNewFilesAndDeletesOnlyFiles) {
   EXPECT_TRUE(files->IsFolder(folder.path()));
   EXPECT_FALSE(files->IsFolder(path));
   EXPECT_TRUE(files->Exists(path));
-  EXPECT_EQ(Sorted(files->ListFolder(folder.path())),
+  EXPECT_EQ(testing::EntryNames(*files, folder.path()),
             (std::vector<std::string>{"~ks1F3.htm", "~ks2.htm"}));
-  EXPECT_TRUE(files->ListFolder(folder.Child("missing")).empty());
+  std::vector<FolderEntry> entries;
+  EXPECT_EQ(files->ListFolder(folder.Child("missing"), entries).code, FileStatus::Code::kNotFound);
+  EXPECT_TRUE(entries.empty());
 
-  EXPECT_FALSE(files->DeleteFile(folder.Child("~ks2.htm")));  // a folder
-  EXPECT_TRUE(files->DeleteFile(path));
+  EXPECT_EQ(files->RemoveFile(folder.Child("~ks2.htm")).code,  // a folder
+            FileStatus::Code::kNotRegular);
+  EXPECT_TRUE(files->RemoveFile(path).ok());
   EXPECT_FALSE(files->Exists(path));
-  EXPECT_FALSE(files->DeleteFile(path));
+  EXPECT_EQ(files->RemoveFile(path).code, FileStatus::Code::kNotFound);
 }
 
 // The temporary report files on the real file system: names, the "\"
@@ -100,7 +98,7 @@ TEST(WindowsFileSystem, TemporaryReportFilesEndToEnd) {
     WriteFileBytes(folder + "\\" + other, "x");
   }
   DeleteTempReports(options, *files);
-  EXPECT_EQ(Sorted(files->ListFolder(folder)),
+  EXPECT_EQ(testing::EntryNames(*files, folder),
             (std::vector<std::string>{"ks12.htm", "~ks12.TMP", "~ks13.tmp"}));
 
   options.OutputPath = scratch.Child("removed since");

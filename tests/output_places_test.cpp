@@ -80,8 +80,7 @@ TEST(OutputPlaces, AFolderThatCannotTakeFilesGivesNoPage) {
 
 TEST(OutputPlaces, FolderPagesGoThroughTheFileSystem) {
   testing::FakeFileSystem files;
-  std::string error;
-  ASSERT_TRUE(files.MakeFolders("out/sub", error));
+  ASSERT_TRUE(files.MakeFolders("out/sub").ok());
   files.Put("/work/out/sub/a.c.txt", "someone else's");
   std::vector<std::string> announced;
   FolderPlace place(files, "out/sub", [&](const std::string& path) { announced.push_back(path); });
@@ -105,8 +104,7 @@ TEST(OutputPlaces, FolderPagesGoThroughTheFileSystem) {
 
 TEST(OutputPlaces, SameNamedSourcesCostNoRescans) {
   testing::FakeFileSystem files;
-  std::string error;
-  ASSERT_TRUE(files.MakeFolders("/out", error));
+  ASSERT_TRUE(files.MakeFolders("/out").ok());
   files.Put("/out/tiny.c-3.txt", "");
   FolderPlace place(files, "/out", nullptr);
   constexpr int kReports = 400;

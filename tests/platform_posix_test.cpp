@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -64,12 +65,10 @@ TEST(PosixFileSystem, SharedFilesFoldersAndFullPaths) {
   ASSERT_EQ(stat((dir / "report.txt").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0644u);
 
-  std::string error;
-  EXPECT_TRUE(files->MakeFolders(dir / "a/b/c", error));
+  EXPECT_TRUE(files->MakeFolders(dir / "a/b/c").ok());
   EXPECT_TRUE(files->IsFolder(dir / "a/b/c"));
-  EXPECT_TRUE(files->MakeFolders(dir / "a/b", error));  // already there
-  EXPECT_FALSE(files->MakeFolders(dir / "report.txt/sub", error));
-  EXPECT_EQ(error, "Not a directory");
+  EXPECT_TRUE(files->MakeFolders(dir / "a/b").ok());  // already there
+  EXPECT_EQ(files->MakeFolders(dir / "report.txt/sub").reason, "Not a directory");
 
   // A dangling link is an entry all the same.
   ASSERT_EQ(symlink((dir / "none").c_str(), (dir / "link").c_str()), 0);
@@ -90,15 +89,92 @@ TEST(PosixFileSystem, FoldersAndListing) {
   EXPECT_EQ(WorkingDirectory(), before);  // testing a folder never enters it
 
   ASSERT_EQ(mkdir((dir / "~ks9.htm").c_str(), 0700), 0);
-  EXPECT_THAT(files->ListFolder(dir.path()), ::testing::UnorderedElementsAre("plain", "~ks9.htm"));
-  EXPECT_FALSE(files->DeleteFile(dir / "~ks9.htm"));  // a folder is no report file
-  EXPECT_TRUE(files->DeleteFile(dir / "plain"));
+  EXPECT_EQ(files->RemoveFile(dir / "~ks9.htm").code,  // a folder is no report file
+            FileStatus::Code::kNotRegular);
+  EXPECT_TRUE(files->RemoveFile(dir / "plain").ok());
   EXPECT_FALSE(files->Exists(dir / "plain"));
-  EXPECT_TRUE(files->ListFolder(dir / "none").empty());
+  EXPECT_EQ(files->RemoveFile(dir / "plain").reason, "No such file or directory");
 
   const std::string temp = files->SystemTempFolder();
   ASSERT_FALSE(temp.empty());
   EXPECT_EQ(temp.back(), '/');
+}
+
+// The walk's view of a folder: every entry with its own kind, links to
+// folders as links; what a link leads to only when asked.
+TEST(PosixFileSystem, ListsAndStatsWithoutFollowingLinksToFolders) {
+  testing::TempDir dir;
+  auto files = MakeSystemFileSystem();
+  testing::WriteFileBytes(dir / "a.c", "int a;\n");
+  ASSERT_EQ(mkdir((dir / "sub").c_str(), 0700), 0);
+  ASSERT_EQ(symlink("sub", (dir / "to-sub").c_str()), 0);
+  ASSERT_EQ(symlink("a.c", (dir / "to-a.c").c_str()), 0);
+  ASSERT_EQ(symlink("none", (dir / "dangling.c").c_str()), 0);
+  ASSERT_EQ(mkfifo((dir / "fifo.c").c_str(), 0600), 0);
+
+  std::vector<FolderEntry> entries;
+  ASSERT_TRUE(files->ListFolder(dir.path(), entries).ok());
+  std::map<std::string, FileKind> kinds;
+  for (const FolderEntry& entry : entries) kinds[entry.name] = entry.kind;
+  EXPECT_EQ(kinds, (std::map<std::string, FileKind>{{"a.c", FileKind::kFile},
+                                                    {"dangling.c", FileKind::kLink},
+                                                    {"fifo.c", FileKind::kOther},
+                                                    {"sub", FileKind::kFolder},
+                                                    {"to-a.c", FileKind::kLink},
+                                                    {"to-sub", FileKind::kLink}}));
+  const FileStatus missing = files->ListFolder(dir / "none", entries);
+  EXPECT_EQ(missing.code, FileStatus::Code::kNotFound);
+  EXPECT_EQ(missing.reason, "No such file or directory");
+  EXPECT_TRUE(entries.empty());
+  EXPECT_EQ(files->ListFolder(dir / "a.c", entries).reason, "Not a directory");
+
+  FileInfo file;
+  ASSERT_TRUE(files->Stat(dir / "to-a.c", FileSystem::Links::kFollow, file).ok());
+  EXPECT_EQ(file.kind, FileKind::kFile);
+  EXPECT_EQ(file.size, 7u);
+  EXPECT_NE(file.modified, 0);
+  EXPECT_NE(file.stamp, 0u);
+  FileInfo same;
+  ASSERT_TRUE(files->Stat(dir / "a.c", FileSystem::Links::kDoNotFollow, same).ok());
+  EXPECT_EQ(std::pair(same.device, same.number), std::pair(file.device, file.number));
+  EXPECT_EQ(same.stamp, file.stamp);
+  FileInfo link;
+  ASSERT_TRUE(files->Stat(dir / "to-sub", FileSystem::Links::kDoNotFollow, link).ok());
+  EXPECT_EQ(link.kind, FileKind::kLink);
+  ASSERT_TRUE(files->Stat(dir / "to-sub", FileSystem::Links::kFollow, link).ok());
+  EXPECT_EQ(link.kind, FileKind::kFolder);
+  EXPECT_EQ(files->Stat(dir / "dangling.c", FileSystem::Links::kFollow, link).code,
+            FileStatus::Code::kNotFound);
+
+  // A write changes the stamp even when the size and time stay.
+  testing::WriteFileBytes(dir / "a.c", "int b;\n");
+  ASSERT_TRUE(files->Stat(dir / "a.c", FileSystem::Links::kFollow, same).ok());
+  EXPECT_NE(same.stamp, file.stamp);
+}
+
+// The replacing write of a page: the new file takes the old one's name in
+// one step; folders are removed only when empty.
+TEST(PosixFileSystem, RenamesOverAndRemovesEmptyFoldersOnly) {
+  testing::TempDir dir;
+  auto files = MakeSystemFileSystem();
+  testing::WriteFileBytes(dir / "page.htm", "old");
+  testing::WriteFileBytes(dir / "page.htm.new", "new");
+  ASSERT_TRUE(files->RenameOver(dir / "page.htm.new", dir / "page.htm").ok());
+  EXPECT_EQ(testing::ReadFileBytes(dir / "page.htm"), "new");
+  EXPECT_FALSE(files->Exists(dir / "page.htm.new"));
+  EXPECT_EQ(files->RenameOver(dir / "page.htm.new", dir / "page.htm").code,
+            FileStatus::Code::kNotFound);
+
+  ASSERT_TRUE(files->MakeFolders(dir / "a/b").ok());
+  testing::WriteFileBytes(dir / "a/b/x", "");
+  const FileStatus full = files->RemoveEmptyFolder(dir / "a/b");
+  EXPECT_FALSE(full.ok());
+  EXPECT_EQ(full.reason, "Directory not empty");
+  EXPECT_TRUE(files->IsFolder(dir / "a/b"));
+  ASSERT_TRUE(files->RemoveFile(dir / "a/b/x").ok());
+  EXPECT_TRUE(files->RemoveEmptyFolder(dir / "a/b").ok());
+  EXPECT_FALSE(files->Exists(dir / "a/b"));
+  EXPECT_EQ(files->RemoveEmptyFolder(dir / "page.htm").reason, "Not a directory");
 }
 
 TEST(PosixSpawn, ArgumentsArriveAsGivenWithoutAShell) {

@@ -81,8 +81,13 @@ class FakeClock final : public Clock {
   uint64_t slept = 0;
 };
 
-// Files in memory under '/' paths. Faults: the Nth creation fails, folders
-// may refuse new files, and the disk may hold only so many bytes.
+// The names of the entries of `folder`, sorted; empty when it cannot be
+// listed.
+std::vector<std::string> EntryNames(FileSystem& files, const std::string& folder);
+
+// Files in memory under '/' paths. Faults: the Nth creation fails, the Nth
+// write fails, folders may refuse new files, the disk may hold only so many
+// bytes, files that cannot be read, and folders that vanish when listed.
 class FakeFileSystem final : public FileSystem {
  public:
   struct File {
@@ -90,22 +95,31 @@ class FakeFileSystem final : public FileSystem {
     bool open = false;
     int handle_writes = 0;  // writes through the creating handle
     Access access = Access::kOwnerOnly;
+    int64_t modified = 0;  // the fake clock's tick of the last change
+    uint64_t number = 0;   // the file's number, new for each created file
+    // Bytes that appear at the end of the file once a read has begun: a
+    // file still being written.
+    std::string growth;
   };
 
   char Separator() const override { return '/'; }
   bool IsFolder(const std::string& path) override;
   std::string SystemTempFolder() override { return system_temp; }
+  FileStatus ReadFile(const std::string& path, size_t max_bytes, ReadBuffer& buffer) override;
+  FileStatus Stat(const std::string& path, Links links, FileInfo& info) override;
+  FileStatus ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) override;
   Created CreateNewFile(const std::string& path, Access access) override;
-  bool MakeFolders(const std::string& path, std::string& error) override;
+  FileStatus RenameOver(const std::string& from, const std::string& to) override;
+  FileStatus RemoveFile(const std::string& path) override;
+  FileStatus RemoveEmptyFolder(const std::string& path) override;
+  FileStatus MakeFolders(const std::string& path) override;
   // Relative paths lie under working_folder.
   std::string FullPath(const std::string& path) override {
     return path.starts_with('/') ? path : working_folder + path;
   }
-  std::vector<std::string> ListFolder(const std::string& folder) override;
-  bool DeleteFile(const std::string& path) override;
   bool Exists(const std::string& path) override {
     ++existence_checks;
-    return files.count(path) || IsFolder(path);
+    return files.count(path) || IsFolder(path) || links.count(path) || others.count(path);
   }
 
   // The number of files still open for writing.
@@ -114,22 +128,41 @@ class FakeFileSystem final : public FileSystem {
     for (const auto& [path, file] : files) open += file.open ? 1 : 0;
     return open;
   }
-  // Adds an existing file.
-  void Put(const std::string& path, const std::string& bytes) { files[path].bytes = bytes; }
+  // Adds an existing file, and the folders above it.
+  void Put(const std::string& path, const std::string& bytes);
 
   std::map<std::string, File> files;
   std::set<std::string> folders{"/tmp"};
+  std::map<std::string, std::string> links;  // a link's path and the path it leads to
+  std::set<std::string> others;              // FIFOs and devices: listed, never read
   std::set<std::string> read_only_folders;
+  std::set<std::string> unreadable;         // files whose reads fail
+  std::set<std::string> vanishing_folders;  // gone (with all below) when listed
   std::string system_temp = "/tmp/";
   int fail_creation = 0;  // creation attempt number (from 1) that fails; 0: none
   int creations = 0;      // creation attempts so far
+  int fail_write = 0;     // write number (from 1, over all files) that fails; 0: none
+  int writes = 0;         // writes so far
   int existence_checks = 0;
-  int listings = 0;  // folders listed so far
+  int listings = 0;         // folders listed so far
+  uint64_t bytes_read = 0;  // bytes handed out by ReadFile so far
+  int64_t tick = 0;         // the fake clock of modification times
+  uint64_t next_number = 1;
   std::vector<std::string> deleted;
+  std::vector<std::pair<std::string, std::string>> renamed;
   std::string working_folder = "/work/";
   // Bytes the disk still takes; a write that does not fit fails, having
   // written what fitted.
   size_t free_bytes = static_cast<size_t>(-1);
+
+ private:
+  // The path a link at `path` leads to, links followed; `path` itself
+  // when it is no link.
+  std::string Resolved(const std::string& path) const;
+  File& Touched(File& file) {
+    file.modified = ++tick;
+    return file;
+  }
 };
 
 // Answers handler look-ups with a prepared result and records the programs
