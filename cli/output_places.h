@@ -103,21 +103,6 @@ class FolderPlace final : public OutputPlace {
   std::string_view line_end_;
 };
 
-// The clipboard text of the command line: written as a ".txt" page of
-// `place` in `code_page`, its CR LF line ends turned into the page's, then
-// opened there. None of the references is
-// owned.
-class PageClipboard final : public Clipboard {
- public:
-  PageClipboard(ReportPlace& place, CodePage& code_page) : place_(place), code_page_(code_page) {}
-  // Returns false when the page could not be created or written.
-  bool SetText(const std::string& utf8) override;
-
- private:
-  ReportPlace& place_;
-  CodePage& code_page_;
-};
-
 }  // namespace brenok
 
 #endif  // BRENOK_CLI_OUTPUT_PLACES_H_

@@ -1,385 +1,100 @@
 #include "cli/project_report.h"
 
 #include <algorithm>
-#include <atomic>
-#include <charconv>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
-#include <functional>
-#include <future>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <optional>
-#include <set>
-#include <system_error>
 #include <thread>
-#include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
-#include "analysis/analyser.h"
-#include "analysis/guarded.h"
 #include "analysis/text_rules.h"
 #include "app/intake.h"
-#include "cli/console.h"
 #include "cli/message_stream.h"
-#include "cli/native_path.h"
-#include "cli/output_places.h"
-#include "cli/source_tree.h"
+#include "cli/terminal_progress.h"
 #include "cli/visible_text.h"
-#include "foldview/report_dispatch.h"
 #include "platform/clock.h"
-#include "platform/file_open.h"
-#include "platform/path_names.h"
-#include "project/page_names.h"
-#include "project/project_manifest.h"
-#include "project/update_plan.h"
-#include "report/link_names.h"
-#include "report/project_page.h"
-
-namespace fs = std::filesystem;
 
 namespace brenok {
 namespace {
 
-constexpr uint32_t kQuietStart = 500;  // milliseconds
-constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
-
-// The folder part of `relative`, "" or ending in '/'.
-std::string_view FolderOf(std::string_view relative) {
-  const size_t slash = relative.rfind('/');
-  return slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash + 1);
-}
-
-fs::path Inside(const fs::path& folder, const std::string& relative) {
-  return folder / NativePath(relative);
-}
-
-// The folders of the output folder that are its own: real folders, none of
-// them a symbolic link, on a way from the output folder that holds no link
-// either. Pages are written and removed only in such folders, so that a
-// link planted in the output folder never leads a write or a removal out of
-// it. Each folder is looked at once (a deep tree would otherwise cost the
-// square of its depth in look-ups).
-class OwnFolders {
+// Tells the command line's user how the run goes: the progress line, a
+// message per problem, the lists after the run and the summary line.
+class CommandObserver final : public ProjectObserver {
  public:
-  OwnFolders(FileSystem& files, const fs::path& folder) : files_(files), folder_(folder) {}
+  CommandObserver(CommandEnvironment& environment, MessageStream& messages,
+                  TerminalProgress& progress)
+      : environment_(environment), messages_(messages), progress_(progress) {}
 
-  // Whether `relative` ("" for the output folder itself, else names joined
-  // by "/", with or without a final "/") is one; with `make`, the missing
-  // folders on the way are made.
-  bool Check(std::string_view relative, bool make) {
-    while (!relative.empty() && relative.back() == '/') relative.remove_suffix(1);
-    // The deepest folder on the way that is known to be one: its length.
-    size_t known = relative.size();
-    while (known > 0 && own_.count(std::string(relative.substr(0, known))) == 0) {
-      const size_t slash = relative.rfind('/', known - 1);
-      known = slash == std::string_view::npos ? 0 : slash;
-    }
-    // Then each one below it, looked at and remembered.
-    while (known < relative.size()) {
-      const size_t start = known == 0 ? 0 : known + 1;
-      size_t end = relative.find('/', start);
-      if (end == std::string_view::npos) end = relative.size();
-      const fs::path path = Inside(folder_, std::string(relative.substr(0, end)));
-      std::error_code error;
-      fs::file_status status = fs::symlink_status(path, error);
-      if (make && status.type() == fs::file_type::not_found) {
-        files_.MakeFolders(Utf8Path(path));
-        status = fs::symlink_status(path, error);
-      }
-      if (status.type() != fs::file_type::directory) return false;
-      own_.insert(std::string(relative.substr(0, end)));
-      known = end;
-    }
-    return true;
+  void FileDone(size_t lines, uint64_t bytes) override {
+    progress_.FinishProjectFile(lines, bytes);
   }
+  void FewerJobs(unsigned started, unsigned asked) override {
+    progress_.Erase();
+    messages_.Line(std::string(kProgram) + ": could start " + std::to_string(started) + " of " +
+                   std::to_string(asked) + " jobs; going on with " + std::to_string(started));
+  }
+  void SourceProblem(const Problem& problem) override {
+    progress_.Erase();
+    using State = ProjectSource::State;
+    const std::string& path = problem.path;
+    switch (problem.kind) {
+      case State::kRefused:
+        refused_.push_back(path);
+        return;
+      case State::kNotRegular:
+        messages_.Line(std::string(kProgram) + ": cannot read " + path + ": not a regular file");
+        break;
+      case State::kUnreadable:
+        messages_.Line(std::string(kProgram) + ": cannot read " + path + ": " + problem.reason);
+        break;
+      case State::kTooLarge:
+        messages_.Line(std::string(kProgram) + ": cannot report " + path + ": report too large");
+        break;
+      default:
+        unwritten_.push_back(path);
+        return;
+    }
+    unreadable_.push_back(path);
+  }
+  void Undecodable(const std::string& path, const SourceDecoding& decoding) override {
+    progress_.Erase();
+    messages_.Line(std::string(kProgram) + ": " + UndecodableBytesText(path, decoding));
+  }
+  void Finished(const Summary& summary) override {
+    progress_.Erase();
+    unreadable_.insert(unreadable_.end(), summary.unlisted.begin(), summary.unlisted.end());
+    messages_.List(kRejectionMessage, refused_);
+    messages_.List(kUnreadableFilesMessage, unreadable_);
+    messages_.List("could not write the report of:", unwritten_);
+    if (!summary.page_written || !summary.manifest_written) {
+      messages_.Line(std::string(kProgram) + ": could not write " + summary.page_path);
+    }
+    const double seconds = (environment_.clock->TickCount() - started_) / 1000.0;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "%s: %zu files, %zu lines, %zu functions in %.2f s (%zu written, %zu kept)",
+                  kProgram, summary.written + summary.kept, summary.lines, summary.functions,
+                  seconds, summary.written, summary.kept);
+    messages_.Line(line);
+    if (summary.page_written) {
+      std::fprintf(environment_.out, "%s\n", VisibleText(summary.page_path).c_str());
+      std::fflush(environment_.out);
+    }
+    status_ = summary.all_reported && summary.page_written && summary.manifest_written
+                  ? kExitSuccess
+                  : kExitSomeFilesFailed;
+  }
+
+  int status() const { return status_; }
 
  private:
-  FileSystem& files_;
-  const fs::path& folder_;
-  std::unordered_set<std::string> own_;
+  CommandEnvironment& environment_;
+  MessageStream& messages_;
+  TerminalProgress& progress_;
+  const uint32_t started_ = environment_.clock->TickCount();
+  std::vector<std::string> refused_, unreadable_, unwritten_;
+  int status_ = kExitSomeFilesFailed;
 };
-
-// The pages of one report at the names chosen for them before any job ran,
-// so that the names never depend on which job finishes first.
-class AssignedPlace final : public ReportPlace {
- public:
-  // `own_folder`: whether the pages' folder is a real folder of the output
-  // folder (OwnFolders); no page is created elsewhere.
-  AssignedPlace(FileSystem& files, const fs::path& folder, const std::vector<std::string>& pages,
-                bool own_folder, std::string_view line_end)
-      : files_(files),
-        folder_(folder),
-        pages_(pages),
-        own_folder_(own_folder),
-        line_end_(line_end) {}
-
-  Page CreatePage(std::string_view, PageRole role) override {
-    const size_t slot = role == PageRole::kIndex ? 1 : role == PageRole::kSource ? 2 : 0;
-    if (slot >= pages_.size() || !own_folder_) return {};
-    const std::string path = Utf8Path(Inside(folder_, pages_[slot]));
-    FileSystem::Created created = files_.CreateNewFile(path, FileSystem::Access::kUserDefault);
-    if (!created.file) return {};
-    return {path, std::move(created.file), line_end_};
-  }
-  // Pages of one report share their folder: bare names, percent-encoded.
-  std::string FileNameOf(const std::string& path) const override {
-    return RelativeLink(Utf8Path(NativePath(path).filename()));
-  }
-  std::string FrameSource(const std::string& path) const override { return FileNameOf(path); }
-  void OpenReport(const std::string&, int) override {}
-
- private:
-  FileSystem& files_;
-  const fs::path& folder_;
-  const std::vector<std::string>& pages_;
-  bool own_folder_;
-  std::string_view line_end_;
-};
-
-// Whether pages of the output folder are there as files (links followed,
-// as a reader opening them would). On POSIX each look-up starts at the
-// folder, whose path is not walked again for each page.
-class PagesThere {
- public:
-  explicit PagesThere(const fs::path& folder) : folder_(folder) {
-#ifndef _WIN32
-    folder_fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-#endif
-  }
-  ~PagesThere() {
-#ifndef _WIN32
-    if (folder_fd_ >= 0) ::close(folder_fd_);
-#endif
-  }
-  PagesThere(const PagesThere&) = delete;
-  PagesThere& operator=(const PagesThere&) = delete;
-
-  bool All(const std::vector<std::string>& pages) const {
-    for (const std::string& page : pages) {
-#ifndef _WIN32
-      struct stat info;
-      if (folder_fd_ >= 0) {
-        if (::fstatat(folder_fd_, page.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode)) {
-          return false;
-        }
-        continue;
-      }
-#endif
-      std::error_code missing;
-      if (!fs::is_regular_file(Inside(folder_, page), missing)) return false;
-    }
-    return true;
-  }
-
- private:
-  const fs::path& folder_;
-#ifndef _WIN32
-  int folder_fd_ = -1;
-#endif
-};
-
-// The shared counters of the jobs, and the progress line drawn from them.
-struct Progress {
-  std::atomic<size_t> files_done{0};
-  std::atomic<size_t> lines_done{0};
-  std::atomic<uint64_t> bytes_done{0};
-  std::mutex mutex;
-  std::condition_variable finished;
-  bool done = false;  // guarded by mutex
-};
-
-void DrawProgress(std::FILE* terminal, const Progress& progress, size_t files, uint64_t bytes,
-                  double seconds) {
-  const size_t lines = progress.lines_done.load();
-  const uint64_t done = progress.bytes_done.load();
-  const int percent = bytes == 0 ? 100 : static_cast<int>(done * 100 / bytes);
-  std::fprintf(terminal, "\r%zu/%zu files, %zu lines (%d%% of the bytes), %.0f lines/s\033[K",
-               progress.files_done.load(), files, lines, percent,
-               seconds > 0 ? static_cast<double>(lines) / seconds : 0.0);
-  std::fflush(terminal);
-}
-
-// Removes the files `pages` of the folder (never following a link out of
-// it), then, when asked, the folders they leave empty.
-void RemovePages(FileSystem& files, const fs::path& folder, const std::vector<std::string>& pages,
-                 bool remove_empty_folders) {
-  std::error_code error;
-  std::set<std::string> parents;
-  OwnFolders own(files, folder);
-  for (const std::string& page : pages) {
-    if (!IsInsideFolder(page) || !own.Check(FolderOf(page), false)) continue;
-    const fs::path path = Inside(folder, page);
-    if (fs::is_directory(fs::symlink_status(path, error))) continue;
-    files.RemoveFile(Utf8Path(path));
-    for (std::string parent = page; parent.find('/') != std::string::npos;) {
-      parent.erase(parent.rfind('/'));
-      parents.insert(parent);
-    }
-  }
-  if (!remove_empty_folders) return;
-  // Deepest first; remove() leaves a folder that still holds anything.
-  for (auto it = parents.rbegin(); it != parents.rend(); ++it) {
-    if (own.Check(*it, false)) fs::remove(Inside(folder, *it), error);
-  }
-}
-
-// Writes the file `name` of the folder anew: the old one is deleted first
-// (quicker than replacing it, which makes some file systems write the new
-// file out at once).
-bool WriteFileAnew(FileSystem& files, const fs::path& folder, const std::string& name,
-                   const std::function<bool(WritableFile&)>& write) {
-  const fs::path path = Inside(folder, name);
-  std::error_code error;
-  if (fs::exists(fs::symlink_status(path, error))) files.RemoveFile(Utf8Path(path));
-  FileSystem::Created created =
-      files.CreateNewFile(Utf8Path(path), FileSystem::Access::kUserDefault);
-  if (!created.file) return false;
-  bool ok = write(*created.file);
-  ok = created.file->Close() && ok;
-  return ok;
-}
-
-// Writes the file `name` of the folder anew into "name.new", which then
-// takes the place of the old file: the old one stays whole until the new
-// one is.
-bool WriteFileReplacing(FileSystem& files, const fs::path& folder, const std::string& name,
-                        const std::function<bool(WritableFile&)>& write) {
-  const std::string fresh = name + ".new";
-  if (WriteFileAnew(files, folder, fresh, write)) {
-    std::error_code error;
-    fs::rename(Inside(folder, fresh), Inside(folder, name), error);
-    if (!error) return true;
-  }
-  files.RemoveFile(Utf8Path(Inside(folder, fresh)));
-  return false;
-}
-
-bool WriteManifest(FileSystem& files, const fs::path& folder, const Manifest& manifest) {
-  const std::string text = FormatManifest(manifest);
-  return WriteFileReplacing(files, folder, kManifestName,
-                            [&](WritableFile& file) { return file.Write(text); });
-}
-
-// Whether the folder may take the project report: true to go on, with the
-// manifest it holds (none for a new or empty folder); false when the folder
-// is not brenok's.
-bool ClaimFolder(const fs::path& folder, std::optional<Manifest>& manifest, std::string& problem) {
-  std::error_code error;
-  const fs::file_status status = fs::status(folder, error);
-  if (fs::exists(status) && !fs::is_directory(status)) {
-    problem = "is not a folder";
-    return false;
-  }
-  if (!fs::exists(status)) return true;
-  if (fs::directory_iterator(folder, error) == fs::directory_iterator()) {
-    if (error) {
-      problem = "cannot be listed: " + error.message();
-      return false;
-    }
-    return true;  // empty
-  }
-  if (ReadBuffer text; ReadRegularFile(Utf8Path(folder / kManifestName), text)) {
-    manifest = ParseManifest(text.bytes());
-  }
-  if (!manifest) {
-    problem = "is not empty and holds no project report of brenok-report's";
-    return false;
-  }
-  return true;
-}
-
-// The layout of the project page: to be counted up whenever the page a
-// ProjectPage gives changes, so that pages of an older layout are not kept.
-constexpr int kProjectPageLayout = 1;
-
-// What the project page is made of, as its key takes it: each file's
-// summary with its functions given by their number and hash, so that the
-// key is known without the functions of kept reports.
-struct PageContents {
-  const std::string& page_name;
-  const std::string& tree_name;
-  const std::string& options_text;
-  const std::vector<ProjectSource>& outcomes;        // those with a report are the files
-  const std::vector<ProjectProblem>& more_problems;  // after those of the outcomes
-  const std::vector<TreeFile>& files;                // the walk's, one per outcome
-};
-
-// A hash of everything the project page shows, its name and its layout:
-// two runs with the same key write the same bytes.
-uint64_t ProjectPageKey(const PageContents& page) {
-  const uint64_t key = HashOfFields([&](FieldSink& sink) {
-    sink.AddNumber(kProjectPageLayout);
-    sink.Add(page.page_name);
-    sink.Add(page.tree_name);
-    sink.Add(page.options_text);
-    for (const ProjectSource& outcome : page.outcomes) {
-      if (ProblemReason(outcome.state)) continue;
-      const FileSummary& file = outcome.record.summary;
-      sink.Add(file.relative);
-      sink.Add(file.report_page);
-      sink.Add(file.anchor_page);
-      sink.Add(file.language);
-      sink.AddNumber(file.lines);
-      sink.AddNumber(file.deepest);
-      sink.AddNumber(outcome.record.function_count);
-      sink.AddNumber(outcome.record.functions_hash);
-    }
-    sink.Add("problems");
-    for (size_t i = 0; i < page.outcomes.size(); ++i) {
-      if (const char* reason = ProblemReason(page.outcomes[i].state)) {
-        sink.Add(page.files[i].source_path);
-        sink.Add(reason);
-      }
-    }
-    for (const ProjectProblem& problem : page.more_problems) {
-      sink.Add(problem.path);
-      sink.Add(problem.reason);
-    }
-  });
-  return key == 0 ? 1 : key;  // 0 stands for no key
-}
-
-// Gives the kept reports of `outcomes` their functions from the function
-// lists of the folder; those whose list is not there (or not what the
-// manifest recorded) are marked to be analysed again. Returns how many.
-size_t ReadFunctions(const fs::path& folder, std::vector<ProjectSource>& outcomes) {
-  std::optional<std::unordered_map<uint64_t, std::vector<ProjectFunction>>> lists;
-  bool tried = false;
-  size_t missing = 0;
-  for (ProjectSource& outcome : outcomes) {
-    if (outcome.state != ProjectSource::State::kKept || outcome.record.functions_read) continue;
-    if (!tried) {
-      tried = true;
-      if (ReadBuffer text; ReadRegularFile(Utf8Path(folder / kFunctionListsName), text)) {
-        lists = ParseFunctionLists(text.bytes());
-      }
-    }
-    const std::vector<ProjectFunction>* list = nullptr;
-    if (lists) {
-      const auto found = lists->find(outcome.record.functions_hash);
-      if (found != lists->end()) list = &found->second;
-    }
-    if (list && list->size() == outcome.record.function_count) {
-      outcome.record.summary.functions = *list;
-      outcome.record.functions_read = true;
-    } else {
-      outcome.state = ProjectSource::State::kPending;
-      outcome.reanalyse = true;
-      ++missing;
-    }
-  }
-  return missing;
-}
 
 }  // namespace
 
@@ -412,345 +127,30 @@ ProjectRequest ProjectRequestFor(const ReportRequest& request, const std::string
 int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environment) {
   MessageStream messages(environment.err);
   FileSystem& files = *environment.files;
-  Clock& clock = *environment.clock;
-  const uint32_t started = clock.TickCount();
-  // Sources whose status changed before this time are settled (see
-  // ManifestEntry::stamp).
-  const int64_t settled_before =
-      (fs::file_time_type::clock::now() - environment.settled_after).time_since_epoch().count();
-  const Options& options = request.options;
-  const fs::path folder = fs::absolute(NativePath(request.output_dir)).lexically_normal();
-
-  // The walk changes nothing: it goes on beside the reading of the
-  // folder's manifest, and is of no use when the folder is refused.
-  std::future<SourceTree> walk = std::async(
-      std::launch::async, [&] { return WalkSourceTree(request.paths, options, Utf8Path(folder)); });
-  std::optional<Manifest> manifest;
+  ProjectRequest run = request;
+  run.max_report_bytes = environment.max_report_bytes;
+  run.settled_before = (std::filesystem::file_time_type::clock::now() - environment.settled_after)
+                           .time_since_epoch()
+                           .count();
   std::string problem;
-  const bool claimed = ClaimFolder(folder, manifest, problem);
-  const SourceTree tree = walk.get();
-  if (!claimed) {
+  const std::unique_ptr<ProjectPlan> plan = PlanProject(run, files, problem);
+  if (!plan) {
     messages.Line(std::string(kProgram) + ": " + request.output_dir + " " + problem +
                   "; name a new or empty folder");
     return kExitUsage;
   }
-  std::unique_ptr<CodePage> page_code_page = CodePage::OpenOrDefault(request.encoding);
-
-  std::vector<ProjectProblem> unlisted_problems;
-  for (const std::string& unlisted : tree.unlisted) {
-    unlisted_problems.push_back({unlisted, kReasonUnlisted});
-  }
-  UpdatePlan plan = PlanUpdate(tree, manifest ? &*manifest : nullptr, options, request.options_text,
-                               [&](const std::string& name) {
-                                 std::error_code error;
-                                 return fs::exists(fs::symlink_status(Inside(folder, name), error));
-                               });
-  const bool same_options = plan.same_options;
-  std::vector<ProjectSource>& outcomes = plan.sources;
-
-  // The pages of sources that are gone, or of reports made with other
-  // options, go first: their names may be taken by new reports.
-  std::error_code error;
-  if (const FileStatus made = files.MakeFolders(Utf8Path(folder)); !made.ok()) {
-    messages.Line(std::string(kProgram) + ": cannot make the folder " + request.output_dir + ": " +
-                  made.reason);
-    return kExitSomeFilesFailed;
-  }
-  RemovePages(files, folder, plan.stale, true);
-
-  // The folder is brenok's from now on.
-  if (plan.begun && !WriteManifest(files, folder, *plan.begun)) {
-    messages.Line(std::string(kProgram) + ": cannot write into " + request.output_dir);
-    return kExitSomeFilesFailed;
-  }
-  OwnFolders own_folders(files, folder);
-  for (const std::string& name : tree.folders) own_folders.Check(name, true);
-  // Sources of one folder come one after another in the walk: each folder
-  // is made and checked once for a run of them.
-  std::optional<std::string_view> made;
-  bool own = true;
-  for (ProjectSource& outcome : outcomes) {
-    if (outcome.record.pages.empty()) continue;
-    const std::string_view parent = FolderOf(outcome.record.pages[0]);
-    if (parent != made) {
-      own = own_folders.Check(parent, true);
-      made = parent;
-    }
-    outcome.own_folder = own;
-  }
-
-  // The jobs: each takes the next source, with its own code page, analysis
-  // result and place; they share only the counters and their own outcomes.
+  TerminalProgress progress(environment.err, environment.err_is_terminal, plan->tree.files.size(),
+                            *environment.clock);
   uint64_t total_bytes = 0;
-  for (const TreeFile& file : tree.files) total_bytes += file.size;
-  Progress progress;
-  std::atomic<size_t> next{0};
-  const PagesThere pages_there(folder);
-  bool first_pass = true;  // later passes analyse again what could not be kept
-  const auto job = [&] {
-    std::unique_ptr<CodePage> code_page = CodePage::OpenOrDefault(request.encoding);
-    NullFeedback feedback;
-    AnalysisResult result;
-    ReadBuffer buffer;  // each source's bytes, in memory reused from source to source
-    for (size_t i; (i = next.fetch_add(1)) < outcomes.size();) {
-      ProjectSource& outcome = outcomes[i];
-      const TreeFile& file = tree.files[i];
-      if (outcome.state == ProjectSource::State::kPending) {
-        Guarded(feedback, "project report file", [&] {
-          ManifestEntry* before = outcome.previous;
-          const bool keepable =
-              before && !outcome.reanalyse && before->complete && before->modified == file.modified;
-          const auto keep = [&] {
-            // Each earlier record is given to one source only.
-            outcome.record = std::move(*before);
-            outcome.state = ProjectSource::State::kKept;
-          };
-          // Not written since its content was hashed: the content is the
-          // recorded one, and is not read again.
-          if (keepable && before->stamp != 0 && before->stamp == file.stamp &&
-              before->size == file.size && pages_there.All(before->pages)) {
-            keep();
-            return;
-          }
-          if (!ReadRegularFile(file.source_path, buffer)) {
-            outcome.state = ProjectSource::State::kUnreadable;
-            return;
-          }
-          const std::string_view bytes = buffer.bytes();
-          outcome.record.hash = ContentHash(bytes);
-          if (keepable && before->size == bytes.size() && before->hash == outcome.record.hash &&
-              pages_there.All(before->pages)) {
-            keep();
-            return;
-          }
-          // The earlier report's pages, whose names it keeps.
-          if (before) RemovePages(files, folder, outcome.record.pages, false);
-          if (AnalyseSourceBytes(bytes, file.source_path, PlainFor(options.Out), options,
-                                 *code_page, feedback, result,
-                                 environment.max_report_bytes) != AnalysisOutcome::kAnalysed) {
-            outcome.state = ProjectSource::State::kTooLarge;
-            return;
-          }
-          outcome.record.summary = SummariseResult(result, file.relative, PlainFor(options.Out));
-          outcome.record.function_count = outcome.record.summary.functions.size();
-          outcome.record.functions_hash = FunctionListHash(outcome.record.summary.functions);
-          outcome.record.functions_read = true;
-          outcome.undecodable = UndecodableBytesText(file.source_path, result.Decoding);
-          AssignedPlace place(files, folder, outcome.record.pages, outcome.own_folder,
-                              request.line_end);
-          PageClipboard clipboard(place, *code_page);
-          const bool written = WriteReport(options.Out, {result, file.source_path, options, place,
-                                                         clipboard, *code_page, feedback});
-          outcome.state =
-              written ? ProjectSource::State::kWritten : ProjectSource::State::kUnwritten;
-          // A report that is not whole is not left behind.
-          if (!written) RemovePages(files, folder, outcome.record.pages, false);
-        });
-        if (outcome.state == ProjectSource::State::kPending)
-          outcome.state = ProjectSource::State::kUnwritten;
-        outcome.record.summary.report_page =
-            outcome.record.pages.empty() ? std::string() : outcome.record.pages[0];
-        outcome.record.summary.anchor_page =
-            outcome.record.pages.empty() ? std::string() : outcome.record.pages.back();
-        outcome.record.summary.relative = file.relative;
-      }
-      if (!first_pass) continue;
-      progress.lines_done += outcome.record.summary.lines;
-      progress.bytes_done += file.size;
-      progress.files_done += 1;
-    }
-  };
-  const unsigned jobs = std::max(1u, request.jobs);
-  const auto run_jobs = [&] {
-    next = 0;
-    progress.done = false;
-    std::vector<std::thread> threads;
-    for (unsigned j = 1; j < jobs; ++j) threads.emplace_back(job);
-    std::thread last([&] {
-      job();
-      for (std::thread& thread : threads) thread.join();
-      std::lock_guard<std::mutex> lock(progress.mutex);
-      progress.done = true;
-      progress.finished.notify_all();
-    });
-    bool shown = false;
-    std::unique_lock<std::mutex> lock(progress.mutex);
-    while (!progress.finished.wait_for(lock, kRedrawEvery, [&] { return progress.done; })) {
-      if (!environment.err_is_terminal) continue;
-      const uint32_t elapsed = clock.TickCount() - started;
-      if (elapsed < kQuietStart) continue;
-      DrawProgress(environment.err, progress, outcomes.size(), total_bytes, elapsed / 1000.0);
-      shown = true;
-    }
-    lock.unlock();
-    last.join();
-    if (shown) {
-      std::fputs("\r\033[K", environment.err);
-      std::fflush(environment.err);
-    }
-  };
-  run_jobs();
-
-  // The project page is written when its key differs from the one it was
-  // last written from, or it is not there as written. It then needs the
-  // functions of every file: those of kept reports are read from the
-  // function lists, and the reports whose list cannot be found there are
-  // analysed again.
-  ProjectPage page;
-  for (size_t i = 0; i < request.paths.size(); ++i) {
-    page.tree_name += (i > 0 ? " " : "") + request.paths[i];
+  for (const TreeFile& file : plan->tree.files) total_bytes += file.size;
+  progress.CountBytes(total_bytes);
+  CommandObserver observer(environment, messages, progress);
+  if (!RunProject(*plan, run, files, observer, problem)) {
+    progress.Erase();
+    messages.Line(std::string(kProgram) + ": " + problem);
+    return kExitSomeFilesFailed;
   }
-  page.options_text = request.options_text;
-  const std::string page_name = ProjectPageName(options);
-  const fs::path page_path = Inside(folder, page_name);
-  uint64_t page_key = 0;
-  bool page_kept = false;
-  for (;;) {
-    page_key = ProjectPageKey(
-        {page_name, page.tree_name, page.options_text, outcomes, unlisted_problems, tree.files});
-    // A page made from the same key is the page this run would write: it
-    // is kept when it is still there at its size (the options include the
-    // encoding and line ends).
-    std::error_code page_error;
-    page_kept = same_options && manifest->page_key == page_key &&
-                fs::is_regular_file(fs::symlink_status(page_path, page_error)) &&
-                fs::file_size(page_path, page_error) == manifest->page_size && !page_error;
-    if (page_kept || ReadFunctions(folder, outcomes) == 0) break;
-    first_pass = false;
-    run_jobs();
-  }
-
-  // The project page and the manifest, from the summaries.
-  Manifest final_manifest;
-  final_manifest.options = request.options_text;
-  final_manifest.entries.reserve(outcomes.size());
-  page.files.reserve(outcomes.size());
-  // The summaries are moved into the page and, once it is written, on into
-  // the manifest: for each manifest entry, its summary's place in
-  // page.files (or kNoSummary).
-  constexpr size_t kNoSummary = static_cast<size_t>(-1);
-  std::vector<size_t> page_summaries;
-  std::vector<std::string> refused, unreadable, unwritten;
-  size_t written = 0, kept = 0, lines = 0, functions = 0;
-  for (size_t i = 0; i < outcomes.size(); ++i) {
-    ProjectSource& outcome = outcomes[i];
-    const TreeFile& file = tree.files[i];
-    const char* reason = ProblemReason(outcome.state);
-    if (!outcome.undecodable.empty())
-      messages.Line(std::string(kProgram) + ": " + outcome.undecodable);
-    switch (outcome.state) {
-      case ProjectSource::State::kKept:
-      case ProjectSource::State::kWritten:
-        (outcome.state == ProjectSource::State::kKept ? kept : written) += 1;
-        lines += outcome.record.summary.lines;
-        functions += outcome.record.function_count;
-        break;
-      case ProjectSource::State::kRefused:
-        refused.push_back(file.source_path);
-        break;
-      case ProjectSource::State::kNotRegular:
-        unreadable.push_back(file.source_path);
-        messages.Line(std::string(kProgram) + ": cannot read " + file.source_path +
-                      ": not a regular file");
-        break;
-      case ProjectSource::State::kUnreadable:
-        unreadable.push_back(file.source_path);
-        messages.Line(std::string(kProgram) + ": cannot read " + file.source_path + ": " +
-                      SourceReadFailure(file.source_path));
-        break;
-      case ProjectSource::State::kTooLarge:
-        unreadable.push_back(file.source_path);
-        messages.Line(std::string(kProgram) + ": cannot report " + file.source_path +
-                      ": report too large");
-        break;
-      default:
-        unwritten.push_back(file.source_path);
-        break;
-    }
-    size_t in_page = kNoSummary;
-    if (reason) {
-      page.problems.push_back({file.source_path, reason});
-    } else {
-      in_page = page.files.size();
-      page.files.push_back(std::move(outcome.record.summary));
-    }
-    if (!outcome.record.pages.empty()) {
-      ManifestEntry& entry = final_manifest.entries.emplace_back(std::move(outcome.record));
-      entry.size = file.size;
-      entry.modified = file.modified;
-      entry.complete = reason == nullptr;
-      // A source changed shortly before the run could still be written
-      // within the tick of its status-change time: its stamp is not kept,
-      // and the next update reads it.
-      entry.stamp =
-          entry.complete && file.changed != 0 && file.changed < settled_before ? file.stamp : 0;
-      page_summaries.push_back(in_page);
-    }
-  }
-  for (const std::string& unlisted : tree.unlisted) {
-    page.problems.push_back({unlisted, kReasonUnlisted});
-    unreadable.push_back(unlisted);
-  }
-
-  // The function lists go with the page they were read for: a page kept
-  // is made of the lists already there. They are written beside the page,
-  // which reads the same summaries.
-  std::future<bool> lists_written;
-  if (!page_kept) {
-    lists_written = std::async(std::launch::async, [&] {
-      std::vector<const std::vector<ProjectFunction>*> lists;
-      for (const FileSummary& file : page.files) lists.push_back(&file.functions);
-      const std::string text = FormatFunctionLists(lists);
-      return WriteFileReplacing(files, folder, kFunctionListsName,
-                                [&](WritableFile& file) { return file.Write(text); });
-    });
-  }
-  std::error_code page_error;
-  const bool page_written =
-      page_kept || WriteFileAnew(files, folder, page_name, [&](WritableFile& sink) {
-        PageWriter writer(sink, *page_code_page, request.line_end);
-        if (IsTextForm(options)) {
-          WriteProjectPageText(page, writer);
-        } else {
-          WriteProjectPageHtml(page, writer);
-        }
-        return writer.Finish();
-      });
-  if (page_written) {
-    const uintmax_t size = fs::file_size(page_path, page_error);
-    if (!page_error) {
-      final_manifest.page_key = page_key;
-      final_manifest.page_size = size;
-    }
-  }
-  // The summaries are read by the lists' writer until it is done.
-  const bool lists_done = !lists_written.valid() || lists_written.get();
-  for (size_t k = 0; k < page_summaries.size(); ++k) {
-    if (page_summaries[k] != kNoSummary)
-      final_manifest.entries[k].summary = std::move(page.files[page_summaries[k]]);
-  }
-  const bool manifest_written = WriteManifest(files, folder, final_manifest) && lists_done;
-
-  messages.List(kRejectionMessage, refused);
-  messages.List(kUnreadableFilesMessage, unreadable);
-  messages.List("could not write the report of:", unwritten);
-  if (!page_written || !manifest_written) {
-    messages.Line(std::string(kProgram) + ": could not write " + Utf8Path(folder / page_name));
-  }
-  const double seconds = (clock.TickCount() - started) / 1000.0;
-  char summary[200];
-  std::snprintf(summary, sizeof summary,
-                "%s: %zu files, %zu lines, %zu functions in %.2f s (%zu written, %zu kept)",
-                kProgram, written + kept, lines, functions, seconds, written, kept);
-  messages.Line(summary);
-  if (page_written) {
-    std::fprintf(environment.out, "%s\n", VisibleText(Utf8Path(folder / page_name)).c_str());
-    std::fflush(environment.out);
-  }
-  return refused.empty() && unreadable.empty() && unwritten.empty() && page_written &&
-                 manifest_written
-             ? kExitSuccess
-             : kExitSomeFilesFailed;
+  return observer.status();
 }
 
 }  // namespace brenok

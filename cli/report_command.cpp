@@ -11,11 +11,11 @@
 #include "cli/message_stream.h"
 #include "cli/output_places.h"
 #include "cli/project_report.h"
-#include "cli/source_tree.h"
 #include "cli/terminal_progress.h"
 #include "cli/visible_text.h"
 #include "foldview/report_dispatch.h"
 #include "platform/system_error.h"
+#include "report/page_clipboard.h"
 
 namespace brenok {
 namespace {
@@ -208,7 +208,7 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
   // A folder makes a project report; without a folder to put it in, the
   // folder stays an unreadable file, with a hint.
   for (const std::string& path : request.files) {
-    if (!IsFolderPath(path)) continue;
+    if (environment.files == nullptr || !environment.files->IsFolder(path)) continue;
     if (!request.output_dir.empty()) {
       return RunProjectReport(ProjectRequestFor(request, code_page->name()), environment);
     }

@@ -36,6 +36,18 @@ void TerminalProgress::FinishFile(size_t lines) {
   calls_ = kCallsPerLook - 1;  // look at the clock at the next call
 }
 
+void TerminalProgress::CountBytes(uint64_t total_bytes) {
+  count_bytes_ = true;
+  total_bytes_ = total_bytes;
+}
+
+void TerminalProgress::FinishProjectFile(size_t lines, uint64_t bytes) {
+  lines_done_ += lines;
+  bytes_done_ += bytes;
+  files_done_ += 1;
+  MaybeDraw();
+}
+
 void TerminalProgress::ProgressBand(Rgb colour, double fraction) {
   phase_ = colour;
   fraction_ = fraction;
@@ -55,6 +67,16 @@ void TerminalProgress::MaybeDraw() {
   }
   last_draw_ = now;
   shown_ = true;
+  if (count_bytes_) {
+    const int percent =
+        total_bytes_ == 0 ? 100 : static_cast<int>(bytes_done_ * 100 / total_bytes_);
+    const double seconds = static_cast<uint32_t>(now - start_) / 1000.0;
+    std::fprintf(terminal_, "\r%zu/%zu files, %zu lines (%d%% of the bytes), %.0f lines/s\033[K",
+                 files_done_, file_count_, lines_done_, percent,
+                 seconds > 0 ? static_cast<double>(lines_done_) / seconds : 0.0);
+    std::fflush(terminal_);
+    return;
+  }
   std::fprintf(terminal_, "\r%zu/%zu files, %zu lines; file %zu: %s %d%%\033[K", files_done_,
                file_count_, lines_done_, files_done_ + 1, PhaseName(phase_),
                static_cast<int>(fraction_ * 100));

@@ -25,6 +25,12 @@ class TerminalProgress final : public Feedback {
   void StartFile(size_t index);
   // The current file is done; `lines` of it were reported.
   void FinishFile(size_t lines);
+  // For a project report, whose files are done by several jobs at once:
+  // the line shows the share of the `total_bytes` of all its files done and
+  // the lines per second instead of the phase of the current file.
+  void CountBytes(uint64_t total_bytes);
+  // A file of a project report is done: `lines` reported of its `bytes`.
+  void FinishProjectFile(size_t lines, uint64_t bytes);
   // Erases the line if it is shown.
   void Erase();
 
@@ -46,6 +52,9 @@ class TerminalProgress final : public Feedback {
   double fraction_ = 0;
   unsigned calls_ = 0;
   bool shown_ = false;
+  bool count_bytes_ = false;
+  uint64_t total_bytes_ = 0;
+  uint64_t bytes_done_ = 0;
 };
 
 }  // namespace brenok

@@ -117,13 +117,4 @@ uint64_t HashOfFields(const std::function<void(FieldSink&)>& fields) {
   return hasher.Finish();
 }
 
-uint64_t ChangeStampOf(std::initializer_list<uint64_t> status_parts) {
-  uint64_t stamp = kMultiplier;
-  for (const uint64_t part : status_parts) {
-    stamp = (stamp ^ part) * 0xFF51AFD7ED558CCDu;
-    stamp ^= stamp >> 32;
-  }
-  return stamp == 0 ? 1 : stamp;
-}
-
 }  // namespace brenok

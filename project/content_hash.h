@@ -5,14 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <initializer_list>
 #include <string_view>
 
 namespace brenok {
 
-// The hashes of a project report, all made here: of a file's contents, of
-// lists of fields, and the change stamp of a file's status. None is for
-// security; each only notices changes.
+// The hashes of a project report, all made here: of a file's contents and
+// of lists of fields. Neither is for security; each only notices changes.
 
 // A hash of file contents for noticing changes (not for security): 64 bits,
 // eight bytes at a time in eight interleaved lanes. A change of any one
@@ -57,12 +55,6 @@ class FieldSink {
 // `fields` is called twice: once to count the bytes, once into the hash
 // (which takes the length first), with no text of all of them between.
 uint64_t HashOfFields(const std::function<void(FieldSink&)>& fields);
-
-// A file's change stamp from the numbers of its status that any write
-// changes (its status-change time, device and file number, in this order):
-// mixed into 64 bits, never 0. Its own mixer, not the content hash's, so
-// that the stamps of manifests already written stay what they were.
-uint64_t ChangeStampOf(std::initializer_list<uint64_t> status_parts);
 
 }  // namespace brenok
 

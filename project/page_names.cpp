@@ -57,6 +57,11 @@ std::vector<std::string> ReportPageNames(const std::string& folder, const std::s
           PageName(stem, number, PageRole::kSource, ".htm")};
 }
 
+std::string_view FolderOf(std::string_view relative) {
+  const size_t slash = relative.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash + 1);
+}
+
 std::string ProjectPageName(const Options& options) {
   return IsTextForm(options) ? kTextProjectPage : kHtmlProjectPage;
 }

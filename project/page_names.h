@@ -38,6 +38,10 @@ bool IsPageSet(const Options& options);
 std::vector<std::string> ReportPageNames(const std::string& folder, const std::string& name,
                                          int number, const Options& options);
 
+// The folder part of a page's name relative to the output folder
+// ("sub/x.c.htm" -> "sub/"), "" or ending in '/'.
+std::string_view FolderOf(std::string_view relative);
+
 // The project page: "index.txt" for the text form, else "index.htm".
 std::string ProjectPageName(const Options& options);
 // The project page's name in the other forms, which a run removes when it

@@ -11,12 +11,6 @@
 namespace brenok {
 namespace {
 
-// The folder part of `relative`, "" or ending in '/'.
-std::string_view FolderOf(std::string_view relative) {
-  const size_t slash = relative.rfind('/');
-  return slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash + 1);
-}
-
 // The names of the plan, as views of the walk's folders, of the reserved
 // names, of the manifest's pages and of the sources' pages, none of which
 // change once taken.

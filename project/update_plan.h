@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/analysis_result.h"
 #include "analysis/options.h"
 #include "project/project_manifest.h"
-#include "project/tree_files.h"
+#include "project/source_tree.h"
 
 namespace brenok {
 
@@ -37,7 +38,8 @@ struct ProjectSource {
   // Whether the pages' folder is a real folder of the output folder; no
   // page is created elsewhere.
   bool own_folder = true;
-  std::string undecodable;  // the message that some bytes did not decode
+  std::string reason;       // why it could not be read, as the system says it
+  SourceDecoding decoding;  // how its bytes decoded, when it was analysed
   // True when a kept report is to be written anew all the same: its
   // functions, which the project page needs, could not be read.
   bool reanalyse = false;

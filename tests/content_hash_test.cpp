@@ -111,14 +111,5 @@ TEST(ContentHash, OfPiecesIsTheHashOfTheirText) {
   EXPECT_NE(other.Finish(), whole);
 }
 
-// A change stamp of a status is the one the manifests already written hold:
-// an update that mixed them otherwise would read every source again.
-TEST(ContentHash, ChangeStampsStayWhatManifestsHold) {
-  EXPECT_EQ(ChangeStampOf({1700000000, 123456789, 2049, 131077}), 0x1a4910aa6cdbbcc6u);
-  EXPECT_EQ(ChangeStampOf({0, 0, 0, 0}), 0xcd51eae08527df7bu);
-  EXPECT_NE(ChangeStampOf({1700000000, 123456789, 2049, 131078}),
-            ChangeStampOf({1700000000, 123456789, 2049, 131077}));
-}
-
 }  // namespace
 }  // namespace brenok

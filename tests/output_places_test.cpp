@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "report/page_clipboard.h"
 #include "support/platform_fakes.h"
 #include "support/temp_dir.h"
 

@@ -1,9 +1,12 @@
-#ifndef BRENOK_PROJECT_TREE_FILES_H_
-#define BRENOK_PROJECT_TREE_FILES_H_
+#ifndef BRENOK_PROJECT_SOURCE_TREE_H_
+#define BRENOK_PROJECT_SOURCE_TREE_H_
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "analysis/options.h"
+#include "platform/file_system.h"
 
 namespace brenok {
 
@@ -45,6 +48,18 @@ struct SourceTree {
   std::vector<std::string> unlisted;
 };
 
+// Walks `arguments`, in their order. A folder is walked recursively, the
+// entries of each folder in the byte order of their names, taking the files
+// whose names end in an ending of options.C or options.JAVA. Folders whose
+// names begin with "." are skipped unless named as an argument; links to
+// folders are not followed; links to files count as the files; the folder
+// `skip` (the output folder, when it lies inside a walked tree) is left
+// out. A file argument is taken whatever its name (a name without a
+// registered ending is marked refused).
+// Every look goes through `files`.
+SourceTree WalkSourceTree(const std::vector<std::string>& arguments, const Options& options,
+                          const std::string& skip, FileSystem& files);
+
 }  // namespace brenok
 
-#endif  // BRENOK_PROJECT_TREE_FILES_H_
+#endif  // BRENOK_PROJECT_SOURCE_TREE_H_

@@ -1,0 +1,542 @@
+#include "project/project_run.h"
+
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <unordered_map>
+#include <utility>
+
+#include "analysis/analyser.h"
+#include "analysis/guarded.h"
+#include "foldview/report_dispatch.h"
+#include "platform/code_page.h"
+#include "platform/feedback.h"
+#include "platform/path_names.h"
+#include "project/content_hash.h"
+#include "project/output_folder.h"
+#include "project/page_names.h"
+#include "report/link_names.h"
+#include "report/page_clipboard.h"
+#include "report/project_page.h"
+
+namespace brenok {
+namespace {
+
+using State = ProjectSource::State;
+
+// The pages of one report at the names chosen for them before any job ran,
+// so that the names never depend on which job finishes first.
+class AssignedPlace final : public ReportPlace {
+ public:
+  // `own_folder`: whether the pages' folder is one of the output folder's
+  // own (OutputFolder::OwnFolder); no page is created elsewhere.
+  AssignedPlace(OutputFolder& folder, const std::vector<std::string>& pages, bool own_folder,
+                std::string_view line_end)
+      : folder_(folder), pages_(pages), own_folder_(own_folder), line_end_(line_end) {}
+
+  Page CreatePage(std::string_view, PageRole role) override {
+    const size_t slot = role == PageRole::kIndex ? 1 : role == PageRole::kSource ? 2 : 0;
+    if (slot >= pages_.size() || !own_folder_) return {};
+    std::unique_ptr<WritableFile> file = folder_.CreateReplacing(pages_[slot]).file;
+    if (!file) return {};
+    return {folder_.Inside(pages_[slot]), std::move(file), line_end_};
+  }
+  // Pages of one report share their folder: bare names, percent-encoded.
+  std::string FileNameOf(const std::string& path) const override {
+    return RelativeLink(LastName(path));
+  }
+  std::string FrameSource(const std::string& path) const override { return FileNameOf(path); }
+  void OpenReport(const std::string&, int) override {}
+
+ private:
+  OutputFolder& folder_;
+  const std::vector<std::string>& pages_;
+  bool own_folder_;
+  std::string_view line_end_;
+};
+
+// Whether the folder may take the project report: true to go on, with the
+// manifest it holds (none for a new or empty folder); false when the folder
+// is not brenok's.
+bool ClaimFolder(FileSystem& files, const std::string& folder, std::optional<Manifest>& manifest,
+                 std::string& problem) {
+  FileInfo info;
+  const FileStatus status = files.Stat(folder, FileSystem::Links::kFollow, info);
+  if (status.code == FileStatus::Code::kNotFound) return true;
+  if (status.ok() && info.kind != FileKind::kFolder) {
+    problem = "is not a folder";
+    return false;
+  }
+  std::vector<FolderEntry> entries;
+  if (const FileStatus listed = files.ListFolder(folder, entries); !listed.ok()) {
+    problem = "cannot be listed: " + listed.reason;
+    return false;
+  }
+  if (entries.empty()) return true;
+  ReadBuffer text;
+  if (files.ReadFile(JoinPath(folder, kManifestName, files.Separator()), kMaxReportBytes, text)
+          .ok()) {
+    manifest = ParseManifest(text.bytes());
+  }
+  if (!manifest) {
+    problem = "is not empty and holds no project report of brenok-report's";
+    return false;
+  }
+  return true;
+}
+
+// The layout of the project page: to be counted up whenever the page a
+// ProjectPage gives changes, so that pages of an older layout are not kept.
+constexpr int kProjectPageLayout = 1;
+
+// A hash of everything the project page shows, its name and its layout:
+// two runs with the same key write the same bytes. Each file's summary
+// counts with its functions given by their number and hash, so that the
+// key is known without the functions of kept reports.
+uint64_t ProjectPageKey(const std::string& page_name, const ProjectPage& page,
+                        const ProjectPlan& plan) {
+  const std::vector<ProjectSource>& sources = plan.update.sources;
+  const uint64_t key = HashOfFields([&](FieldSink& sink) {
+    sink.AddNumber(kProjectPageLayout);
+    sink.Add(page_name);
+    sink.Add(page.tree_name);
+    sink.Add(page.options_text);
+    for (const ProjectSource& source : sources) {
+      if (ProblemReason(source.state)) continue;
+      const FileSummary& file = source.record.summary;
+      sink.Add(file.relative);
+      sink.Add(file.report_page);
+      sink.Add(file.anchor_page);
+      sink.Add(file.language);
+      sink.AddNumber(file.lines);
+      sink.AddNumber(file.deepest);
+      sink.AddNumber(source.record.function_count);
+      sink.AddNumber(source.record.functions_hash);
+    }
+    sink.Add("problems");
+    for (size_t i = 0; i < sources.size(); ++i) {
+      if (const char* reason = ProblemReason(sources[i].state)) {
+        sink.Add(plan.tree.files[i].source_path);
+        sink.Add(reason);
+      }
+    }
+    for (const std::string& unlisted : plan.tree.unlisted) {
+      sink.Add(unlisted);
+      sink.Add(kReasonUnlisted);
+    }
+  });
+  return key == 0 ? 1 : key;  // 0 stands for no key
+}
+
+// Gives the kept reports their functions from the function lists of the
+// folder; those whose list is not there (or not what the manifest
+// recorded) are marked to be analysed again. Returns how many.
+size_t ReadFunctions(const OutputFolder& folder, std::vector<ProjectSource>& sources) {
+  std::optional<std::unordered_map<uint64_t, std::vector<ProjectFunction>>> lists;
+  bool tried = false;
+  size_t missing = 0;
+  for (ProjectSource& source : sources) {
+    ManifestEntry& record = source.record;
+    if (source.state != State::kKept || record.functions_read) continue;
+    if (!tried) {
+      tried = true;
+      ReadBuffer text;
+      if (folder.files().ReadFile(folder.Inside(kFunctionListsName), kMaxReportBytes, text).ok()) {
+        lists = ParseFunctionLists(text.bytes());
+      }
+    }
+    const std::vector<ProjectFunction>* list = nullptr;
+    if (lists) {
+      const auto found = lists->find(record.functions_hash);
+      if (found != lists->end()) list = &found->second;
+    }
+    if (list && list->size() == record.function_count) {
+      record.summary.functions = *list;
+      record.functions_read = true;
+    } else {
+      source.state = State::kPending;
+      source.reanalyse = true;
+      ++missing;
+    }
+  }
+  return missing;
+}
+
+// Makes the folders of the tree and tells each source whether its pages'
+// folder is one of the output folder's own. Sources of one folder come one
+// after another in the walk: each folder is made and checked once for a run
+// of them.
+void MakeFolders(OutputFolder& folder, ProjectPlan& plan) {
+  for (const std::string& name : plan.tree.folders) folder.OwnFolder(name, true);
+  std::optional<std::string_view> made;
+  bool own = true;
+  for (ProjectSource& source : plan.update.sources) {
+    if (source.record.pages.empty()) continue;
+    const std::string_view parent = FolderOf(source.record.pages[0]);
+    if (parent != made) {
+      own = folder.OwnFolder(parent, true);
+      made = parent;
+    }
+    source.own_folder = own;
+  }
+}
+
+// One job's means: its own code page, analysis result and read buffer.
+struct JobTools {
+  std::unique_ptr<CodePage> code_page;
+  NullFeedback feedback;
+  AnalysisResult result;
+  ReadBuffer buffer;  // each source's bytes, in memory reused from source to source
+};
+
+// The work of the jobs over the sources of the plan.
+class Jobs {
+ public:
+  Jobs(ProjectPlan& plan, const ProjectRequest& request, OutputFolder& folder,
+       ProjectObserver& observer)
+      : plan_(plan), request_(request), folder_(folder), observer_(observer) {}
+
+  // Runs the pending sources on request.jobs threads, the calling thread
+  // one of them; later passes (`tell_done` false) analyse again what could
+  // not be kept and tell nobody.
+  void Run(bool tell_done) {
+    next_ = 0;
+    tell_done_ = tell_done;
+    const unsigned asked = std::max(1u, request_.jobs);
+    std::vector<std::thread> threads;
+    for (unsigned j = 1; j < asked; ++j) {
+      try {
+        threads.emplace_back([this] { Work(); });
+      } catch (const std::system_error&) {
+        // The system has no more threads for us: the run goes on with the
+        // jobs it could start.
+        if (!told_fewer_) observer_.FewerJobs(static_cast<unsigned>(threads.size()) + 1, asked);
+        told_fewer_ = true;
+        break;
+      }
+    }
+    Work();
+    for (std::thread& thread : threads) thread.join();
+  }
+
+ private:
+  void Work() {
+    JobTools tools;
+    tools.code_page = CodePage::OpenOrDefault(request_.encoding);
+    std::vector<ProjectSource>& sources = plan_.update.sources;
+    for (size_t i; (i = next_.fetch_add(1)) < sources.size();) {
+      ProjectSource& source = sources[i];
+      const TreeFile& file = plan_.tree.files[i];
+      if (source.state == State::kPending) {
+        Guarded(tools.feedback, "project report file", [&] { Report(source, file, tools); });
+        if (source.state == State::kPending) source.state = State::kUnwritten;
+        FileSummary& summary = source.record.summary;
+        const std::vector<std::string>& pages = source.record.pages;
+        summary.report_page = pages.empty() ? std::string() : pages[0];
+        summary.anchor_page = pages.empty() ? std::string() : pages.back();
+        summary.relative = file.relative;
+      }
+      if (!tell_done_) continue;
+      std::lock_guard<std::mutex> lock(observer_mutex_);
+      observer_.FileDone(source.record.summary.lines, file.size);
+    }
+  }
+
+  // Keeps the source's earlier report when the source is as recorded, else
+  // analyses it and writes its report.
+  void Report(ProjectSource& source, const TreeFile& file, JobTools& tools) {
+    ManifestEntry* before = source.previous;
+    const bool keepable =
+        before && !source.reanalyse && before->complete && before->modified == file.modified;
+    const auto keep = [&] {
+      // Each earlier record is given to one source only.
+      source.record = std::move(*before);
+      source.state = State::kKept;
+    };
+    // Not written since its content was hashed: the content is the
+    // recorded one, and is not read again.
+    if (keepable && before->stamp != 0 && before->stamp == file.stamp &&
+        before->size == file.size && folder_.AllThere(before->pages)) {
+      keep();
+      return;
+    }
+    const FileStatus read =
+        folder_.files().ReadFile(file.source_path, request_.max_report_bytes, tools.buffer);
+    if (!read.ok()) {
+      source.state = read.code == FileStatus::Code::kTooLarge     ? State::kTooLarge
+                     : read.code == FileStatus::Code::kNotRegular ? State::kNotRegular
+                                                                  : State::kUnreadable;
+      source.reason = read.reason;
+      if (source.state == State::kTooLarge) folder_.RemovePages(source.record.pages, false);
+      return;
+    }
+    const std::string_view bytes = tools.buffer.bytes();
+    source.record.hash = ContentHash(bytes);
+    if (keepable && before->size == bytes.size() && before->hash == source.record.hash &&
+        folder_.AllThere(before->pages)) {
+      keep();
+      return;
+    }
+    Analyse(source, file, bytes, tools);
+  }
+
+  void Analyse(ProjectSource& source, const TreeFile& file, std::string_view bytes,
+               JobTools& tools) {
+    const Options& options = request_.options;
+    const int plain = PlainFor(options.Out);
+    if (AnalyseSourceBytes(bytes, file.source_path, plain, options, *tools.code_page,
+                           tools.feedback, tools.result,
+                           request_.max_report_bytes) != AnalysisOutcome::kAnalysed) {
+      source.state = State::kTooLarge;
+      folder_.RemovePages(source.record.pages, false);
+      return;
+    }
+    ManifestEntry& record = source.record;
+    record.summary = SummariseResult(tools.result, file.relative, plain);
+    record.function_count = record.summary.functions.size();
+    record.functions_hash = FunctionListHash(record.summary.functions);
+    record.functions_read = true;
+    source.decoding = tools.result.Decoding;
+    AssignedPlace place(folder_, record.pages, source.own_folder, request_.line_end);
+    PageClipboard clipboard(place, *tools.code_page);
+    const bool written = WriteReport(options.Out, {tools.result, file.source_path, options, place,
+                                                   clipboard, *tools.code_page, tools.feedback});
+    source.state = written ? State::kWritten : State::kUnwritten;
+    // A report that is not whole is not left behind.
+    if (!written) folder_.RemovePages(record.pages, false);
+  }
+
+  ProjectPlan& plan_;
+  const ProjectRequest& request_;
+  OutputFolder& folder_;
+  ProjectObserver& observer_;
+  std::mutex observer_mutex_;
+  std::atomic<size_t> next_{0};
+  bool tell_done_ = true;
+  bool told_fewer_ = false;
+};
+
+// The project page's text, as the options ask for it.
+bool WritePageText(const ProjectPage& page, const ProjectRequest& request, CodePage& code_page,
+                   WritableFile& sink) {
+  PageWriter writer(sink, code_page, request.line_end);
+  if (IsTextForm(request.options)) {
+    WriteProjectPageText(page, writer);
+  } else {
+    WriteProjectPageHtml(page, writer);
+  }
+  return writer.Finish();
+}
+
+// The page, the manifest and the summary from the outcomes of the jobs.
+class Finish {
+ public:
+  Finish(ProjectPlan& plan, const ProjectRequest& request, OutputFolder& folder,
+         ProjectObserver& observer)
+      : plan_(plan), request_(request), folder_(folder), observer_(observer) {}
+
+  // Whether the project page there is the one this run would write; reads
+  // the functions of kept reports when it is not (see ReadFunctions).
+  bool PageKept(const ProjectPage& page, uint64_t& key, size_t& missing) {
+    const std::string page_name = ProjectPageName(request_.options);
+    key = ProjectPageKey(page_name, page, plan_);
+    // A page made from the same key is the page this run would write: it
+    // is kept when it is still there at its size (the options include the
+    // encoding and line ends).
+    FileInfo info;
+    const bool kept = plan_.update.same_options && plan_.manifest->page_key == key &&
+                      folder_.files()
+                          .Stat(folder_.Inside(page_name), FileSystem::Links::kDoNotFollow, info)
+                          .ok() &&
+                      info.kind == FileKind::kFile && info.size == plan_.manifest->page_size;
+    missing = kept ? 0 : ReadFunctions(folder_, plan_.update.sources);
+    return kept;
+  }
+
+  void Write(ProjectPage& page, uint64_t page_key, bool page_kept) {
+    ProjectObserver::Summary summary;
+    Manifest manifest;
+    manifest.options = request_.options_text;
+    std::vector<size_t> in_page = Collect(page, manifest, summary);
+    summary.unlisted = plan_.tree.unlisted;
+    for (const std::string& unlisted : plan_.tree.unlisted) {
+      page.problems.push_back({unlisted, kReasonUnlisted});
+    }
+    // The function lists go with the page they were read for: a page kept
+    // is made of the lists already there. They are written beside the
+    // page, which reads the same summaries.
+    std::future<bool> lists_written;
+    if (!page_kept) {
+      lists_written = std::async(std::launch::async, [&] {
+        std::vector<const std::vector<ProjectFunction>*> lists;
+        for (const FileSummary& file : page.files) lists.push_back(&file.functions);
+        const std::string text = FormatFunctionLists(lists);
+        return folder_
+            .WriteReplacing(kFunctionListsName,
+                            [&](WritableFile& file) { return file.Write(text); })
+            .ok();
+      });
+    }
+    const std::string page_name = ProjectPageName(request_.options);
+    summary.page_path = folder_.Inside(page_name);
+    std::unique_ptr<CodePage> code_page = CodePage::OpenOrDefault(request_.encoding);
+    summary.page_written =
+        page_kept || folder_
+                         .WriteReplacing(page_name,
+                                         [&](WritableFile& sink) {
+                                           return WritePageText(page, request_, *code_page, sink);
+                                         })
+                         .ok();
+    FileInfo info;
+    if (summary.page_written &&
+        folder_.files().Stat(summary.page_path, FileSystem::Links::kDoNotFollow, info).ok()) {
+      manifest.page_key = page_key;
+      manifest.page_size = info.size;
+    }
+    // The summaries are read by the lists' writer until it is done.
+    const bool lists_done = !lists_written.valid() || lists_written.get();
+    for (size_t k = 0; k < in_page.size(); ++k) {
+      if (in_page[k] != kNoSummary) manifest.entries[k].summary = std::move(page.files[in_page[k]]);
+    }
+    const std::string text = FormatManifest(manifest);
+    summary.manifest_written =
+        folder_.WriteReplacing(kManifestName, [&](WritableFile& file) { return file.Write(text); })
+            .ok() &&
+        lists_done;
+    summary.all_reported = summary.all_reported && plan_.tree.unlisted.empty();
+    observer_.Finished(summary);
+  }
+
+ private:
+  static constexpr size_t kNoSummary = static_cast<size_t>(-1);
+
+  // Moves each source's summary into the page and its record into the
+  // manifest, and tells the observer of the sources without a report.
+  // Returns, for each manifest entry, its summary's place in page.files
+  // (or kNoSummary): the summaries go on into the manifest once the page
+  // is written.
+  std::vector<size_t> Collect(ProjectPage& page, Manifest& manifest,
+                              ProjectObserver::Summary& summary) {
+    std::vector<ProjectSource>& sources = plan_.update.sources;
+    manifest.entries.reserve(sources.size());
+    page.files.reserve(sources.size());
+    std::vector<size_t> in_page;
+    summary.all_reported = true;
+    for (size_t i = 0; i < sources.size(); ++i) {
+      ProjectSource& source = sources[i];
+      const TreeFile& file = plan_.tree.files[i];
+      if (source.decoding.undecodable_bytes > 0) {
+        observer_.Undecodable(file.source_path, source.decoding);
+      }
+      const char* reason = ProblemReason(source.state);
+      Count(source, file, summary);
+      size_t place = kNoSummary;
+      if (reason) {
+        page.problems.push_back({file.source_path, reason});
+      } else {
+        place = page.files.size();
+        page.files.push_back(std::move(source.record.summary));
+      }
+      if (source.record.pages.empty()) continue;
+      ManifestEntry& entry = manifest.entries.emplace_back(std::move(source.record));
+      entry.size = file.size;
+      entry.modified = file.modified;
+      entry.complete = reason == nullptr;
+      // A source changed shortly before the run could still be written
+      // within the tick of its status-change time: its stamp is not kept,
+      // and the next update reads it.
+      entry.stamp = entry.complete && file.changed != 0 && file.changed < request_.settled_before
+                        ? file.stamp
+                        : 0;
+      in_page.push_back(place);
+    }
+    return in_page;
+  }
+
+  void Count(const ProjectSource& source, const TreeFile& file, ProjectObserver::Summary& summary) {
+    switch (source.state) {
+      case State::kKept:
+      case State::kWritten:
+        (source.state == State::kKept ? summary.kept : summary.written) += 1;
+        summary.lines += source.record.summary.lines;
+        summary.functions += source.record.function_count;
+        return;
+      default:
+        summary.all_reported = false;
+        observer_.SourceProblem({file.source_path, source.state, source.reason});
+        return;
+    }
+  }
+
+  ProjectPlan& plan_;
+  const ProjectRequest& request_;
+  OutputFolder& folder_;
+  ProjectObserver& observer_;
+};
+
+}  // namespace
+
+std::unique_ptr<ProjectPlan> PlanProject(const ProjectRequest& request, FileSystem& files,
+                                         std::string& problem) {
+  auto plan = std::make_unique<ProjectPlan>();
+  plan->folder = files.FullPath(request.output_dir);
+  // A refused folder is not walked.
+  if (!ClaimFolder(files, plan->folder, plan->manifest, problem)) return nullptr;
+  plan->tree = WalkSourceTree(request.paths, request.options, plan->folder, files);
+  OutputFolder folder(files, plan->folder);
+  plan->update = PlanUpdate(plan->tree, plan->manifest ? &*plan->manifest : nullptr,
+                            request.options, request.options_text, [&](const std::string& name) {
+                              return files.Exists(folder.Inside(name));
+                            });
+  return plan;
+}
+
+bool RunProject(ProjectPlan& plan, const ProjectRequest& request, FileSystem& files,
+                ProjectObserver& observer, std::string& problem) {
+  OutputFolder folder(files, plan.folder);
+  if (const FileStatus made = files.MakeFolders(plan.folder); !made.ok()) {
+    problem = "cannot make the folder " + request.output_dir + ": " + made.reason;
+    return false;
+  }
+  // The pages of sources that are gone, or of reports made with other
+  // options, go first: their names may be taken by new reports.
+  folder.RemovePages(plan.update.stale, true);
+  // The folder is brenok's from now on.
+  if (plan.update.begun) {
+    const std::string text = FormatManifest(*plan.update.begun);
+    if (!folder.WriteReplacing(kManifestName, [&](WritableFile& file) { return file.Write(text); })
+             .ok()) {
+      problem = "cannot write into " + request.output_dir;
+      return false;
+    }
+  }
+  MakeFolders(folder, plan);
+  Jobs jobs(plan, request, folder, observer);
+  jobs.Run(true);
+
+  // The project page is written when its key differs from the one it was
+  // last written from, or it is not there as written. It then needs the
+  // functions of every file: those of kept reports are read from the
+  // function lists, and the reports whose list cannot be found there are
+  // analysed again.
+  ProjectPage page;
+  for (size_t i = 0; i < request.paths.size(); ++i) {
+    page.tree_name += (i > 0 ? " " : "") + request.paths[i];
+  }
+  page.options_text = request.options_text;
+  Finish finish(plan, request, folder, observer);
+  uint64_t key = 0;
+  size_t missing = 0;
+  bool page_kept = finish.PageKept(page, key, missing);
+  while (!page_kept && missing > 0) {
+    jobs.Run(false);
+    page_kept = finish.PageKept(page, key, missing);
+  }
+  finish.Write(page, key, page_kept);
+  return true;
+}
+
+}  // namespace brenok
