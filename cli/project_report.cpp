@@ -37,7 +37,6 @@
 #include "cli/source_tree.h"
 #include "cli/visible_text.h"
 #include "platform/clock.h"
-#include "platform/file_open.h"
 #include "report/link_names.h"
 #include "report/project_page.h"
 #include "report/report_dispatch.h"
@@ -209,6 +208,7 @@ struct Outcome {
   bool own_folder = true;             // whether the pages' folder is one of OwnFolders
   ManifestEntry* previous = nullptr;  // the record of its earlier report
   std::string undecodable;            // the message that some bytes did not decode
+  std::string read_failure;           // the system's reason when kUnreadable
   uint64_t hash = 0;
   // Its summary; a kept report's functions only once read from the
   // function lists (`functions_read`), their number and hash always.
@@ -331,22 +331,24 @@ std::string NameOf(const std::string& relative) {
 // Whether the folder may take the project report: true to go on, with the
 // manifest it holds (none for a new or empty folder); false when the folder
 // is not brenok's.
-bool ClaimFolder(const fs::path& folder, std::optional<Manifest>& manifest, std::string& problem) {
-  std::error_code error;
-  const fs::file_status status = fs::status(folder, error);
-  if (fs::exists(status) && !fs::is_directory(status)) {
+bool ClaimFolder(FileSystem& files, const fs::path& folder, std::optional<Manifest>& manifest,
+                 std::string& problem) {
+  FileInfo info;
+  // A folder that is not there yet is made; one that cannot be looked at
+  // fails when it is made.
+  if (!files.Stat(Utf8Path(folder), FileSystem::Links::kFollow, info).ok()) return true;
+  if (info.kind != FileKind::kFolder) {
     problem = "is not a folder";
     return false;
   }
-  if (!fs::exists(status)) return true;
-  if (fs::directory_iterator(folder, error) == fs::directory_iterator()) {
-    if (error) {
-      problem = "cannot be listed: " + error.message();
-      return false;
-    }
-    return true;  // empty
+  std::vector<FolderEntry> entries;
+  if (const FileStatus listed = files.ListFolder(Utf8Path(folder), entries); !listed.ok()) {
+    problem = "cannot be listed: " + listed.reason;
+    return false;
   }
-  if (ReadBuffer text; ReadRegularFile(Utf8Path(folder / kManifestName), text)) {
+  if (entries.empty()) return true;
+  if (ReadBuffer text;
+      files.ReadFile(Utf8Path(folder / kManifestName), kMaxReportBytes, text).ok()) {
     manifest = ParseManifest(text.bytes());
   }
   if (!manifest) {
@@ -410,7 +412,7 @@ uint64_t ProjectPageKey(const PageContents& page) {
 // Gives the kept reports of `outcomes` their functions from the function
 // lists of the folder; those whose list is not there (or not what the
 // manifest recorded) are marked to be analysed again. Returns how many.
-size_t ReadFunctions(const fs::path& folder, std::vector<Outcome>& outcomes) {
+size_t ReadFunctions(FileSystem& files, const fs::path& folder, std::vector<Outcome>& outcomes) {
   std::optional<std::unordered_map<uint64_t, std::vector<ProjectFunction>>> lists;
   bool tried = false;
   size_t missing = 0;
@@ -418,7 +420,8 @@ size_t ReadFunctions(const fs::path& folder, std::vector<Outcome>& outcomes) {
     if (outcome.state != Outcome::State::kKept || outcome.functions_read) continue;
     if (!tried) {
       tried = true;
-      if (ReadBuffer text; ReadRegularFile(Utf8Path(folder / kFunctionListsName), text)) {
+      if (ReadBuffer text;
+          files.ReadFile(Utf8Path(folder / kFunctionListsName), kMaxReportBytes, text).ok()) {
         lists = ParseFunctionLists(text.bytes());
       }
     }
@@ -494,7 +497,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
       std::launch::async, [&] { return WalkSourceTree(request.paths, options, Utf8Path(folder)); });
   std::optional<Manifest> manifest;
   std::string problem;
-  const bool claimed = ClaimFolder(folder, manifest, problem);
+  const bool claimed = ClaimFolder(files, folder, manifest, problem);
   const SourceTree tree = walk.get();
   if (!claimed) {
     messages.Line(std::string(kProgram) + ": " + request.output_dir + " " + problem +
@@ -679,8 +682,16 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
             keep();
             return;
           }
-          if (!ReadRegularFile(file.source_path, buffer)) {
+          // A source larger than a report may be is refused unread.
+          const FileStatus read =
+              files.ReadFile(file.source_path, environment.max_report_bytes, buffer);
+          if (read.code == FileStatus::Code::kTooLarge) {
+            outcome.state = Outcome::State::kTooLarge;
+            return;
+          }
+          if (!read.ok()) {
             outcome.state = Outcome::State::kUnreadable;
+            outcome.read_failure = read.reason;
             return;
           }
           const std::string_view bytes = buffer.bytes();
@@ -776,7 +787,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
     page_kept = same_options && manifest->page_key == page_key &&
                 fs::is_regular_file(fs::symlink_status(page_path, page_error)) &&
                 fs::file_size(page_path, page_error) == manifest->page_size && !page_error;
-    if (page_kept || ReadFunctions(folder, outcomes) == 0) break;
+    if (page_kept || ReadFunctions(files, folder, outcomes) == 0) break;
     first_pass = false;
     run_jobs();
   }
@@ -817,7 +828,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
       case Outcome::State::kUnreadable:
         unreadable.push_back(file.source_path);
         messages.Line(std::string(kProgram) + ": cannot read " + file.source_path + ": " +
-                      SourceReadFailure(file.source_path));
+                      outcome.read_failure);
         break;
       case Outcome::State::kTooLarge:
         unreadable.push_back(file.source_path);
