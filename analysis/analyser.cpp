@@ -12,7 +12,6 @@
 #include "analysis/scanning.h"
 #include "analysis/source_reading.h"
 #include "analysis/text_rules.h"
-#include "platform/file_open.h"
 
 namespace brenok {
 namespace {
@@ -175,7 +174,7 @@ bool DecorateLines(LineStore& lines, bool plain, const Options& options, Feedbac
   return ReportSize(result) <= max_report_bytes;
 }
 
-AnalysisOutcome Analyse(ByteSource& source, const std::string& path, int plain,
+AnalysisOutcome Analyse(std::string_view bytes, const std::string& path, int plain,
                         const Options& options, CodePage& code_page, Feedback& feedback,
                         AnalysisResult& result, size_t max_report_bytes) {
   result.Language = LanguageOf(path, options);
@@ -185,13 +184,11 @@ AnalysisOutcome Analyse(ByteSource& source, const std::string& path, int plain,
   SourceText text;
   bool read = false;
   Guarded(feedback, "read source", [&] {
-    // The whole source first: the code page it is read in can depend on
-    // all of its bytes, and so can what the user is told about them.
-    std::string bytes;
-    if (!ReadAllBytes(source, bytes)) return;
+    // The code page the source is read in can depend on all of its bytes,
+    // and so can what the user is told about them.
     CodePage& page = code_page.SourceCodePage(bytes);
-    MemoryByteSource whole(bytes);
-    read = ReadSourceLines(whole, options.Tab, page, feedback, text);
+    ReadSourceLines(bytes, options.Tab, page, feedback, text);
+    read = true;
     result.Decoding.code_page = page.name();
     result.Decoding.undecodable_bytes = text.undecodable_bytes;
     result.Decoding.decodes_as_cp932 =
@@ -215,24 +212,33 @@ AnalysisOutcome Analyse(ByteSource& source, const std::string& path, int plain,
 
 }  // namespace
 
-AnalysisOutcome AnalyseSourceFile(const std::string& path, int plain, const Options& options,
-                                  CodePage& code_page, Feedback& feedback, AnalysisResult& result,
-                                  size_t max_report_bytes) {
+AnalysisOutcome AnalyseSourceFile(FileSystem& files, const std::string& path, int plain,
+                                  const Options& options, CodePage& code_page, Feedback& feedback,
+                                  AnalysisResult& result, size_t max_report_bytes,
+                                  FileStatus* read) {
   result.Language = LanguageOf(path, options);
-  FilePtr file = OpenFileForReading(path);
-  if (!file) {
+  ReadBuffer buffer;
+  FileStatus status = files.ReadFile(path, max_report_bytes, buffer);
+  if (!status.ok()) {
     ResetToEmptyFile(result, feedback);
-    return AnalysisOutcome::kUnreadable;
+    // The report shows every line of the source, so a source larger than
+    // the limit is refused unread (only lines over 1001 bytes, whose rest
+    // no report shows, could have made a smaller report).
+    const AnalysisOutcome outcome = status.code == FileStatus::Code::kTooLarge
+                                        ? AnalysisOutcome::kReportTooLarge
+                                        : AnalysisOutcome::kUnreadable;
+    if (read != nullptr) *read = std::move(status);
+    return outcome;
   }
-  FileByteSource source(file.get());
-  return Analyse(source, path, plain, options, code_page, feedback, result, max_report_bytes);
+  if (read != nullptr) *read = FileStatus::Ok();
+  return Analyse(buffer.bytes(), path, plain, options, code_page, feedback, result,
+                 max_report_bytes);
 }
 
 AnalysisOutcome AnalyseSourceBytes(std::string_view bytes, const std::string& path, int plain,
                                    const Options& options, CodePage& code_page, Feedback& feedback,
                                    AnalysisResult& result, size_t max_report_bytes) {
-  MemoryByteSource source(bytes);
-  return Analyse(source, path, plain, options, code_page, feedback, result, max_report_bytes);
+  return Analyse(bytes, path, plain, options, code_page, feedback, result, max_report_bytes);
 }
 
 }  // namespace brenok

@@ -1,8 +1,6 @@
 #include "analysis/source_reading.h"
 
 #include <algorithm>
-#include <cstring>
-#include <memory>
 #include <string>
 
 #include "analysis/options.h"
@@ -10,41 +8,6 @@
 #include "platform/byte_search.h"
 
 namespace brenok {
-
-size_t MemoryByteSource::Read(char* buffer, size_t n) {
-  const size_t count = std::min(n, bytes_.size() - at_);
-  std::memcpy(buffer, bytes_.data() + at_, count);
-  at_ += count;
-  return count;
-}
-
-FileByteSource::FileByteSource(std::FILE* file) : file_(file) {
-  if (std::fseek(file_, 0, SEEK_END) == 0) {
-    long end = std::ftell(file_);
-    if (end > 0) length_ = static_cast<uint64_t>(end);
-  }
-  std::rewind(file_);
-}
-
-size_t FileByteSource::Read(char* buffer, size_t n) {
-  if (failed_) return 0;
-  const size_t count = std::fread(buffer, 1, n, file_);
-  if (count == 0 && std::ferror(file_)) failed_ = true;
-  return count;
-}
-
-bool ReadAllBytes(ByteSource& source, std::string& bytes) {
-  constexpr size_t kChunk = size_t{1} << 16;
-  bytes.reserve(bytes.size() + static_cast<size_t>(source.Length()) + 1);
-  while (true) {
-    const size_t at = bytes.size();
-    bytes.resize(at + kChunk);
-    const size_t n = source.Read(bytes.data() + at, kChunk);
-    bytes.resize(at + n);
-    if (n == 0) break;
-  }
-  return !source.failed();
-}
 
 namespace {
 
@@ -129,48 +92,19 @@ class LineMaker {
 
 }  // namespace
 
-bool ReadSourceLines(ByteSource& source, int tab, CodePage& code_page, Feedback& feedback,
+void ReadSourceLines(std::string_view bytes, int tab, CodePage& code_page, Feedback& feedback,
                      SourceText& text) {
-  LineMaker maker(tab, source.Length(), code_page, feedback, text);
-  constexpr size_t kChunk = size_t{1} << 16;
-  auto buffer = std::make_unique<char[]>(kChunk);
-  std::string raw;
-  raw.reserve(kLineBufferSize);
-  bool in_line = false;
+  LineMaker maker(tab, bytes.size(), code_page, feedback, text);
   size_t at = 0;
-  size_t available = 0;
-  while (true) {
-    if (at == available) {
-      available = source.Read(buffer.get(), kChunk);
-      at = 0;
-      if (available == 0) break;
-    }
-    in_line = true;
-    const char* start = buffer.get() + at;
-    const size_t lf = FindByte(std::string_view(start, available - at), '\n');
-    const bool line_ends = lf != std::string_view::npos;
-    const size_t end = line_ends ? at + lf + 1 : available;
-    if (line_ends && raw.empty()) {
-      // The whole line is in the buffer: it is made from there.
-      maker.Finish(std::string_view(start, std::min(end - at, kLineBufferSize)));
-      at = end;
-      in_line = false;
-      continue;
-    }
-    if (raw.size() < kLineBufferSize) {
-      raw.append(start, std::min(end - at, kLineBufferSize - raw.size()));
-    }
+  while (at < bytes.size()) {
+    const size_t lf = FindByte(bytes, '\n', at);
+    const size_t end = lf == std::string_view::npos ? bytes.size() : lf + 1;
+    // The stored bytes of the line, its line end included: the first 1001.
+    maker.Finish(bytes.substr(at, std::min(end - at, kLineBufferSize)));
     at = end;
-    if (line_ends) {
-      maker.Finish(raw);
-      raw.clear();
-      in_line = false;
-    }
   }
-  if (in_line) maker.Finish(raw);
   feedback.ProgressBand(kBandRed, 1.0);
   text.MaxDepth = std::max(maker.max(), 2);
-  return !source.failed();
 }
 
 }  // namespace brenok

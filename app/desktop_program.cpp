@@ -42,8 +42,8 @@ DropWindow::StartOutcome DesktopProgram::Start(const FileList& command_line_file
       // Through the window, which leaves the topmost band while a box shows.
       [this](const std::string& text) { window_->ShowMessage(text); });
   place_ = std::make_unique<EndAwareReportPlace>(*temp_place_, end_);
-  job_ =
-      std::make_unique<ReportJob>(options_, *code_page_, feedback_, *place_, *services_.clipboard);
+  job_ = std::make_unique<ReportJob>(options_, *services_.files, *code_page_, feedback_, *place_,
+                                     *services_.clipboard);
   window_ = std::make_unique<DropWindow>(DropWindow::Services{
       options_, *services_.settings, shell_.dialogs, shell_.window, feedback_, *job_, menu_, end_,
       [this] { DeleteTempReports(options_, *services_.files); }, [this] { shell_.loop.Quit(); }});

@@ -5,9 +5,11 @@
 
 namespace brenok {
 
-ReportJob::ReportJob(const Options& options, CodePage& code_page, Feedback& feedback,
-                     ReportPlace& place, Clipboard& clipboard, size_t max_report_bytes)
+ReportJob::ReportJob(const Options& options, FileSystem& files, CodePage& code_page,
+                     Feedback& feedback, ReportPlace& place, Clipboard& clipboard,
+                     size_t max_report_bytes)
     : options_(options),
+      files_(files),
       code_page_(code_page),
       feedback_(feedback),
       place_(place),
@@ -15,8 +17,8 @@ ReportJob::ReportJob(const Options& options, CodePage& code_page, Feedback& feed
       max_report_bytes_(max_report_bytes) {}
 
 bool ReportJob::Run(const std::string& path, int plain) {
-  if (AnalyseSourceFile(path, plain, options_, code_page_, feedback_, result_, max_report_bytes_) !=
-      AnalysisOutcome::kAnalysed) {
+  if (AnalyseSourceFile(files_, path, plain, options_, code_page_, feedback_, result_,
+                        max_report_bytes_) != AnalysisOutcome::kAnalysed) {
     // An unreadable file and one whose report would be too large are listed
     // alike after the batch.
     return false;

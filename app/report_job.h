@@ -21,10 +21,11 @@ namespace brenok {
 // was; nothing is shown (the clipboard service says so on standard error).
 class ReportJob final : public FileJob {
  public:
-  // None of the references is owned; `options` is read at every file. A
-  // file whose report would pass `max_report_bytes` gets none.
-  ReportJob(const Options& options, CodePage& code_page, Feedback& feedback, ReportPlace& place,
-            Clipboard& clipboard, size_t max_report_bytes = kMaxReportBytes);
+  // None of the references is owned; `options` is read at every file, the
+  // sources are read through `files`. A file whose report would pass
+  // `max_report_bytes` gets none.
+  ReportJob(const Options& options, FileSystem& files, CodePage& code_page, Feedback& feedback,
+            ReportPlace& place, Clipboard& clipboard, size_t max_report_bytes = kMaxReportBytes);
 
   // Returns false, making no report, when the file cannot be opened or read
   // or its report would be too large: the batch lists it as unreadable.
@@ -32,6 +33,7 @@ class ReportJob final : public FileJob {
 
  private:
   const Options& options_;
+  FileSystem& files_;
   CodePage& code_page_;
   Feedback& feedback_;
   ReportPlace& place_;

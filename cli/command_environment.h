@@ -24,7 +24,7 @@ struct CommandEnvironment {
   bool out_is_terminal = false;
   // Times the progress line; not owned.
   Clock* clock = nullptr;
-  // The files of --output; must be set when a run may write into a folder.
+  // The files the run reads and writes; must be set.
   FileSystem* files = nullptr;
   // The largest report made; a file whose report would pass it is listed
   // with the reason "report too large".

@@ -18,10 +18,6 @@ std::vector<std::string> ProgramArguments(int argc, char** argv);
 bool StandardOutputIsTerminal();
 bool StandardErrorIsTerminal();
 
-// Why the source file `path` could not be read: the system's reason for
-// the failed open, "not a regular file", or "read error" when it opens.
-std::string SourceReadFailure(const std::string& path);
-
 // Makes standard input and output carry source and report bytes unchanged
 // (no line-end translation on Windows).
 void UseBinaryStandardStreams();

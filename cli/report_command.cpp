@@ -42,10 +42,11 @@ int UsageError(MessageStream& messages, const std::string& error) {
 // its report not written.
 class CommandJob final : public FileJob {
  public:
-  CommandJob(const ReportRequest& request, OutputPlace& place, CodePage& code_page,
-             TerminalProgress& progress, std::FILE* in, MessageStream& messages,
-             size_t max_report_bytes)
+  CommandJob(const ReportRequest& request, FileSystem& files, OutputPlace& place,
+             CodePage& code_page, TerminalProgress& progress, std::FILE* in,
+             MessageStream& messages, size_t max_report_bytes)
       : request_(request),
+        files_(files),
         place_(place),
         clipboard_(place, code_page),
         code_page_(code_page),
@@ -59,15 +60,16 @@ class CommandJob final : public FileJob {
     const Options& options = request_.options;
     const bool from_input = argument == kStandardInput;
     const std::string& path = from_input ? request_.stdin_name : argument;
-    const AnalysisOutcome outcome = from_input
-                                        ? AnalyseStandardInput(plain)
-                                        : AnalyseSourceFile(path, plain, options, code_page_,
-                                                            progress_, result_, max_report_bytes_);
+    FileStatus read;
+    const AnalysisOutcome outcome =
+        from_input ? AnalyseStandardInput(plain)
+                   : AnalyseSourceFile(files_, path, plain, options, code_page_, progress_, result_,
+                                       max_report_bytes_, &read);
     switch (outcome) {
       case AnalysisOutcome::kAnalysed:
         break;
       case AnalysisOutcome::kUnreadable:
-        if (!from_input) Tell("cannot read " + path + ": " + SourceReadFailure(path));
+        if (!from_input) Tell("cannot read " + path + ": " + read.reason);
         return false;
       case AnalysisOutcome::kReportTooLarge:
         // Listed after the batch with the unreadable files.
@@ -126,6 +128,7 @@ class CommandJob final : public FileJob {
   }
 
   const ReportRequest& request_;
+  FileSystem& files_;
   OutputPlace& place_;
   PageClipboard clipboard_;
   CodePage& code_page_;
@@ -164,7 +167,7 @@ int ShowText(ReportRequest::Action action, std::FILE* out, MessageStream& messag
 int ReportFiles(const ReportRequest& request, OutputPlace& place, CodePage& code_page,
                 TerminalProgress& progress, CommandEnvironment& environment,
                 MessageStream& messages) {
-  CommandJob job(request, place, code_page, progress, environment.in, messages,
+  CommandJob job(request, *environment.files, place, code_page, progress, environment.in, messages,
                  environment.max_report_bytes);
   const BatchResult batch = RunFileBatch(request.files, FileOrigin::kCommandLine, request.options,
                                          job, progress, ClipboardFiles::kAny, kStandardInput);
@@ -208,7 +211,7 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
   // A folder makes a project report; without a folder to put it in, the
   // folder stays an unreadable file, with a hint.
   for (const std::string& path : request.files) {
-    if (environment.files == nullptr || !environment.files->IsFolder(path)) continue;
+    if (!environment.files->IsFolder(path)) continue;
     if (!request.output_dir.empty()) {
       return RunProjectReport(ProjectRequestFor(request, code_page->name()), environment);
     }

@@ -122,31 +122,6 @@ class Descriptor {
   int fd_;
 };
 
-// Reads `fd` into `buffer` from its start: `size` bytes when the size is
-// known (the file is not followed past it), else up to `max_bytes` and one
-// more, to learn whether it is larger.
-FileStatus ReadDescriptor(int fd, size_t size, size_t max_bytes, ReadBuffer& buffer) {
-  const bool known = size > 0;
-  const size_t want = known ? size : max_bytes == SIZE_MAX ? max_bytes : max_bytes + 1;
-  buffer.Reserve(known ? size : std::min<size_t>(want, size_t{1} << 16));
-  size_t length = 0;
-  while (length < want) {
-    if (length == buffer.capacity()) buffer.Reserve(std::min(want, 2 * length));
-    const size_t room = std::min(buffer.capacity(), want) - length;
-    const ssize_t n = ::read(fd, buffer.data() + length, room);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return Failure(errno);
-    if (n == 0) break;  // shorter than it was when opened: what is there
-    length += static_cast<size_t>(n);
-    buffer.set_size(length);
-  }
-  if (length > max_bytes) {
-    return FileStatus::Failed(FileStatus::Code::kTooLarge, SystemErrorText(EFBIG));
-  }
-  buffer.set_size(length);
-  return FileStatus::Ok();
-}
-
 class PosixFileSystem final : public FileSystem {
  public:
   char Separator() const override { return '/'; }
@@ -182,9 +157,23 @@ class PosixFileSystem final : public FileSystem {
     if (size > max_bytes) {
       return FileStatus::Failed(FileStatus::Code::kTooLarge, SystemErrorText(EFBIG));
     }
-    FileStatus status = ReadDescriptor(fd.get(), static_cast<size_t>(size), max_bytes, buffer);
-    if (!status.ok()) buffer.set_size(0);
-    return status;
+    int error = 0;
+    const FillEnd end = FillBuffer(buffer, static_cast<size_t>(size), max_bytes,
+                                   [&](char* at, size_t n) -> long long {
+                                     for (;;) {
+                                       const ssize_t got = ::read(fd.get(), at, n);
+                                       if (got >= 0 || errno != EINTR) {
+                                         error = errno;
+                                         return got;
+                                       }
+                                     }
+                                   });
+    if (end == FillEnd::kWhole) return FileStatus::Ok();
+    buffer.set_size(0);
+    if (end == FillEnd::kTooLarge) {
+      return FileStatus::Failed(FileStatus::Code::kTooLarge, SystemErrorText(EFBIG));
+    }
+    return Failure(error);
   }
 
   FileStatus Stat(const std::string& path, Links links, FileInfo& info) override {

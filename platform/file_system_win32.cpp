@@ -123,31 +123,6 @@ FileKind KindOf(DWORD attributes) {
   return FileKind::kFile;
 }
 
-// Reads `handle` into `buffer` from its start: `size` bytes when the size
-// is known (the file is not followed past it), else up to `max_bytes` and
-// one more, to learn whether it is larger.
-FileStatus ReadHandle(HANDLE handle, size_t size, size_t max_bytes, ReadBuffer& buffer) {
-  const bool known = size > 0;
-  const size_t want = known ? size : max_bytes == SIZE_MAX ? max_bytes : max_bytes + 1;
-  buffer.Reserve(known ? size : std::min<size_t>(want, size_t{1} << 16));
-  size_t length = 0;
-  while (length < want) {
-    if (length == buffer.capacity()) buffer.Reserve(std::min(want, 2 * length));
-    const size_t room = std::min(buffer.capacity(), want) - length;
-    const DWORD chunk = static_cast<DWORD>(std::min<size_t>(room, 1u << 30));
-    DWORD n = 0;
-    if (!::ReadFile(handle, buffer.data() + length, chunk, &n, nullptr)) {
-      return Failure(GetLastError());
-    }
-    if (n == 0) break;  // shorter than it was when opened: what is there
-    length += n;
-    buffer.set_size(length);
-  }
-  if (length > max_bytes) return TooLarge();
-  buffer.set_size(length);
-  return FileStatus::Ok();
-}
-
 class WindowsFileSystem final : public FileSystem {
  public:
   char Separator() const override { return '\\'; }
@@ -188,9 +163,20 @@ class WindowsFileSystem final : public FileSystem {
     }
     const uint64_t size = (uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
     if (size > max_bytes) return TooLarge();
-    FileStatus status = ReadHandle(file.get(), static_cast<size_t>(size), max_bytes, buffer);
-    if (!status.ok()) buffer.set_size(0);
-    return status;
+    DWORD error = 0;
+    const FillEnd end = FillBuffer(
+        buffer, static_cast<size_t>(size), max_bytes, [&](char* at, size_t n) -> long long {
+          DWORD got = 0;
+          const DWORD chunk = static_cast<DWORD>(std::min<size_t>(n, 1u << 30));
+          if (::ReadFile(file.get(), at, chunk, &got, nullptr)) {
+            return got;
+          }
+          error = GetLastError();
+          return -1;
+        });
+    if (end == FillEnd::kWhole) return FileStatus::Ok();
+    buffer.set_size(0);
+    return end == FillEnd::kTooLarge ? TooLarge() : Failure(error);
   }
 
   FileStatus Stat(const std::string& path, Links links, FileInfo& info) override {

@@ -18,19 +18,17 @@
 //   with, or every way of opening failed         -> kHandlerLookupFailed (1)
 
 #include <errno.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <memory>
 #include <string_view>
 
 #include "platform/ascii_text.h"
 #include "platform/desktop_entry_posix.h"
-#include "platform/file_status_posix.h"
+#include "platform/file_system.h"
 #include "platform/launcher.h"
 #include "platform/spawn_posix.h"
 
@@ -53,8 +51,11 @@ std::string TypeByName(const std::string& path) {
 constexpr int kOpenerWaitMs = 2000;
 constexpr int kOpenerPollMs = 10;
 
+// The most of a desktop entry that is read; a larger file is no entry.
+constexpr size_t kMaxDesktopEntryBytes = size_t{1} << 20;
+
 // The ways to open `path` with the desktop entry `entry_id`, in order.
-std::vector<std::vector<std::string>> OpeningWays(const std::string& entry_id,
+std::vector<std::vector<std::string>> OpeningWays(FileSystem& files, const std::string& entry_id,
                                                   const std::string& path) {
   std::vector<std::vector<std::string>> ways;
   if (!FindProgram("xdg-open").empty()) ways.push_back({"xdg-open", path});
@@ -62,10 +63,9 @@ std::vector<std::vector<std::string>> OpeningWays(const std::string& entry_id,
   if (FindProgram("x-terminal-emulator").empty()) return ways;
   const std::string file = FindDesktopFile(entry_id);
   if (file.empty()) return ways;
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  const DesktopEntry entry = ParseDesktopEntry(text.str());
+  ReadBuffer text;
+  if (!files.ReadFile(file, kMaxDesktopEntryBytes, text).ok()) return ways;
+  const DesktopEntry entry = ParseDesktopEntry(text.bytes());
   if (!entry.terminal || entry.exec.empty()) return ways;
   std::vector<std::string> terminal = {"x-terminal-emulator", "-e"};
   for (std::string& arg : EntryCommand(entry, path)) terminal.push_back(std::move(arg));
@@ -85,12 +85,11 @@ class DesktopLauncher final : public Launcher {
       return lookup;
     }
     const size_t slash = path.find_last_of('/');
-    if (slash != std::string::npos && slash > 0 && !IsDirectory(path.substr(0, slash))) {
+    if (slash != std::string::npos && slash > 0 && !files_->IsFolder(path.substr(0, slash))) {
       lookup.code = kHandlerPathNotFound;
       return lookup;
     }
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0) {
+    if (FileInfo info; !files_->Stat(path, FileSystem::Links::kFollow, info).ok()) {
       lookup.code = kHandlerFileNotFound;
       return lookup;
     }
@@ -130,7 +129,7 @@ class DesktopLauncher final : public Launcher {
   int OpenWithHandler(const HandlerLookup& handler, const std::string& path) override {
     Reap();
     if (handler.code <= 32) return handler.code;
-    for (const std::vector<std::string>& way : OpeningWays(handler.desktop_entry, path)) {
+    for (const std::vector<std::string>& way : OpeningWays(*files_, handler.desktop_entry, path)) {
       if (Opened(way)) return kHandlerFound;
     }
     return kHandlerLookupFailed;
@@ -176,6 +175,7 @@ class DesktopLauncher final : public Launcher {
   }
 
   std::vector<pid_t> children_;
+  const std::unique_ptr<FileSystem> files_ = MakeSystemFileSystem();
 };
 
 }  // namespace

@@ -36,6 +36,42 @@ class ReadBuffer {
   size_t size_ = 0;
 };
 
+// How FillBuffer ended.
+enum class FillEnd { kWhole, kTooLarge, kFailed };
+
+// Fills `buffer` with the bytes of an open file through `read`, which reads
+// up to `n` bytes into `at` and returns how many it read, 0 at the end, or
+// a negative number when the read failed. A file of known `size` (its size
+// when it was opened) is read no further than that, even when it has grown
+// since; a file whose size is not known (0) is read up to `max_bytes`, and
+// one more byte then makes it kTooLarge. The memory grows with what is
+// read, never beyond what `max_bytes` needs.
+template <typename Read>
+FillEnd FillBuffer(ReadBuffer& buffer, size_t size, size_t max_bytes, Read read) {
+  buffer.set_size(0);
+  const size_t most = size > 0 ? size : max_bytes;
+  constexpr size_t kFirst = size_t{1} << 16;
+  buffer.Reserve(size > 0 ? size : std::min(most, kFirst));
+  size_t length = 0;
+  while (length < most) {
+    if (length == buffer.capacity()) buffer.Reserve(std::min(most, 2 * length));
+    const long long n = read(buffer.data() + length, std::min(buffer.capacity(), most) - length);
+    if (n < 0) return FillEnd::kFailed;
+    if (n == 0) break;  // shorter than it was when opened: what is there
+    length += static_cast<size_t>(n);
+    buffer.set_size(length);
+  }
+  if (size == 0 && length == most) {
+    // Whether more follows, into a few bytes of its own (a multiple of 8,
+    // which some system files need).
+    char more[64];
+    const long long n = read(more, sizeof more);
+    if (n < 0) return FillEnd::kFailed;
+    if (n > 0) return FillEnd::kTooLarge;
+  }
+  return FillEnd::kWhole;
+}
+
 }  // namespace brenok
 
 #endif  // BRENOK_PLATFORM_READ_BUFFER_H_

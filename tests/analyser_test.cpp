@@ -223,20 +223,63 @@ TEST(AnalyseSource, EmptyFileStillGivesAResult) {
   EXPECT_EQ(r.MaxDepth, 2);
 }
 
-TEST(AnalyseSource, UnreadableFileLeavesAnEmptyResultAndSaysSo) {
+// A source that cannot be read leaves the result of an empty file and the
+// reason the read gave.
+TEST(AnalyseSource, UnreadableFileLeavesAnEmptyResultAndSaysWhy) {
   auto page = CodePage::Open("UTF-8");
   NullFeedback feedback;
-  AnalysisResult r = AnalyseText(kSmallFunction, 1);
   Options options;
-  EXPECT_EQ(AnalyseSourceFile("/no/such/file.c", 1, options, *page, feedback, r),
-            AnalysisOutcome::kUnreadable);
-  EXPECT_EQ(r.ReportLineCount, 0u);
-  EXPECT_EQ(r.ReportLines.size(), 2u);
-  EXPECT_TRUE(r.FunctionList.empty());
-  // A folder is not read.
-  EXPECT_EQ(AnalyseSourceFile(BRENOK_TEST_DATA_DIR, 1, options, *page, feedback, r),
-            AnalysisOutcome::kUnreadable);
-  EXPECT_EQ(r.ReportLineCount, 0u);
+  testing::FakeFileSystem files;
+  files.folders.insert("/src");
+  files.others.insert("/src/fifo.c");
+  files.Put("/src/bad.c", kSmallFunction);
+  files.unreadable.insert("/src/bad.c");
+  const struct {
+    const char* path;
+    const char* reason;
+  } cases[] = {
+      {"/no/such/file.c", "No such file or directory"},
+      {"/src", "not a regular file"},  // a folder is not read
+      {"/src/fifo.c", "not a regular file"},
+      {"/src/bad.c", "Input/output error"},
+  };
+  for (const auto& c : cases) {
+    AnalysisResult r = AnalyseText(kSmallFunction, 1);
+    FileStatus read;
+    EXPECT_EQ(
+        AnalyseSourceFile(files, c.path, 1, options, *page, feedback, r, kMaxReportBytes, &read),
+        AnalysisOutcome::kUnreadable)
+        << c.path;
+    EXPECT_EQ(read.reason, c.reason) << c.path;
+    EXPECT_EQ(r.ReportLineCount, 0u);
+    EXPECT_EQ(r.ReportLines.size(), 2u);
+    EXPECT_TRUE(r.FunctionList.empty());
+  }
+}
+
+// The read takes no more than a report may hold, and no more than the file
+// held when it was opened.
+TEST(AnalyseSource, ReadsAtMostTheLimitAndTheSizeAtTheOpen) {
+  auto page = CodePage::Open("UTF-8");
+  NullFeedback feedback;
+  Options options;
+  testing::FakeFileSystem files;
+  files.Put("/src/big.c", std::string(5000, 'x'));
+  AnalysisResult r;
+  FileStatus read;
+  EXPECT_EQ(AnalyseSourceFile(files, "/src/big.c", 1, options, *page, feedback, r, 4999, &read),
+            AnalysisOutcome::kReportTooLarge);
+  EXPECT_EQ(read.code, FileStatus::Code::kTooLarge);
+  EXPECT_EQ(files.bytes_read, 0u);  // refused before it is read
+
+  // A file still being written: what comes after the open is not read.
+  files.Put("/src/growing.c", "int a;\n");
+  files.files["/src/growing.c"].growth = "int b;\nint c;\n";
+  ASSERT_EQ(AnalyseSourceFile(files, "/src/growing.c", 1, options, *page, feedback, r,
+                              kMaxReportBytes, &read),
+            AnalysisOutcome::kAnalysed);
+  EXPECT_TRUE(read.ok());
+  EXPECT_EQ(r.ReportLineCount, 1u);
 }
 
 TEST(AnalyseSource, ReadsARealFileInItsCodePage) {
@@ -249,7 +292,8 @@ TEST(AnalyseSource, ReadsARealFileInItsCodePage) {
   NullFeedback feedback;
   AnalysisResult r;
   Options options;
-  ASSERT_EQ(AnalyseSourceFile(path, 1, options, *page, feedback, r), AnalysisOutcome::kAnalysed);
+  ASSERT_EQ(AnalyseSourceFile(*MakeSystemFileSystem(), path, 1, options, *page, feedback, r),
+            AnalysisOutcome::kAnalysed);
   EXPECT_EQ(ReportLinesOf(r)[0], " 00001:00    /* 日本語 */");
   EXPECT_EQ(r.FunctionList, (Lines{"int f"}));
   std::remove(path.c_str());
@@ -387,17 +431,13 @@ TEST(AnalyseSource, StopsAFileWhoseReportWouldPassTheLimit) {
                                  4 * kReportBytesPerLine + 40),
               AnalysisOutcome::kReportTooLarge);
   }
-  // A real file is stopped the same way.
-  const std::string path = ::testing::TempDir() + "brenok_deep.c";
-  {
-    std::ofstream out(path, std::ios::binary);
-    out << deep;
-  }
+  // A file is stopped the same way.
+  testing::FakeFileSystem files;
+  files.Put("/src/deep.c", deep);
   NullFeedback feedback;
   AnalysisResult r;
-  EXPECT_EQ(AnalyseSourceFile(path, 0, options, *page, feedback, r, 1000),
+  EXPECT_EQ(AnalyseSourceFile(files, "/src/deep.c", 0, options, *page, feedback, r, 1000),
             AnalysisOutcome::kReportTooLarge);
-  std::remove(path.c_str());
 }
 
 // A step that fails, running out of memory for example, is skipped: the

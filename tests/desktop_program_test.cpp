@@ -37,8 +37,9 @@ struct ProgramFixture {
     program = std::make_unique<DesktopProgram>(desktop.Shell(), std::move(services));
   }
   std::string Source(const std::string& name) {
+    // The sources too are read through the fake.
     const std::string path = dir / name;
-    WriteFileBytes(path, "int main(void)\n{\n}\n");
+    files->Put(path, "int main(void)\n{\n}\n");
     return path;
   }
 
@@ -80,7 +81,7 @@ TEST(DesktopProgram, CodePageKeyNamingAnUnusableOneOrAuto) {
   }
   ProgramFixture f("[Option]\r\nCodePage=auto\r\n");
   const std::string source = f.dir / "sjis.c";
-  WriteFileBytes(source, "int \x93\xFA(void)\n{\n}\n");  // 日 in Shift_JIS
+  f.files->Put(source, "int \x93\xFA(void)\n{\n}\n");  // 日 in Shift_JIS
   EXPECT_EQ(f.program->Start({source}), DropWindow::StartOutcome::kEnded);
   EXPECT_TRUE(f.program->code_page().automatic());
   ASSERT_EQ(f.launcher->started.size(), 1u);
@@ -136,7 +137,8 @@ TEST(DesktopProgram, EndDuringABatchDropsTheRestAndCleansUpAfterIt) {
   f.program->OnFilesDropped({f.Source("a.c"), f.Source("b.c"), f.dir / "c.txt"});
   EXPECT_EQ(f.launcher->started.size(), 1u);
   EXPECT_TRUE(f.messages.empty());
-  EXPECT_TRUE(f.files->files.empty());  // the report of a.c is deleted
+  // Only the sources are left: the report of a.c is deleted.
+  for (const auto& [path, file] : f.files->files) EXPECT_TRUE(path.ends_with(".c")) << path;
   EXPECT_EQ(f.desktop.quits, 1);
   EXPECT_THAT(ReadFileBytes(f.settings_path), HasSubstr("Out=TEXT"));
 }

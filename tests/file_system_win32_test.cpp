@@ -105,5 +105,87 @@ TEST(WindowsFileSystem, TemporaryReportFilesEndToEnd) {
   EXPECT_EQ(ResolveTempFolder(options, *files), files->SystemTempFolder());
 }
 
+// Files read one after another into one buffer: each gives its own bytes
+// whatever the buffer held before; what is not a file on disk gives none,
+// and the reason says why.
+TEST(WindowsFileSystem, ReadsFilesOnDiskWholeIntoTheReusedBuffer) {
+  ScratchFolder folder;
+  auto files = MakeSystemFileSystem();
+  std::string large;
+  for (int i = 0; large.size() < 300'000; ++i) large += "line " + std::to_string(i) + "\r\n";
+  WriteFileBytes(folder.Child("large.c"), large);
+  WriteFileBytes(folder.Child("small.c"), "int x;\n");
+  WriteFileBytes(folder.Child("empty.c"), "");
+  ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(folder.Child("sub.c")).c_str(), nullptr));
+  using Code = FileStatus::Code;
+  const struct {
+    std::string path;
+    Code code;
+    std::string bytes;
+  } cases[] = {
+      {folder.Child("small.c"), Code::kOk, "int x;\n"},
+      {folder.Child("large.c"), Code::kOk, large},
+      {folder.Child("sub.c"), Code::kNotRegular, ""},
+      {folder.Child("empty.c"), Code::kOk, ""},
+      {"NUL", Code::kNotRegular, ""},
+      {"\\\\.\\NUL", Code::kNotRegular, ""},
+      {"CON", Code::kNotRegular, ""},
+      {folder.Child("small.c"), Code::kOk, "int x;\n"},
+      {folder.Child("missing.c"), Code::kNotFound, ""},
+  };
+  ReadBuffer buffer;
+  for (const auto& c : cases) {
+    const FileStatus status = files->ReadFile(c.path, size_t{1} << 30, buffer);
+    EXPECT_EQ(status.code, c.code) << c.path << ": " << status.reason;
+    EXPECT_EQ(status.ok(), status.reason.empty()) << c.path;
+    EXPECT_EQ(buffer.bytes(), c.bytes) << c.path;
+  }
+  EXPECT_EQ(files->ReadFile(folder.Child("small.c"), 6, buffer).code, Code::kTooLarge);
+  EXPECT_EQ(buffer.size(), 0u);
+}
+
+// The walk's view of a folder: every entry with its own kind; the replacing
+// write of a page; folders removed only when empty.
+TEST(WindowsFileSystem, ListsStatsAndRenamesOver) {
+  ScratchFolder folder("brenok 一覧");
+  auto files = MakeSystemFileSystem();
+  WriteFileBytes(folder.Child("a.c"), "int a;\n");
+  ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(folder.Child("sub")).c_str(), nullptr));
+  std::vector<FolderEntry> entries;
+  ASSERT_TRUE(files->ListFolder(folder.path(), entries).ok());
+  std::sort(entries.begin(), entries.end(),
+            [](const FolderEntry& x, const FolderEntry& y) { return x.name < y.name; });
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "a.c");
+  EXPECT_EQ(entries[0].kind, FileKind::kFile);
+  EXPECT_EQ(entries[1].name, "sub");
+  EXPECT_EQ(entries[1].kind, FileKind::kFolder);
+
+  FileInfo info;
+  ASSERT_TRUE(files->Stat(folder.Child("a.c"), FileSystem::Links::kFollow, info).ok());
+  EXPECT_EQ(info.kind, FileKind::kFile);
+  EXPECT_EQ(info.size, 7u);
+  EXPECT_NE(info.modified, 0);
+  FileInfo sub;
+  ASSERT_TRUE(files->Stat(folder.Child("sub"), FileSystem::Links::kDoNotFollow, sub).ok());
+  EXPECT_EQ(sub.kind, FileKind::kFolder);
+  EXPECT_NE(std::pair(sub.device, sub.number), std::pair(info.device, info.number));
+  EXPECT_EQ(files->Stat(folder.Child("gone.c"), FileSystem::Links::kFollow, info).code,
+            FileStatus::Code::kNotFound);
+
+  WriteFileBytes(folder.Child("page.htm"), "old");
+  WriteFileBytes(folder.Child("page.htm.new"), "new");
+  ASSERT_TRUE(files->RenameOver(folder.Child("page.htm.new"), folder.Child("page.htm")).ok());
+  EXPECT_EQ(ReadFileBytes(folder.Child("page.htm")), "new");
+  EXPECT_FALSE(files->Exists(folder.Child("page.htm.new")));
+
+  WriteFileBytes(folder.Child("sub\\x"), "");
+  EXPECT_FALSE(files->RemoveEmptyFolder(folder.Child("sub")).ok());
+  EXPECT_TRUE(files->IsFolder(folder.Child("sub")));
+  ASSERT_TRUE(files->RemoveFile(folder.Child("sub\\x")).ok());
+  EXPECT_TRUE(files->RemoveEmptyFolder(folder.Child("sub")).ok());
+  EXPECT_FALSE(files->Exists(folder.Child("sub")));
+}
+
 }  // namespace
 }  // namespace brenok

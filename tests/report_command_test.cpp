@@ -245,6 +245,7 @@ TEST(ReportCommand, AReportThatCannotBeWrittenWholeLeavesNothingBehind) {
       if (frame && target == std::string("text")) continue;  // no page set
       SCOPED_TRACE(std::string(target) + (frame ? " frame" : ""));
       testing::FakeFileSystem files;
+      files.Put(kFixture, testing::ReadFileBytes(kFixture));
       files.Put("/out/nesting.c.txt", "someone else's");
       files.free_bytes = 200;  // a full disk
       std::vector<std::string> args = {"--target", target, "--output", "/out", kFixture};
@@ -253,8 +254,8 @@ TEST(ReportCommand, AReportThatCannotBeWrittenWholeLeavesNothingBehind) {
       EXPECT_EQ(run.status, kExitSomeFilesFailed);
       EXPECT_EQ(run.out, "");  // not announced
       // Only the pages of this run are removed.
-      ASSERT_EQ(files.files.size(), 1u);
-      EXPECT_EQ(files.files.begin()->second.bytes, "someone else's");
+      ASSERT_EQ(files.files.size(), 2u);
+      EXPECT_EQ(files.files.at("/out/nesting.c.txt").bytes, "someone else's");
       EXPECT_NE(run.err.find("could not write the report of:\n" + kFixture + "\n"),
                 std::string::npos)
           << run.err;
@@ -320,6 +321,7 @@ TEST(ReportCommand, ReadsOneSourceFromStandardInput) {
 
 TEST(ReportCommand, EveryFailureNamesThePathAndTheReason) {
   testing::FakeFileSystem files;
+  files.Put(kFixture, ReadFileBytes(kFixture));
   files.Put("/work/taken", "");
   const CommandRun not_a_folder = RunCommand({"-o", "taken", kFixture}, false, false, &files);
   EXPECT_EQ(not_a_folder.err, "brenok-report: cannot make the folder taken: File exists\n");
@@ -337,13 +339,12 @@ TEST(ReportCommand, EveryFailureNamesThePathAndTheReason) {
   const CommandRun directory = RunCommand({folder / "dir.c"});
   EXPECT_NE(directory.err.find("cannot read " + (folder / "dir.c") + ": No such file or directory"),
             std::string::npos);
-#ifndef _WIN32
+  // The reason is the one the read met: a folder is not a regular file.
   std::filesystem::create_directory(folder / "sub.c");
   const CommandRun sub = RunCommand({folder / "sub.c"});
   EXPECT_NE(sub.err.find("cannot read " + (folder / "sub.c") + ": not a regular file"),
             std::string::npos)
       << sub.err;
-#endif
 }
 
 }  // namespace

@@ -34,8 +34,8 @@ TEST(WriteReport, EachTargetHasItsOneWriterAndSaysWhetherItIsWhole) {
     options.Frame = c.frame;
     testing::RecordingFeedback feedback;
     AnalysisResult result;
-    ASSERT_EQ(AnalyseSourceFile(BRENOK_TEST_DATA_DIR "/reports/nesting.c", PlainFor(c.target),
-                                options, *code_page, feedback, result),
+    ASSERT_EQ(AnalyseSourceFile(*MakeSystemFileSystem(), BRENOK_TEST_DATA_DIR "/reports/nesting.c",
+                                PlainFor(c.target), options, *code_page, feedback, result),
               AnalysisOutcome::kAnalysed);
     for (bool fails : {false, true}) {
       testing::MemoryReportPlace place;

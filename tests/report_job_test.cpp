@@ -30,7 +30,8 @@ struct JobRun {
   TempReportPlace place{options,  files,    clock,
                         feedback, launcher, [this](const std::string& m) { shell.ShowMessage(m); }};
   size_t max_report_bytes = 100000;
-  ReportJob job{options, *code_page, feedback, place, clipboard, max_report_bytes};
+  std::unique_ptr<FileSystem> disk = MakeSystemFileSystem();  // the sources
+  ReportJob job{options, *disk, *code_page, feedback, place, clipboard, max_report_bytes};
 
   std::string Source(const std::string& name, const std::string& text) {
     testing::WriteFileBytes(sources / name, text);

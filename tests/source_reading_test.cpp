@@ -19,9 +19,8 @@ struct Read {
 Read ReadBytes(const std::string& bytes, int tab = 2, const char* code_page = "UTF-8") {
   auto page = CodePage::Open(code_page);
   NullFeedback feedback;
-  MemoryByteSource source(bytes);
   SourceText text;
-  EXPECT_TRUE(ReadSourceLines(source, tab, *page, feedback, text));
+  ReadSourceLines(bytes, tab, *page, feedback, text);
   Read read{{}, text.MaxDepth};
   for (size_t i = 0; i < text.lines.size(); ++i) read.lines.emplace_back(text.lines[i]);
   return read;
@@ -56,10 +55,9 @@ TEST(ReadSourceLines, KeepsTheFirst1001BytesOfALine) {
             (Lines{std::string(1001, 'z'), "next"}));
 }
 
-TEST(ReadSourceLines, LinesAcrossTheReadPiecesAreWholeLines) {
+TEST(ReadSourceLines, LinesOfEveryLengthAreCutAlike) {
   // Lines of every length up to past the limit, some with a CR LF, an inner
-  // CR or a NUL, until the text is several read pieces (64 KiB) long: many
-  // lines then begin in one piece and end in the next.
+  // CR or a NUL, one after another for 300 KB.
   std::string bytes;
   Lines expected;
   for (size_t n = 0; bytes.size() < 300'000; n = (n + 37) % 1300) {
@@ -115,9 +113,8 @@ TEST(ReadSourceLines, FirstPassEstimatesTheDepth) {
 TEST(ReadSourceLines, DrawsTheRedBandByBytesRead) {
   auto page = CodePage::Open("UTF-8");
   testing::RecordingFeedback feedback;
-  MemoryByteSource source("ab\ncd\n");  // 6 bytes, 4 of them text
   SourceText text;
-  ReadSourceLines(source, 2, *page, feedback, text);
+  ReadSourceLines("ab\ncd\n", 2, *page, feedback, text);  // 6 bytes, 4 of them text
   ASSERT_EQ(feedback.bands.size(), 3u);
   for (const auto& band : feedback.bands) EXPECT_EQ(band.colour, kBandRed);
   EXPECT_DOUBLE_EQ(feedback.bands[0].fraction, 2.0 / 6);

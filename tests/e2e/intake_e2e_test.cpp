@@ -243,7 +243,8 @@ std::string ExpectedPage(OutputTarget out, const std::string& source, const std:
   auto code_page = CodePage::OpenOrDefault(code_page_name);
   NullFeedback feedback;
   AnalysisResult result;
-  EXPECT_EQ(AnalyseSourceFile(source, PlainFor(out), options, *code_page, feedback, result),
+  EXPECT_EQ(AnalyseSourceFile(*MakeSystemFileSystem(), source, PlainFor(out), options, *code_page,
+                              feedback, result),
             AnalysisOutcome::kAnalysed);
   FixedPlace place(page);
   switch (out) {

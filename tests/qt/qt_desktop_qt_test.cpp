@@ -81,15 +81,13 @@ class QtDesktopTest : public QObject {
       file.open(QIODevice::WriteOnly);
       file.write(ini);
       file.close();
-      for (const char* name : {"a.c", "b.c", "b.java", "queued.c"}) {
-        QFile source(dir.filePath(QString::fromLatin1(name)));
-        source.open(QIODevice::WriteOnly);
-        source.write("int main(void)\n{\n}\n");
-      }
       DesktopServices services;
       services.settings = std::make_unique<ProfileSettingsStore>(path.toStdString());
       auto fake_files = std::make_unique<testing::FakeFileSystem>();
       files = fake_files.get();
+      for (const char* name : {"a.c", "b.c", "b.java", "queued.c"}) {
+        files->Put(Source(name), "int main(void)\n{\n}\n");
+      }
       services.files = std::move(fake_files);
       services.clock = std::make_unique<testing::FakeClock>();
       auto recording = std::make_unique<NotingLauncher>(*files);
