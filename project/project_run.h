@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/analyser.h"
 #include "analysis/analysis_result.h"
 #include "analysis/options.h"
 #include "platform/file_system.h"
@@ -33,7 +34,7 @@ struct ProjectRequest {
   unsigned jobs = 1;  // files analysed and written at once, at least 1
   // The largest report made; a source whose report would pass it gets
   // none ("report too large").
-  size_t max_report_bytes = 0;
+  size_t max_report_bytes = kMaxReportBytes;
   // Sources whose status last changed before this time (in the ticks of
   // FileInfo::changed) are settled: their change stamps are recorded, and
   // an update with the same stamp keeps their reports without reading them.

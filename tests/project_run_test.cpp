@@ -1,0 +1,342 @@
+#include "project/project_run.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "support/platform_fakes.h"
+
+namespace brenok {
+namespace {
+
+using testing::FakeFileSystem;
+using State = ProjectSource::State;
+
+// Runs calls one at a time.
+class OneAtATime {
+ public:
+  template <typename Call>
+  auto operator()(Call&& call) const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    return call();
+  }
+
+ private:
+  mutable std::recursive_mutex mutex_;
+};
+
+// The fake's calls one at a time: the function lists are written beside the
+// project page, and the fake is no file system for two threads.
+class SerialFiles final : public FileSystem {
+ public:
+  explicit SerialFiles(FileSystem& files) : files_(files) {}
+
+  char Separator() const override { return files_.Separator(); }
+  bool IsFolder(const std::string& path) override {
+    return Locked([&] { return files_.IsFolder(path); });
+  }
+  std::string SystemTempFolder() override {
+    return Locked([&] { return files_.SystemTempFolder(); });
+  }
+  FileStatus ReadFile(const std::string& path, size_t max_bytes, ReadBuffer& buffer) override {
+    return Locked([&] { return files_.ReadFile(path, max_bytes, buffer); });
+  }
+  FileStatus Stat(const std::string& path, Links links, FileInfo& info) override {
+    return Locked([&] { return files_.Stat(path, links, info); });
+  }
+  FileStatus ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) override {
+    return Locked([&] { return files_.ListFolder(folder, entries); });
+  }
+  Created CreateNewFile(const std::string& path, Access access) override {
+    Created created = Locked([&] { return files_.CreateNewFile(path, access); });
+    if (created.file) created.file = std::make_unique<SerialFile>(*this, std::move(created.file));
+    return created;
+  }
+  FileStatus RenameOver(const std::string& from, const std::string& to) override {
+    return Locked([&] { return files_.RenameOver(from, to); });
+  }
+  FileStatus RemoveFile(const std::string& path) override {
+    return Locked([&] { return files_.RemoveFile(path); });
+  }
+  FileStatus RemoveEmptyFolder(const std::string& path) override {
+    return Locked([&] { return files_.RemoveEmptyFolder(path); });
+  }
+  FileStatus MakeFolders(const std::string& path) override {
+    return Locked([&] { return files_.MakeFolders(path); });
+  }
+  std::string FullPath(const std::string& path) override {
+    return Locked([&] { return files_.FullPath(path); });
+  }
+  bool Exists(const std::string& path) override {
+    return Locked([&] { return files_.Exists(path); });
+  }
+
+ private:
+  class SerialFile final : public WritableFile {
+   public:
+    SerialFile(SerialFiles& owner, std::unique_ptr<WritableFile> file)
+        : owner_(owner), file_(std::move(file)) {}
+    ~SerialFile() override {
+      owner_.Locked([&] {
+        file_.reset();
+        return 0;
+      });
+    }
+    bool Write(std::string_view bytes) override {
+      return owner_.Locked([&] { return file_->Write(bytes); });
+    }
+    bool Close() override {
+      return owner_.Locked([&] { return file_->Close(); });
+    }
+    std::string Error() const override {
+      return owner_.Locked([&] { return file_->Error(); });
+    }
+
+   private:
+    SerialFiles& owner_;
+    std::unique_ptr<WritableFile> file_;
+  };
+
+  FileSystem& files_;
+  OneAtATime Locked;
+};
+
+// What the run told.
+struct Told final : ProjectObserver {
+  void FileDone(size_t, uint64_t) override { ++done; }
+  void FewerJobs(unsigned, unsigned) override {}
+  void SourceProblem(const Problem& problem) override {
+    problems.push_back(problem.path + ": " + std::to_string(static_cast<int>(problem.kind)) +
+                       (problem.reason.empty() ? "" : " " + problem.reason));
+  }
+  void Undecodable(const std::string&, const SourceDecoding&) override {}
+  void Finished(const Summary& told) override {
+    summary = told;
+    finished = true;
+  }
+
+  size_t done = 0;
+  std::vector<std::string> problems;
+  Summary summary;
+  bool finished = false;
+};
+
+constexpr char kSource[] = "int f(int a)\n{\n  if (a) {\n    return a;\n  }\n  return 0;\n}\n";
+
+std::string Problem(const std::string& path, State state, const std::string& reason = "") {
+  return path + ": " + std::to_string(static_cast<int>(state)) +
+         (reason.empty() ? "" : " " + reason);
+}
+
+// A small tree on the fake and project runs over it into /work/out.
+class ProjectRunTest : public ::testing::Test {
+ protected:
+  ProjectRunTest() {
+    fake.Put("/work/tree/a.c", kSource);
+    fake.Put("/work/tree/b.c", std::string(kSource) + "int g(void) { return 1; }\n");
+    fake.Put("/work/tree/sub/c.c", kSource);
+    fake.Put("/work/tree/sub/deep/d.java", "class D {\n  void m() {\n  }\n}\n");
+    fake.Put("/work/tree/notes.txt", "not a source");
+    request.options.Out = OutputTarget::WWWX;
+    request.output_dir = "/work/out";
+    request.paths = {"/work/tree"};
+    request.options_text = "--target wwwx";
+    request.settled_before = 1'000'000;  // every fake time is settled
+  }
+
+  // Plans and runs; false when the folder is refused or the run cannot begin.
+  bool Run(Told& told) {
+    std::string problem;
+    std::unique_ptr<ProjectPlan> plan = PlanProject(request, files, problem);
+    if (!plan) return false;
+    return RunProject(*plan, request, files, told, problem);
+  }
+
+  // The output folder's files, by their path below it.
+  std::map<std::string, std::string> Output(const std::string& folder = "/work/out/") const {
+    std::map<std::string, std::string> output;
+    for (const auto& [path, file] : fake.files) {
+      if (path.starts_with(folder)) output[path.substr(folder.size())] = file.bytes;
+    }
+    return output;
+  }
+
+  // The output of a fresh run of the same request into another folder.
+  std::map<std::string, std::string> FreshOutput() {
+    const std::string folder = request.output_dir;
+    request.output_dir = "/work/fresh";
+    Told told;
+    EXPECT_TRUE(Run(told));
+    request.output_dir = folder;
+    std::map<std::string, std::string> output = Output("/work/fresh/");
+    output.erase(kManifestName);  // it names the sources' times, which differ
+    return output;
+  }
+
+  std::map<std::string, std::string> OutputBesidesManifest() const {
+    std::map<std::string, std::string> output = Output();
+    output.erase(kManifestName);
+    return output;
+  }
+
+  FakeFileSystem fake;
+  SerialFiles files{fake};
+  ProjectRequest request;
+};
+
+// A run writes every report and the project page; an update keeps what did
+// not change, writes what did and removes the pages of vanished sources; a
+// source that cannot be read is told with the system's reason.
+TEST_F(ProjectRunTest, AnUpdateWritesOnlyWhatChanged) {
+  Told first;
+  ASSERT_TRUE(Run(first));
+  EXPECT_EQ(first.summary.written, 4u);
+  EXPECT_EQ(first.done, 4u);
+  EXPECT_TRUE(first.summary.all_reported && first.summary.page_written &&
+              first.summary.manifest_written);
+  const std::map<std::string, std::string> written = Output();
+  for (const char* page : {"a.c.htm", "b.c.htm", "sub/c.c.htm", "sub/deep/d.java.htm", "index.htm",
+                           kManifestName, kFunctionListsName}) {
+    EXPECT_EQ(written.count(page), 1u) << page;
+  }
+  EXPECT_EQ(written.size(), 7u);
+
+  Told same;
+  const int creations = fake.creations;
+  ASSERT_TRUE(Run(same));
+  EXPECT_EQ(same.summary.kept, 4u);
+  EXPECT_EQ(same.summary.written, 0u);
+  EXPECT_EQ(Output(), written);
+  // Only the manifest is written again: the page is the one it would write.
+  EXPECT_EQ(fake.creations - creations, 1);
+
+  fake.Put("/work/tree/a.c", std::string(kSource) + "int h(void) { return 2; }\n");
+  fake.files.erase("/work/tree/sub/deep/d.java");
+  fake.folders.erase("/work/tree/sub/deep");
+  fake.unreadable.insert("/work/tree/b.c");
+  fake.files["/work/tree/b.c"].modified = ++fake.tick;  // it must be read again
+  Told changed;
+  ASSERT_TRUE(Run(changed));
+  EXPECT_EQ(changed.summary.written, 1u);
+  EXPECT_EQ(changed.summary.kept, 1u);
+  EXPECT_EQ(changed.problems, std::vector<std::string>{Problem("/work/tree/b.c", State::kUnreadable,
+                                                               "Input/output error")});
+  EXPECT_FALSE(changed.summary.all_reported);
+  const std::map<std::string, std::string> now = Output();
+  EXPECT_EQ(now.count("sub/deep/d.java.htm"), 0u);
+  EXPECT_EQ(fake.folders.count("/work/out/sub/deep"), 0u);  // left empty, removed
+  EXPECT_NE(now.at("a.c.htm"), written.at("a.c.htm"));
+  EXPECT_EQ(now.at("sub/c.c.htm"), written.at("sub/c.c.htm"));
+
+  fake.unreadable.clear();
+  EXPECT_EQ(OutputBesidesManifest(), (Run(changed), FreshOutput()));
+}
+
+// A page that cannot be created in the middle of a run costs that report
+// only, leaves no part of a page behind, and the next update writes it.
+TEST_F(ProjectRunTest, APageThatCannotBeCreatedIsWrittenByTheNextUpdate) {
+  // Creations: the begun manifest, then one page per source in walk order.
+  fake.fail_creation = 3;
+  Told told;
+  ASSERT_TRUE(Run(told));
+  EXPECT_EQ(told.summary.written, 3u);
+  EXPECT_EQ(told.problems, std::vector<std::string>{Problem("/work/tree/b.c", State::kUnwritten)});
+  EXPECT_FALSE(told.summary.all_reported);
+  const std::map<std::string, std::string> after = Output();
+  EXPECT_EQ(after.count("b.c.htm"), 0u);
+  for (const auto& [path, bytes] : after) EXPECT_FALSE(path.ends_with(".new")) << path;
+
+  fake.fail_creation = 0;
+  Told repair;
+  ASSERT_TRUE(Run(repair));
+  EXPECT_EQ(repair.summary.written, 1u);
+  EXPECT_EQ(repair.summary.kept, 3u);
+  EXPECT_TRUE(repair.summary.all_reported);
+  EXPECT_EQ(OutputBesidesManifest(), FreshOutput());
+}
+
+// A manifest that cannot be written is told and leaves the old one whole;
+// the next update, with every report kept, writes it.
+TEST_F(ProjectRunTest, AFailedManifestWriteIsToldAndRepaired) {
+  Told first;
+  ASSERT_TRUE(Run(first));
+  const std::string manifest = Output().at(kManifestName);
+  fake.Put("/work/tree/a.c", std::string(kSource) + "\n");
+  // The second update writes a.c's page, then the project page, the
+  // function lists and the manifest; the last creation fails.
+  fake.fail_creation = fake.creations + 4;
+  Told failed;
+  ASSERT_TRUE(Run(failed));
+  EXPECT_FALSE(failed.summary.manifest_written);
+  EXPECT_TRUE(failed.summary.page_written);
+  EXPECT_EQ(Output().at(kManifestName), manifest);
+
+  Told repair;
+  ASSERT_TRUE(Run(repair));
+  EXPECT_TRUE(repair.summary.manifest_written);
+  EXPECT_EQ(OutputBesidesManifest(), FreshOutput());
+}
+
+// A run stopped after it recorded its pages (here: a full disk from then
+// on) leaves a folder the next update takes over and repairs: every page
+// as a fresh run writes it, and nothing but whole pages meanwhile.
+TEST_F(ProjectRunTest, AnInterruptedRunIsRepairedByTheNextUpdate) {
+  fake.free_bytes = 600;  // the begun manifest fits, hardly a page does
+  Told stopped;
+  ASSERT_TRUE(Run(stopped));
+  EXPECT_FALSE(stopped.summary.all_reported);
+  const std::map<std::string, std::string> left = Output();
+  ASSERT_EQ(left.count(kManifestName), 1u);
+
+  fake.free_bytes = static_cast<size_t>(-1);
+  Told repair;
+  ASSERT_TRUE(Run(repair));
+  EXPECT_TRUE(repair.summary.all_reported);
+  EXPECT_EQ(repair.summary.written, 4u);
+  const std::map<std::string, std::string> fresh = FreshOutput();
+  EXPECT_EQ(OutputBesidesManifest(), fresh);
+  // What the stopped run left were whole pages only.
+  for (const auto& [path, bytes] : left) {
+    if (path == kManifestName) continue;
+    ASSERT_EQ(fresh.count(path), 1u) << path;
+    EXPECT_EQ(bytes, fresh.at(path)) << path;
+  }
+}
+
+// A folder that vanishes while the tree is walked is listed as one that
+// could not be read; the rest is reported. A source that grows while it is
+// read is reported as it was when opened, and read again by the next update.
+TEST_F(ProjectRunTest, AVanishingFolderAndAGrowingSource) {
+  fake.vanishing_folders.insert("/work/tree/sub/deep");
+  fake.files["/work/tree/a.c"].growth = "int late(void) { return 3; }\n";
+  Told told;
+  ASSERT_TRUE(Run(told));
+  EXPECT_EQ(told.summary.unlisted, std::vector<std::string>{"/work/tree/sub/deep"});
+  EXPECT_EQ(told.summary.written, 3u);
+  EXPECT_FALSE(told.summary.all_reported);
+  const std::string page = Output().at("a.c.htm");
+  EXPECT_EQ(page.find("late"), std::string::npos);
+
+  fake.vanishing_folders.clear();
+  fake.files["/work/tree/a.c"].modified = ++fake.tick;  // as the growing write left it
+  Told again;
+  ASSERT_TRUE(Run(again));
+  EXPECT_EQ(again.summary.written, 1u);
+  EXPECT_NE(Output().at("a.c.htm").find("late"), std::string::npos);
+}
+
+// A folder that is not brenok's is refused and left as it is.
+TEST_F(ProjectRunTest, AFolderOfSomeoneElseIsRefused) {
+  fake.Put("/work/out/thesis.tex", "mine");
+  std::string problem;
+  EXPECT_EQ(PlanProject(request, files, problem), nullptr);
+  EXPECT_EQ(problem, "is not empty and holds no project report of brenok-report's");
+  EXPECT_EQ(Output(), (std::map<std::string, std::string>{{"thesis.tex", "mine"}}));
+}
+
+}  // namespace
+}  // namespace brenok
