@@ -25,10 +25,12 @@ class MessageStream {
     bytes.push_back('\n');
     std::fwrite(bytes.data(), 1, bytes.size(), err_);
   }
-  // "brenok-report: " + message, then the paths one per line.
+  // "brenok-report: " + message: every message of the program's own.
+  void Say(std::string_view message) { Line(std::string(kProgram) + ": " + std::string(message)); }
+  // Say(message), then the paths one per line.
   void List(std::string_view message, const std::vector<std::string>& paths) {
     if (paths.empty()) return;
-    Line(std::string(kProgram) + ": " + std::string(message));
+    Say(message);
     for (const std::string& path : paths) Line(path);
   }
 

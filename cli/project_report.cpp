@@ -30,8 +30,8 @@ class CommandObserver final : public ProjectObserver {
   }
   void FewerJobs(unsigned started, unsigned asked) override {
     progress_.Erase();
-    messages_.Line(std::string(kProgram) + ": could start " + std::to_string(started) + " of " +
-                   std::to_string(asked) + " jobs; going on with " + std::to_string(started));
+    messages_.Say("could start " + std::to_string(started) + " of " + std::to_string(asked) +
+                  " jobs; going on with " + std::to_string(started));
   }
   void SourceProblem(const Problem& problem) override {
     progress_.Erase();
@@ -42,13 +42,13 @@ class CommandObserver final : public ProjectObserver {
         refused_.push_back(path);
         return;
       case State::kNotRegular:
-        messages_.Line(std::string(kProgram) + ": cannot read " + path + ": not a regular file");
+        messages_.Say("cannot read " + path + ": not a regular file");
         break;
       case State::kUnreadable:
-        messages_.Line(std::string(kProgram) + ": cannot read " + path + ": " + problem.reason);
+        messages_.Say("cannot read " + path + ": " + problem.reason);
         break;
       case State::kTooLarge:
-        messages_.Line(std::string(kProgram) + ": cannot report " + path + ": report too large");
+        messages_.Say("cannot report " + path + ": report too large");
         break;
       default:
         unwritten_.push_back(path);
@@ -58,7 +58,7 @@ class CommandObserver final : public ProjectObserver {
   }
   void Undecodable(const std::string& path, const SourceDecoding& decoding) override {
     progress_.Erase();
-    messages_.Line(std::string(kProgram) + ": " + UndecodableBytesText(path, decoding));
+    messages_.Say(UndecodableBytesText(path, decoding));
   }
   void Finished(const Summary& summary) override {
     progress_.Erase();
@@ -67,7 +67,7 @@ class CommandObserver final : public ProjectObserver {
     messages_.List(kUnreadableFilesMessage, unreadable_);
     messages_.List("could not write the report of:", unwritten_);
     if (!summary.page_written || !summary.manifest_written) {
-      messages_.Line(std::string(kProgram) + ": could not write " + summary.page_path);
+      messages_.Say("could not write " + summary.page_path);
     }
     const double seconds = (environment_.clock->TickCount() - started_) / 1000.0;
     char line[200];
@@ -135,8 +135,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   std::string problem;
   const std::unique_ptr<ProjectPlan> plan = PlanProject(run, files, problem);
   if (!plan) {
-    messages.Line(std::string(kProgram) + ": " + request.output_dir + " " + problem +
-                  "; name a new or empty folder");
+    messages.Say(request.output_dir + " " + problem + "; name a new or empty folder");
     return kExitUsage;
   }
   TerminalProgress progress(environment.err, environment.err_is_terminal, plan->tree.files.size(),
@@ -147,7 +146,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   CommandObserver observer(environment, messages, progress);
   if (!RunProject(*plan, run, files, observer, problem)) {
     progress.Erase();
-    messages.Line(std::string(kProgram) + ": " + problem);
+    messages.Say(problem);
     return kExitSomeFilesFailed;
   }
   return observer.status();

@@ -31,7 +31,7 @@ bool ReadAll(std::FILE* stream, std::string& bytes) {
 }
 
 int UsageError(MessageStream& messages, const std::string& error) {
-  messages.Line(std::string(kProgram) + ": " + error);
+  messages.Say(error);
   messages.Line(std::string("Try '") + kProgram + " --help'.");
   return kExitUsage;
 }
@@ -94,7 +94,7 @@ class CommandJob final : public FileJob {
  private:
   void Tell(const std::string& message) {
     progress_.Erase();
-    messages_.Line(std::string(kProgram) + ": " + message);
+    messages_.Say(message);
   }
 
   // Says once per file that some of its bytes did not decode, and which
@@ -149,8 +149,8 @@ bool StandardOutputWritten(std::FILE* out, MessageStream& messages, bool tell = 
   if (flushed && !std::ferror(out)) return true;
   if (!tell) return false;
   const int error = errno;
-  messages.Line(std::string(kProgram) + ": cannot write to standard output" +
-                (error != 0 ? ": " + SystemErrorText(error) : std::string()));
+  messages.Say("cannot write to standard output" +
+               (error != 0 ? ": " + SystemErrorText(error) : std::string()));
   return false;
 }
 
@@ -215,8 +215,7 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
     if (!request.output_dir.empty()) {
       return RunProjectReport(ProjectRequestFor(request, code_page->name()), environment);
     }
-    messages.Line(std::string(kProgram) + ": " + path +
-                  " is a folder: its project report needs --output DIR");
+    messages.Say(path + " is a folder: its project report needs --output DIR");
   }
 
   const std::string_view line_end = request.lf_line_ends ? std::string_view("\n") : kCrLf;
@@ -232,8 +231,7 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
   }
   FileSystem& files = *environment.files;
   if (const FileStatus made = files.MakeFolders(request.output_dir); !made.ok()) {
-    messages.Line(std::string(kProgram) + ": cannot make the folder " + request.output_dir + ": " +
-                  made.reason);
+    messages.Say("cannot make the folder " + request.output_dir + ": " + made.reason);
     return kExitSomeFilesFailed;
   }
   // Each finished report's path, one line, clear of the progress line.
