@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "analysis/text_rules.h"
-#include "app/intake.h"
+#include "cli/failure_messages.h"
 #include "cli/message_stream.h"
 #include "cli/terminal_progress.h"
 #include "cli/visible_text.h"
@@ -39,22 +39,22 @@ class CommandObserver final : public ProjectObserver {
     const std::string& path = problem.path;
     switch (problem.kind) {
       case State::kRefused:
-        refused_.push_back(path);
+        failed_.refused.push_back(path);
         return;
       case State::kNotRegular:
-        messages_.Say("cannot read " + path + ": not a regular file");
+        messages_.Say(CannotReadMessage(path, "not a regular file"));
         break;
       case State::kUnreadable:
-        messages_.Say("cannot read " + path + ": " + problem.reason);
+        messages_.Say(CannotReadMessage(path, problem.reason));
         break;
       case State::kTooLarge:
-        messages_.Say("cannot report " + path + ": report too large");
+        messages_.Say(TooLargeMessage(path));
         break;
       default:
-        unwritten_.push_back(path);
+        failed_.unwritten.push_back(path);
         return;
     }
-    unreadable_.push_back(path);
+    failed_.unreadable.push_back(path);
   }
   void Undecodable(const std::string& path, const SourceDecoding& decoding) override {
     progress_.Erase();
@@ -62,10 +62,9 @@ class CommandObserver final : public ProjectObserver {
   }
   void Finished(const Summary& summary) override {
     progress_.Erase();
-    unreadable_.insert(unreadable_.end(), summary.unlisted.begin(), summary.unlisted.end());
-    messages_.List(kRejectionMessage, refused_);
-    messages_.List(kUnreadableFilesMessage, unreadable_);
-    messages_.List("could not write the report of:", unwritten_);
+    failed_.unreadable.insert(failed_.unreadable.end(), summary.unlisted.begin(),
+                              summary.unlisted.end());
+    failed_.List(messages_);
     if (!summary.page_written || !summary.manifest_written) {
       messages_.Say("could not write " + summary.page_path);
     }
@@ -80,9 +79,8 @@ class CommandObserver final : public ProjectObserver {
       std::fprintf(environment_.out, "%s\n", VisibleText(summary.page_path).c_str());
       std::fflush(environment_.out);
     }
-    status_ = summary.all_reported && summary.page_written && summary.manifest_written
-                  ? kExitSuccess
-                  : kExitSomeFilesFailed;
+    status_ = failed_.ExitStatus(summary.all_reported && summary.page_written &&
+                                 summary.manifest_written);
   }
 
   int status() const { return status_; }
@@ -92,7 +90,7 @@ class CommandObserver final : public ProjectObserver {
   MessageStream& messages_;
   TerminalProgress& progress_;
   const uint32_t started_ = environment_.clock->TickCount();
-  std::vector<std::string> refused_, unreadable_, unwritten_;
+  FilesWithoutReport failed_;
   int status_ = kExitSomeFilesFailed;
 };
 

@@ -8,6 +8,7 @@
 #include "app/intake.h"
 #include "cli/command_line.h"
 #include "cli/console.h"
+#include "cli/failure_messages.h"
 #include "cli/message_stream.h"
 #include "cli/output_places.h"
 #include "cli/project_report.h"
@@ -69,11 +70,11 @@ class CommandJob final : public FileJob {
       case AnalysisOutcome::kAnalysed:
         break;
       case AnalysisOutcome::kUnreadable:
-        if (!from_input) Tell("cannot read " + path + ": " + read.reason);
+        if (!from_input) Tell(CannotReadMessage(path, read.reason));
         return false;
       case AnalysisOutcome::kReportTooLarge:
         // Listed after the batch with the unreadable files.
-        Tell("cannot report " + path + ": report too large");
+        Tell(TooLargeMessage(path));
         return false;
     }
     TellUndecodableBytes(path);
@@ -177,13 +178,47 @@ int ReportFiles(const ReportRequest& request, OutputPlace& place, CodePage& code
   const bool output_written = StandardOutputWritten(environment.out, messages,
                                                     !reports_on_output || job.unwritten().empty());
 
-  messages.List(kRejectionMessage, batch.refused);
-  messages.List(kUnreadableFilesMessage, batch.unreadable);
-  messages.List("could not write the report of:", job.unwritten());
-  return output_written && batch.refused.empty() && batch.unreadable.empty() &&
-                 job.unwritten().empty()
-             ? kExitSuccess
-             : kExitSomeFilesFailed;
+  const FilesWithoutReport failed{batch.refused, batch.unreadable, job.unwritten()};
+  failed.List(messages);
+  return failed.ExitStatus(output_written);
+}
+
+// The code page `request` names (the system's when it names none); null
+// when it names none that can be used, with the reason in `error`.
+std::unique_ptr<CodePage> RequestCodePage(const ReportRequest& request, std::string& error) {
+  if (request.encoding.empty()) return CodePage::OpenOrDefault("");
+  CodePage::OpenFailure failure = CodePage::OpenFailure::kUnknown;
+  std::unique_ptr<CodePage> code_page = CodePage::Open(request.encoding, &failure);
+  if (code_page) return code_page;
+  error = failure == CodePage::OpenFailure::kNotAsciiCompatible
+              ? "the encoding '" + request.encoding +
+                    "' cannot be used: sources and reports need a code page "
+                    "that writes each ASCII character as one byte of the same "
+                    "value (UTF-16, UTF-32, UTF-7 and EBCDIC do not)"
+              : "unknown encoding '" + request.encoding + "'";
+  return nullptr;
+}
+
+// The reports of the files of `request` into its --output folder, each
+// finished report's path on `out`.
+int ReportIntoFolder(const ReportRequest& request, CodePage& code_page, TerminalProgress& progress,
+                     CommandEnvironment& environment, MessageStream& messages,
+                     std::string_view line_end) {
+  FileSystem& files = *environment.files;
+  if (const FileStatus made = files.MakeFolders(request.output_dir); !made.ok()) {
+    messages.Say("cannot make the folder " + request.output_dir + ": " + made.reason);
+    return kExitSomeFilesFailed;
+  }
+  // Each finished report's path, one line, clear of the progress line.
+  FolderPlace folder(
+      files, request.output_dir,
+      [&](const std::string& page) {
+        progress.Erase();
+        std::fprintf(environment.out, "%s\n", VisibleText(page).c_str());
+        std::fflush(environment.out);
+      },
+      line_end);
+  return ReportFiles(request, folder, code_page, progress, environment, messages);
 }
 
 }  // namespace
@@ -196,17 +231,9 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
   if (request.action != ReportRequest::Action::kReport) {
     return ShowText(request.action, environment.out, messages);
   }
-  CodePage::OpenFailure failure = CodePage::OpenFailure::kUnknown;
-  std::unique_ptr<CodePage> code_page = request.encoding.empty()
-                                            ? CodePage::OpenOrDefault("")
-                                            : CodePage::Open(request.encoding, &failure);
-  if (!code_page && failure == CodePage::OpenFailure::kNotAsciiCompatible) {
-    return UsageError(messages, "the encoding '" + request.encoding +
-                                    "' cannot be used: sources and reports need a code page "
-                                    "that writes each ASCII character as one byte of the same "
-                                    "value (UTF-16, UTF-32, UTF-7 and EBCDIC do not)");
-  }
-  if (!code_page) return UsageError(messages, "unknown encoding '" + request.encoding + "'");
+  std::string error;
+  const std::unique_ptr<CodePage> code_page = RequestCodePage(request, error);
+  if (!code_page) return UsageError(messages, error);
 
   // A folder makes a project report; without a folder to put it in, the
   // folder stays an unreadable file, with a hint.
@@ -224,26 +251,11 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
       environment.err_is_terminal && (!request.output_dir.empty() || !environment.out_is_terminal);
   TerminalProgress progress(environment.err, show_progress, request.files.size(),
                             *environment.clock);
-
-  if (request.output_dir.empty()) {
-    StandardOutputPlace place(environment.out, line_end);
-    return ReportFiles(request, place, *code_page, progress, environment, messages);
+  if (!request.output_dir.empty()) {
+    return ReportIntoFolder(request, *code_page, progress, environment, messages, line_end);
   }
-  FileSystem& files = *environment.files;
-  if (const FileStatus made = files.MakeFolders(request.output_dir); !made.ok()) {
-    messages.Say("cannot make the folder " + request.output_dir + ": " + made.reason);
-    return kExitSomeFilesFailed;
-  }
-  // Each finished report's path, one line, clear of the progress line.
-  FolderPlace folder(
-      files, request.output_dir,
-      [&](const std::string& page) {
-        progress.Erase();
-        std::fprintf(environment.out, "%s\n", VisibleText(page).c_str());
-        std::fflush(environment.out);
-      },
-      line_end);
-  return ReportFiles(request, folder, *code_page, progress, environment, messages);
+  StandardOutputPlace place(environment.out, line_end);
+  return ReportFiles(request, place, *code_page, progress, environment, messages);
 }
 
 }  // namespace brenok
