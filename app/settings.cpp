@@ -7,6 +7,7 @@
 
 #include "analysis/text_rules.h"
 #include "platform/ascii_text.h"
+#include "report/output_targets.h"
 
 namespace brenok {
 namespace {
@@ -42,27 +43,6 @@ std::string ReadSetting(SettingsStore& store, std::string_view section, std::str
 void WriteSetting(SettingsStore& store, std::string_view section, std::string_view key,
                   std::string_view value) {
   store.Write(std::string(section), std::string(key), std::string(value));
-}
-
-std::string_view OutKeyword(OutputTarget out) {
-  switch (out) {
-    case OutputTarget::WWW:
-      return "WWW";
-    case OutputTarget::WWWX:
-      return "WWWX";
-    case OutputTarget::CLIP:
-      return "CLIP";
-    case OutputTarget::TEXT:
-      break;
-  }
-  return "TEXT";
-}
-
-OutputTarget ParseOut(std::string_view text) {
-  if (text == "WWW") return OutputTarget::WWW;
-  if (text == "WWWX") return OutputTarget::WWWX;
-  if (text == "CLIP") return OutputTarget::CLIP;
-  return OutputTarget::TEXT;
 }
 
 std::string_view BoolText(bool value) { return value ? "TRUE" : "FALSE"; }
@@ -107,8 +87,8 @@ void LoadOptions(SettingsStore& store, Options& options) {
   // Every key comes from one reading of the file.
   SettingsReadBatch reads(store);
   if (ReadSetting(store, kSectionExtension, kKeyC).empty()) {
-    WriteSetting(store, kSectionExtension, kKeyC, "C,CPP");
-    WriteSetting(store, kSectionExtension, kKeyJava, "JAVA");
+    WriteSetting(store, kSectionExtension, kKeyC, JoinWithCommas(Options().C));
+    WriteSetting(store, kSectionExtension, kKeyJava, JoinWithCommas(Options().JAVA));
   }
   options.C = SplitAtCommas(ReadSetting(store, kSectionExtension, kKeyC));
   options.JAVA = SplitAtCommas(ReadSetting(store, kSectionExtension, kKeyJava));
@@ -117,7 +97,8 @@ void LoadOptions(SettingsStore& store, Options& options) {
   options.OutputPath = ReadSetting(store, kSectionOption, kKeyOutputPath);
   options.Ifdef = ReadSetting(store, kSectionOption, kKeyIfdef);
   if (options.Ifdef.empty()) options.Ifdef = kDefaultIfdef;
-  options.Out = ParseOut(ReadSetting(store, kSectionOption, kKeyOut));
+  options.Out =
+      TargetOfSetting(ReadSetting(store, kSectionOption, kKeyOut)).value_or(OutputTarget::TEXT);
 
   const std::string tab = ReadSetting(store, kSectionOption, kKeyTab);
   options.Tab = tab.empty() ? 2 : LeadingInteger(tab);
@@ -137,7 +118,7 @@ void SaveOptionsOnExit(SettingsStore& store, const Options& options) {
   WriteSetting(store, kSectionOption, kKeyIfdef, options.Ifdef);
   WriteSetting(store, kSectionLocation, kKeyLeft, TwipsText(options.Left));
   WriteSetting(store, kSectionLocation, kKeyTop, TwipsText(options.Top));
-  WriteSetting(store, kSectionOption, kKeyOut, OutKeyword(options.Out));
+  WriteSetting(store, kSectionOption, kKeyOut, NamesOf(options.Out).setting);
   WriteSetting(store, kSectionOption, kKeyTab,
                IsTabItem(options.Tab) ? std::to_string(options.Tab) : std::string());
 }

@@ -8,6 +8,7 @@
 #include "analysis/text_rules.h"
 #include "app/version.h"
 #include "platform/ascii_text.h"
+#include "report/output_targets.h"
 
 namespace brenok {
 namespace {
@@ -17,14 +18,6 @@ std::vector<std::string> UpperCaseList(std::string_view text) {
   std::vector<std::string> entries = SplitAtCommas(text);
   for (std::string& entry : entries) entry = UpperCase(TrimBlanks(entry));
   return entries;
-}
-
-std::optional<OutputTarget> TargetNamed(std::string_view name) {
-  if (name == "text") return OutputTarget::TEXT;
-  if (name == "clip") return OutputTarget::CLIP;
-  if (name == "www") return OutputTarget::WWW;
-  if (name == "wwwx") return OutputTarget::WWWX;
-  return std::nullopt;
 }
 
 // Each option's setter: stores the value (none for a flag) into the
@@ -61,7 +54,7 @@ std::string SetStdinName(const std::string& value, ReportRequest& request) {
 }
 
 std::string ApplyTarget(const std::string& value, ReportRequest& request) {
-  const std::optional<OutputTarget> target = TargetNamed(value);
+  const std::optional<OutputTarget> target = TargetOfOption(value);
   if (!target) return "unknown target '" + value + "' (use text, clip, www or wwwx)";
   request.options.Out = *target;
   return {};

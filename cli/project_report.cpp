@@ -13,6 +13,7 @@
 #include "cli/terminal_progress.h"
 #include "cli/visible_text.h"
 #include "platform/clock.h"
+#include "report/output_targets.h"
 
 namespace brenok {
 namespace {
@@ -107,13 +108,12 @@ ProjectRequest ProjectRequestFor(const ReportRequest& request, const std::string
   project.jobs =
       request.jobs > 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
   const Options& options = request.options;
-  static constexpr const char* kTargets[] = {"text", "www", "wwwx", "clip"};
   std::string& text = project.options_text;
-  text = std::string("--target ") + kTargets[static_cast<int>(options.Out)];
+  text = "--target " + std::string(NamesOf(options.Out).option);
   if (options.Frame) text += " --frame";
   if (options.Comment) text += " --comment";
   if (options.LSort) text += " --sort";
-  text += " --ifdef " + (options.Ifdef.empty() ? std::string("WIN32") : options.Ifdef);
+  text += " --ifdef " + (options.Ifdef.empty() ? std::string(kDefaultIfdef) : options.Ifdef);
   text += " --tab " + std::to_string(options.Tab);
   text += " --encoding " + (request.encoding.empty() ? encoding : request.encoding);
   text += " --c-ext " + JoinWithCommas(options.C);
