@@ -18,6 +18,9 @@ inline constexpr int kHandlerPathNotFound = 3;    // the path's folder is missin
 inline constexpr int kHandlerBadProgram = 11;     // the handler is no valid program
 inline constexpr int kHandlerNoAssociation = 31;  // no program for the file's type
 
+// True for a code that says the handler was found (or the file opened).
+constexpr bool HandlerSucceeded(long long code) { return code > 32; }
+
 struct HandlerLookup {
   int code = kHandlerLookupFailed;
   // On success: the program and its leading arguments; the file's path is

@@ -128,7 +128,7 @@ class DesktopLauncher final : public Launcher {
 
   int OpenWithHandler(const HandlerLookup& handler, const std::string& path) override {
     Reap();
-    if (handler.code <= 32) return handler.code;
+    if (!HandlerSucceeded(handler.code)) return handler.code;
     for (const std::vector<std::string>& way : OpeningWays(*files_, handler.desktop_entry, path)) {
       if (Opened(way)) return kHandlerFound;
     }

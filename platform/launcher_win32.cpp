@@ -61,7 +61,7 @@ class WindowsLauncher final : public Launcher {
     const std::wstring windir = EnvironmentValue(L"windir");
     const INT_PTR code = reinterpret_cast<INT_PTR>(
         FindExecutableW(WideFromUtf8(path).c_str(), windir.c_str(), program));
-    if (code <= 32) {
+    if (!HandlerSucceeded(code)) {
       lookup.code = static_cast<int>(code);
       return lookup;
     }

@@ -109,11 +109,12 @@ std::string OpenReport(const std::string& path, int use_configured_browser, cons
     return "";
   }
   HandlerLookup handler = launcher.FindHandler(path);
-  if (handler.code <= 32 || handler.command.empty()) {
-    return HandlerFailureMessage(handler.code <= 32 ? handler.code : kHandlerLookupFailed);
+  if (!HandlerSucceeded(handler.code) || handler.command.empty()) {
+    return HandlerFailureMessage(HandlerSucceeded(handler.code) ? kHandlerLookupFailed
+                                                                : handler.code);
   }
   const int opened = launcher.OpenWithHandler(handler, path);
-  return opened > 32 ? "" : HandlerFailureMessage(opened);
+  return HandlerSucceeded(opened) ? "" : HandlerFailureMessage(opened);
 }
 
 TempReportPlace::TempReportPlace(const Options& options, FileSystem& files, Clock& clock,

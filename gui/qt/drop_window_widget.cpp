@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <QWindow>
 
+#include "app/dialogs_version.h"
 #include "app/picture.h"
 #include "gui/qt/picture_image.h"
 #include "gui/qt/x11_window_state.h"
@@ -24,7 +25,7 @@ namespace brenok {
 DropWindowWidget::DropWindowWidget(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       image_(PictureImage()) {
-  setWindowTitle(QStringLiteral("ブレノク"));
+  setWindowTitle(QString::fromUtf8(kProgramName));
   setAcceptDrops(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFixedSize(kPictureSize, kPictureSize);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/dialogs_version.h"
 #include "app/picture.h"
 #include "app/window_shape.h"
 #include "platform/wide_string_win32.h"
@@ -11,8 +12,6 @@
 namespace brenok {
 
 namespace {
-
-constexpr wchar_t kTitle[] = L"ブレノク";
 
 uint32_t Packed(Rgb c) {
   return (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
@@ -68,8 +67,8 @@ Win32DropWindow::Win32DropWindow(HINSTANCE instance) {
     }
   }
   hwnd_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_ACCEPTFILES, kDropWindowClass,
-                          kTitle, WS_POPUP, 0, 0, kPictureSize, kPictureSize, nullptr, nullptr,
-                          instance, this);
+                          WideFromUtf8(kProgramName).c_str(), WS_POPUP, 0, 0, kPictureSize,
+                          kPictureSize, nullptr, nullptr, instance, this);
   if (hwnd_ != nullptr) DragAcceptFiles(hwnd_, TRUE);
 }
 
