@@ -1,5 +1,7 @@
 #include "app/window_shape.h"
 
+#include <algorithm>
+
 namespace brenok {
 
 namespace {
@@ -33,15 +35,21 @@ unsigned char* PutRect(unsigned char* at, const ShapeRect& r) {
 
 const std::array<ShapeRect, kShapeRectCount>& ShapeRectangles() { return kRects; }
 
-std::array<unsigned char, kRegionDataBytes> RegionDataBlock() {
+std::array<unsigned char, kRegionDataBytes> RegionDataBlock(
+    const std::array<ShapeRect, kShapeRectCount>& rects) {
+  ShapeRect bound = rects[0];
+  for (const ShapeRect& r : rects) {
+    bound = {std::min(bound.left, r.left), std::min(bound.top, r.top),
+             std::max(bound.right, r.right), std::max(bound.bottom, r.bottom)};
+  }
   std::array<unsigned char, kRegionDataBytes> block{};
   unsigned char* at = block.data();
   PutUint32(at, 32);                         // dwSize
   PutUint32(at + 4, 1);                      // iType: RDH_RECTANGLES
   PutUint32(at + 8, kShapeRectCount);        // nCount
   PutUint32(at + 12, kShapeRectCount * 16);  // nRgnSize
-  at = PutRect(at + 16, kShapeBound);        // rcBound
-  for (const ShapeRect& r : kRects) at = PutRect(at, r);
+  at = PutRect(at + 16, bound);              // rcBound
+  for (const ShapeRect& r : rects) at = PutRect(at, r);
   return block;
 }
 

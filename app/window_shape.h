@@ -24,14 +24,16 @@ inline constexpr int kShapeRectCount = 10;
 // The rectangles in band order, top to bottom, left to right.
 const std::array<ShapeRect, kShapeRectCount>& ShapeRectangles();
 
-// The bounding box of the region data (wider than the picture).
+// The bounding box of the shape's rectangles (wider than the picture).
 inline constexpr ShapeRect kShapeBound{0, 0, 481, 480};
 
-// The region as the bytes of a Windows RGNDATA block (a 32-byte header:
-// size, type 1, count, rectangle bytes, bound; then the rectangles), in
-// little-endian order, for front ends that build the region from it.
+// The region of `rects` as the bytes of a Windows RGNDATA block (a 32-byte
+// header: size, type 1, count, rectangle bytes, their bound; then the
+// rectangles), in little-endian order, for front ends that build the
+// region from it.
 inline constexpr size_t kRegionDataBytes = 32 + kShapeRectCount * 16;
-std::array<unsigned char, kRegionDataBytes> RegionDataBlock();
+std::array<unsigned char, kRegionDataBytes> RegionDataBlock(
+    const std::array<ShapeRect, kShapeRectCount>& rects);
 
 }  // namespace brenok
 

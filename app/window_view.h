@@ -21,6 +21,22 @@ struct PixelPoint {
   friend bool operator==(const PixelPoint&, const PixelPoint&) = default;
 };
 
+// The keys of the drop window that can open its menu, as each view names
+// them to the rule below.
+enum class WindowKey { kMenu, kF10, kOther };
+
+// True when `key`, with Shift held (`shift`) or not, opens the drop window's
+// menu: the Menu key, and Shift+F10, as on every desktop.
+constexpr bool KeyOpensMenu(WindowKey key, bool shift) {
+  return key == WindowKey::kMenu || (key == WindowKey::kF10 && shift);
+}
+
+// Where a menu opened from the keyboard shows: at the lower-left corner of
+// the window of height `height` whose top-left corner is `top_left`.
+constexpr PixelPoint KeyboardMenuPoint(PixelPoint top_left, int height) {
+  return {top_left.x, top_left.y + height};
+}
+
 // What the drop window model asks of the toolkit's window. Positions are in
 // logical pixels on the desktop.
 class DropWindowView {

@@ -287,5 +287,22 @@ TEST(EndAwareReportPlace, MakesAndOpensNothingOnceTheEndIsRequested) {
   EXPECT_EQ(place.FileNameOf("/tmp/~ks1.txt"), "~ks1.txt");
 }
 
+// The keys that open the menu and where it shows: one rule for both views.
+TEST(DropWindow, MenuKeyAndShiftF10OpenTheMenuBelowTheWindow) {
+  const struct {
+    WindowKey key;
+    bool shift;
+    bool opens;
+  } cases[] = {
+      {WindowKey::kMenu, false, true},  {WindowKey::kMenu, true, true},
+      {WindowKey::kF10, true, true},    {WindowKey::kF10, false, false},
+      {WindowKey::kOther, true, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(KeyOpensMenu(c.key, c.shift), c.opens) << static_cast<int>(c.key) << c.shift;
+  }
+  EXPECT_EQ(KeyboardMenuPoint({100, 50}, 32), (PixelPoint{100, 82}));
+}
+
 }  // namespace
 }  // namespace brenok

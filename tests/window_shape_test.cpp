@@ -51,7 +51,7 @@ uint32_t Uint32At(const std::array<unsigned char, kRegionDataBytes>& block, size
 }
 
 TEST(WindowShape, RegionDataBlockHasTheWindowsLayout) {
-  const auto block = RegionDataBlock();
+  const auto block = RegionDataBlock(ShapeRectangles());
   ASSERT_EQ(block.size(), 192u);
   EXPECT_EQ(Uint32At(block, 0), 32u);    // header size
   EXPECT_EQ(Uint32At(block, 4), 1u);     // rectangles

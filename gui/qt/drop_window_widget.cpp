@@ -129,14 +129,17 @@ void DropWindowWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DropWindowWidget::keyPressEvent(QKeyEvent* event) {
-  const bool menu_key = event->key() == Qt::Key_Menu ||
-                        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
-  if (!menu_key) {
+  const WindowKey key = event->key() == Qt::Key_Menu  ? WindowKey::kMenu
+                        : event->key() == Qt::Key_F10 ? WindowKey::kF10
+                                                      : WindowKey::kOther;
+  if (!KeyOpensMenu(key, event->modifiers() == Qt::ShiftModifier)) {
     QWidget::keyPressEvent(event);
     return;
   }
   event->accept();
-  if (on_menu_requested) on_menu_requested(mapToGlobal(QPoint(0, height())));
+  const QPoint top_left = mapToGlobal(QPoint(0, 0));
+  const PixelPoint at = KeyboardMenuPoint({top_left.x(), top_left.y()}, height());
+  if (on_menu_requested) on_menu_requested(QPoint(at.x, at.y));
 }
 
 void DropWindowWidget::dragEnterEvent(QDragEnterEvent* event) {

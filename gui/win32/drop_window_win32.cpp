@@ -30,8 +30,8 @@ void RegisterDropWindowClass(HINSTANCE instance, WNDPROC proc) {
 
 }  // namespace
 
-ShapeOutcome ApplyRegionData(HWND window) {
-  const auto data = RegionDataBlock();
+ShapeOutcome ApplyRegionData(HWND window, const std::array<ShapeRect, kShapeRectCount>& rects) {
+  const auto data = RegionDataBlock(rects);
   XFORM identity{};
   identity.eM11 = 1.0f;
   identity.eM22 = 1.0f;
@@ -99,10 +99,10 @@ bool Win32DropWindow::IsOnScreen(PixelPoint point) const {
   return MonitorFromPoint(POINT{point.x, point.y}, MONITOR_DEFAULTTONULL) != nullptr;
 }
 
-ShapeOutcome Win32DropWindow::ApplyShape(const std::array<ShapeRect, kShapeRectCount>&) {
+ShapeOutcome Win32DropWindow::ApplyShape(const std::array<ShapeRect, kShapeRectCount>& rects) {
   SetWindowPos(hwnd_, nullptr, 0, 0, kPictureSize, kPictureSize,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-  return ApplyRegionData(hwnd_);
+  return ApplyRegionData(hwnd_, rects);
 }
 
 void Win32DropWindow::Show() { ShowWindow(hwnd_, SW_SHOW); }
@@ -175,6 +175,22 @@ LRESULT Win32DropWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
       if (on_menu_requested) on_menu_requested(at);
       return 0;
     }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      const WindowKey key = wparam == VK_APPS  ? WindowKey::kMenu
+                            : wparam == VK_F10 ? WindowKey::kF10
+                                               : WindowKey::kOther;
+      if (!KeyOpensMenu(key, GetKeyState(VK_SHIFT) < 0)) {
+        return DefWindowProcW(hwnd_, message, wparam, lparam);
+      }
+      OpenMenuFromKeyboard();
+      return 0;
+    }
+    case WM_CONTEXTMENU:
+      // From the keyboard (the point is -1, -1) where the key itself was
+      // not seen here; the right button is taken on its release above.
+      if (lparam == -1) OpenMenuFromKeyboard();
+      return 0;
     case WM_DROPFILES:
       TakeDrop(reinterpret_cast<HDROP>(wparam));
       return 0;
@@ -184,6 +200,11 @@ LRESULT Win32DropWindow::Handle(UINT message, WPARAM wparam, LPARAM lparam) {
     default:
       return DefWindowProcW(hwnd_, message, wparam, lparam);
   }
+}
+
+void Win32DropWindow::OpenMenuFromKeyboard() {
+  const PixelPoint at = KeyboardMenuPoint(Position(), kPictureSize);
+  if (on_menu_requested) on_menu_requested(POINT{at.x, at.y});
 }
 
 void Win32DropWindow::TakeDrop(HDROP drop) {

@@ -61,6 +61,8 @@ class Win32DropWindow final : public DropWindowView, public BandCanvas {
   static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT Handle(UINT message, WPARAM wparam, LPARAM lparam);
   void TakeDrop(HDROP drop);
+  // The menu asked for from the keyboard, where the window model places it.
+  void OpenMenuFromKeyboard();
 
   HWND hwnd_ = nullptr;
   HDC image_dc_ = nullptr;

@@ -85,6 +85,19 @@ TEST(Win32DropWindow, ShapeIsTheRegionDataAndTheWindowItsPicturesSize) {
     }
   }
   DeleteObject(region);
+
+  // Other rectangles give another region: the view cuts the window to what
+  // it is handed.
+  std::array<ShapeRect, kShapeRectCount> corner;
+  corner.fill({0, 0, 10, 12});
+  ASSERT_EQ(view.ApplyShape(corner), ShapeOutcome::kShaped);
+  region = CreateRectRgn(0, 0, 0, 0);
+  ASSERT_NE(GetWindowRgn(view.hwnd(), region), ERROR);
+  RECT box{};
+  GetRgnBox(region, &box);
+  EXPECT_EQ(box.right, 10);
+  EXPECT_EQ(box.bottom, 12);
+  DeleteObject(region);
 }
 
 TEST(Win32DropWindow, PlacesItselfAndKnowsWhichPointsAreOnAScreen) {
@@ -140,6 +153,24 @@ TEST(Win32DropWindow, RightButtonReleaseAsksForTheMenuAndCloseForTheClosingSteps
   ASSERT_EQ(menus.size(), 1u);
   EXPECT_EQ(menus[0].x, 105);
   EXPECT_EQ(menus[0].y, 57);
+  // The Menu key, Shift+F10 and a keyboard WM_CONTEXTMENU open it below
+  // the window's lower-left corner; F10 alone does not.
+  menus.clear();
+  SendMessageW(view.hwnd(), WM_KEYDOWN, VK_APPS, 0);
+  SendMessageW(view.hwnd(), WM_KEYDOWN, VK_F10, 0);
+  SendMessageW(view.hwnd(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(view.hwnd()), -1);
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_SHIFT] = 0x80;
+  SetKeyboardState(keys);
+  SendMessageW(view.hwnd(), WM_SYSKEYDOWN, VK_F10, 0);
+  keys[VK_SHIFT] = 0;
+  SetKeyboardState(keys);
+  ASSERT_EQ(menus.size(), 3u);
+  for (const POINT& at : menus) {
+    EXPECT_EQ(at.x, 100);
+    EXPECT_EQ(at.y, 50 + kPictureSize);
+  }
   SendMessageW(view.hwnd(), WM_CLOSE, 0, 0);
   EXPECT_EQ(closes, 1);
   EXPECT_TRUE(IsWindow(view.hwnd()));  // the closing steps decide what follows
