@@ -14,16 +14,9 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 #include "analysis/analyser.h"
 #include "analysis/guarded.h"
@@ -92,14 +85,14 @@ class OwnFolders {
       const size_t start = known == 0 ? 0 : known + 1;
       size_t end = relative.find('/', start);
       if (end == std::string_view::npos) end = relative.size();
-      const fs::path path = Inside(folder_, std::string(relative.substr(0, end)));
-      std::error_code error;
-      fs::file_status status = fs::symlink_status(path, error);
-      if (make && status.type() == fs::file_type::not_found) {
-        files_.MakeFolders(Utf8Path(path));
-        status = fs::symlink_status(path, error);
+      const std::string path = Utf8Path(Inside(folder_, std::string(relative.substr(0, end))));
+      FileInfo info;
+      FileStatus status = files_.Stat(path, FileSystem::Links::kDoNotFollow, info);
+      if (make && status.code == FileStatus::Code::kNotFound) {
+        files_.MakeFolders(path);
+        status = files_.Stat(path, FileSystem::Links::kDoNotFollow, info);
       }
-      if (status.type() != fs::file_type::directory) return false;
+      if (!status.ok() || info.kind != FileKind::kFolder) return false;
       own_.insert(std::string(relative.substr(0, end)));
       known = end;
     }
@@ -150,45 +143,25 @@ class AssignedPlace final : public ReportPlace {
 };
 
 // Whether pages of the output folder are there as files (links followed,
-// as a reader opening them would). On POSIX each look-up starts at the
-// folder, whose path is not walked again for each page.
+// as a reader opening them would).
 class PagesThere {
  public:
-  explicit PagesThere(const fs::path& folder) : folder_(folder) {
-#ifndef _WIN32
-    folder_fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-#endif
-  }
-  ~PagesThere() {
-#ifndef _WIN32
-    if (folder_fd_ >= 0) ::close(folder_fd_);
-#endif
-  }
-  PagesThere(const PagesThere&) = delete;
-  PagesThere& operator=(const PagesThere&) = delete;
+  PagesThere(FileSystem& files, const fs::path& folder) : files_(files), folder_(folder) {}
 
   bool All(const std::vector<std::string>& pages) const {
+    FileInfo info;
     for (const std::string& page : pages) {
-#ifndef _WIN32
-      struct stat info;
-      if (folder_fd_ >= 0) {
-        if (::fstatat(folder_fd_, page.c_str(), &info, 0) != 0 || !S_ISREG(info.st_mode)) {
-          return false;
-        }
-        continue;
+      if (!files_.Stat(Utf8Path(Inside(folder_, page)), FileSystem::Links::kFollow, info).ok() ||
+          info.kind != FileKind::kFile) {
+        return false;
       }
-#endif
-      std::error_code missing;
-      if (!fs::is_regular_file(Inside(folder_, page), missing)) return false;
     }
     return true;
   }
 
  private:
+  FileSystem& files_;
   const fs::path& folder_;
-#ifndef _WIN32
-  int folder_fd_ = -1;
-#endif
 };
 
 // What became of one source of the walk.
@@ -266,23 +239,21 @@ void DrawProgress(std::FILE* terminal, const Progress& progress, size_t files, u
 // it), then, when asked, the folders they leave empty.
 void RemovePages(FileSystem& files, const fs::path& folder, const std::vector<std::string>& pages,
                  bool remove_empty_folders) {
-  std::error_code error;
   std::set<std::string> parents;
   OwnFolders own(files, folder);
   for (const std::string& page : pages) {
     if (!IsInsideFolder(page) || !own.Check(FolderOf(page), false)) continue;
-    const fs::path path = Inside(folder, page);
-    if (fs::is_directory(fs::symlink_status(path, error))) continue;
-    files.RemoveFile(Utf8Path(path));
+    // Only files: a folder or a link of a page's name stays.
+    files.RemoveFile(Utf8Path(Inside(folder, page)));
     for (std::string parent = page; parent.find('/') != std::string::npos;) {
       parent.erase(parent.rfind('/'));
       parents.insert(parent);
     }
   }
   if (!remove_empty_folders) return;
-  // Deepest first; remove() leaves a folder that still holds anything.
+  // Deepest first; a folder that still holds anything stays.
   for (auto it = parents.rbegin(); it != parents.rend(); ++it) {
-    if (own.Check(*it, false)) fs::remove(Inside(folder, *it), error);
+    if (own.Check(*it, false)) files.RemoveEmptyFolder(Utf8Path(Inside(folder, *it)));
   }
 }
 
@@ -291,11 +262,9 @@ void RemovePages(FileSystem& files, const fs::path& folder, const std::vector<st
 // file out at once).
 bool WriteFileAnew(FileSystem& files, const fs::path& folder, const std::string& name,
                    const std::function<bool(WritableFile&)>& write) {
-  const fs::path path = Inside(folder, name);
-  std::error_code error;
-  if (fs::exists(fs::symlink_status(path, error))) files.RemoveFile(Utf8Path(path));
-  FileSystem::Created created =
-      files.CreateNewFile(Utf8Path(path), FileSystem::Access::kUserDefault);
+  const std::string path = Utf8Path(Inside(folder, name));
+  if (files.Exists(path)) files.RemoveFile(path);
+  FileSystem::Created created = files.CreateNewFile(path, FileSystem::Access::kUserDefault);
   if (!created.file) return false;
   bool ok = write(*created.file);
   ok = created.file->Close() && ok;
@@ -308,10 +277,9 @@ bool WriteFileAnew(FileSystem& files, const fs::path& folder, const std::string&
 bool WriteFileReplacing(FileSystem& files, const fs::path& folder, const std::string& name,
                         const std::function<bool(WritableFile&)>& write) {
   const std::string fresh = name + ".new";
-  if (WriteFileAnew(files, folder, fresh, write)) {
-    std::error_code error;
-    fs::rename(Inside(folder, fresh), Inside(folder, name), error);
-    if (!error) return true;
+  if (WriteFileAnew(files, folder, fresh, write) &&
+      files.RenameOver(Utf8Path(Inside(folder, fresh)), Utf8Path(Inside(folder, name))).ok()) {
+    return true;
   }
   files.RemoveFile(Utf8Path(Inside(folder, fresh)));
   return false;
@@ -493,8 +461,9 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
 
   // The walk changes nothing: it goes on beside the reading of the
   // folder's manifest, and is of no use when the folder is refused.
-  std::future<SourceTree> walk = std::async(
-      std::launch::async, [&] { return WalkSourceTree(request.paths, options, Utf8Path(folder)); });
+  std::future<SourceTree> walk = std::async(std::launch::async, [&] {
+    return WalkSourceTree(files, request.paths, options, Utf8Path(folder));
+  });
   std::optional<Manifest> manifest;
   std::string problem;
   const bool claimed = ClaimFolder(files, folder, manifest, problem);
@@ -577,10 +546,8 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
       std::vector<std::string> names = ReportPageNames(std::string(FolderOf(file.relative)),
                                                        NameOf(file.relative), number, options);
       const bool free = std::all_of(names.begin(), names.end(), [&](const std::string& name) {
-        std::error_code error;
         return taken.count(name) == 0 &&
-               (owned.count(name) > 0 ||
-                !fs::exists(fs::symlink_status(Inside(folder, name), error)));
+               (owned.count(name) > 0 || !files.Exists(Utf8Path(Inside(folder, name))));
       });
       if (!free) continue;
       outcome.pages = std::move(names);
@@ -591,7 +558,6 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
 
   // The pages of sources that are gone, or of reports made with other
   // options, go first: their names may be taken by new reports.
-  std::error_code error;
   if (const FileStatus made = files.MakeFolders(Utf8Path(folder)); !made.ok()) {
     messages.Line(std::string(kProgram) + ": cannot make the folder " + request.output_dir + ": " +
                   made.reason);
@@ -651,7 +617,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   for (const TreeFile& file : tree.files) total_bytes += file.size;
   Progress progress;
   std::atomic<size_t> next{0};
-  const PagesThere pages_there(folder);
+  const PagesThere pages_there(files, folder);
   bool first_pass = true;  // later passes analyse again what could not be kept
   const auto job = [&] {
     std::unique_ptr<CodePage> code_page = CodePage::OpenOrDefault(request.encoding);
@@ -783,10 +749,10 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
     // A page made from the same key is the page this run would write: it
     // is kept when it is still there at its size (the options include the
     // encoding and line ends).
-    std::error_code page_error;
+    FileInfo page_info;
     page_kept = same_options && manifest->page_key == page_key &&
-                fs::is_regular_file(fs::symlink_status(page_path, page_error)) &&
-                fs::file_size(page_path, page_error) == manifest->page_size && !page_error;
+                files.Stat(Utf8Path(page_path), FileSystem::Links::kDoNotFollow, page_info).ok() &&
+                page_info.kind == FileKind::kFile && page_info.size == manifest->page_size;
     if (page_kept || ReadFunctions(files, folder, outcomes) == 0) break;
     first_pass = false;
     run_jobs();
@@ -885,7 +851,6 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
                                 [&](WritableFile& file) { return file.Write(text); });
     });
   }
-  std::error_code page_error;
   const bool page_written =
       page_kept || WriteFileAnew(files, folder, page_name, [&](WritableFile& sink) {
         PageWriter writer(sink, *page_code_page, request.line_end);
@@ -896,12 +861,10 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
         }
         return writer.Finish();
       });
-  if (page_written) {
-    const uintmax_t size = fs::file_size(page_path, page_error);
-    if (!page_error) {
-      final_manifest.page_key = page_key;
-      final_manifest.page_size = size;
-    }
+  if (FileInfo written;
+      page_written && files.Stat(Utf8Path(page_path), FileSystem::Links::kFollow, written).ok()) {
+    final_manifest.page_key = page_key;
+    final_manifest.page_size = written.size;
   }
   // The summaries are read by the lists' writer until it is done.
   const bool lists_done = !lists_written.valid() || lists_written.get();

@@ -210,7 +210,7 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
   // A folder makes a project report; without a folder to put it in, the
   // folder stays an unreadable file, with a hint.
   for (const std::string& path : request.files) {
-    if (!IsFolderPath(path)) continue;
+    if (!environment.files->IsFolder(path)) continue;
     if (!request.output_dir.empty()) {
       return RunProjectReport(ProjectRequestFor(request, code_page->name()), environment);
     }

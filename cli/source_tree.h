@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/options.h"
+#include "platform/file_system.h"
 
 namespace brenok {
 
@@ -47,7 +48,7 @@ struct SourceTree {
   std::vector<std::string> unlisted;
 };
 
-// Walks `arguments`, in their order. A folder is walked recursively, the
+// Walks `arguments` through `files`, in their order. A folder is walked recursively, the
 // entries of each folder in the byte order of their names, taking the files
 // whose names end in an ending of options.C or options.JAVA. Folders whose
 // names begin with "." are skipped unless named as an argument; links to
@@ -55,11 +56,8 @@ struct SourceTree {
 // `skip` (the output folder, when it lies inside a walked tree) is left
 // out. A file argument is taken whatever its name (a name without a
 // registered ending is marked refused).
-SourceTree WalkSourceTree(const std::vector<std::string>& arguments, const Options& options,
-                          const std::string& skip);
-
-// True when `path` names a folder (links followed).
-bool IsFolderPath(const std::string& path);
+SourceTree WalkSourceTree(FileSystem& files, const std::vector<std::string>& arguments,
+                          const Options& options, const std::string& skip);
 
 }  // namespace brenok
 
