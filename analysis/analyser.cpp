@@ -12,6 +12,7 @@
 #include "analysis/scanning.h"
 #include "analysis/source_reading.h"
 #include "analysis/text_rules.h"
+#include "platform/byte_search.h"
 
 namespace brenok {
 namespace {
@@ -141,6 +142,13 @@ void LineDecorator::NoteFunction(size_t n, const FunctionDetector::Found& found)
   }
 }
 
+// The number of lines of a source: one per LF, and a last one without.
+size_t LineCount(std::string_view bytes) {
+  size_t lines = 0;
+  for (size_t at = 0; (at = FindByte(bytes, '\n', at)) != std::string_view::npos; ++at) ++lines;
+  return lines + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
+}
+
 // The size the report of `result` has reached, as the limit counts it.
 size_t ReportSize(const AnalysisResult& result) {
   return result.ReportLines.TextBytes() + result.ReportLines.size() * kReportBytesPerLine;
@@ -180,6 +188,14 @@ AnalysisOutcome Analyse(std::string_view bytes, const std::string& path, int pla
   result.Language = LanguageOf(path, options);
   Reset(result);
   feedback.LetEventsRun();
+
+  // The count gives every line at least kReportBytesPerLine: a source of
+  // more lines than the limit can hold is refused before its lines are
+  // made (a file of millions of empty lines would take gigabytes first).
+  if (LineCount(bytes) > max_report_bytes / kReportBytesPerLine) {
+    ResetToEmptyFile(result, feedback);
+    return AnalysisOutcome::kReportTooLarge;
+  }
 
   SourceText text;
   bool read = false;

@@ -15,6 +15,7 @@
 #include "cli/terminal_progress.h"
 #include "cli/visible_text.h"
 #include "foldview/report_dispatch.h"
+#include "platform/read_buffer.h"
 #include "platform/system_error.h"
 #include "report/page_clipboard.h"
 
@@ -23,13 +24,6 @@ namespace {
 
 // The file argument that stands for standard input.
 constexpr char kStandardInput[] = "-";
-
-// Reads `stream` to its end. Returns false on a read error.
-bool ReadAll(std::FILE* stream, std::string& bytes) {
-  char buffer[1 << 16];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) bytes.append(buffer, n);
-  return !std::ferror(stream);
-}
 
 int UsageError(MessageStream& messages, const std::string& error) {
   messages.Say(error);
@@ -107,17 +101,23 @@ class CommandJob final : public FileJob {
 
   // The source on standard input, in the language --lang named.
   AnalysisOutcome AnalyseStandardInput(int plain) {
-    std::string bytes;
+    ReadBuffer bytes;
     errno = 0;
-    if (!ReadAll(in_, bytes)) {
+    // A source larger than a report may be is not read further.
+    const FillEnd end = FillBuffer(bytes, 0, max_report_bytes_, [&](char* at, size_t n) {
+      const size_t got = std::fread(at, 1, n, in_);
+      return got == 0 && std::ferror(in_) ? -1LL : static_cast<long long>(got);
+    });
+    if (end == FillEnd::kTooLarge) return AnalysisOutcome::kReportTooLarge;
+    if (end == FillEnd::kFailed) {
       Tell("cannot read standard input: " +
            (errno != 0 ? SystemErrorText(errno) : std::string("read error")));
       return AnalysisOutcome::kUnreadable;
     }
     Options options = request_.options;
     options.JAVA = request_.stdin_java ? std::vector<std::string>{""} : std::vector<std::string>{};
-    return AnalyseSourceBytes(bytes, request_.stdin_name, plain, options, code_page_, progress_,
-                              result_, max_report_bytes_);
+    return AnalyseSourceBytes(bytes.bytes(), request_.stdin_name, plain, options, code_page_,
+                              progress_, result_, max_report_bytes_);
   }
 
   // The batch runs the files in order: the next file of that path.

@@ -66,6 +66,16 @@ FileStatus NotRegular() {
   return FileStatus::Failed(FileStatus::Code::kNotRegular, "not a regular file");
 }
 
+FileStatus TooLarge() {
+  return FileStatus::Failed(FileStatus::Code::kTooLarge, SystemErrorText(EFBIG));
+}
+
+// True when `path` names a folder, links followed.
+bool NamesFolder(const char* path) {
+  struct stat st;
+  return ::stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 FileKind KindOf(mode_t mode) {
   if (S_ISREG(mode)) return FileKind::kFile;
   if (S_ISDIR(mode)) return FileKind::kFolder;
@@ -127,18 +137,13 @@ class PosixFileSystem final : public FileSystem {
   char Separator() const override { return '/'; }
 
   bool IsFolder(const std::string& path) override {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-           ::access(path.c_str(), X_OK) == 0;
+    return NamesFolder(path.c_str()) && ::access(path.c_str(), X_OK) == 0;
   }
 
   std::string SystemTempFolder() override {
     std::string folder = "/tmp";
     const char* tmpdir = std::getenv("TMPDIR");
-    struct stat st;
-    if (tmpdir != nullptr && tmpdir[0] != '\0' && ::stat(tmpdir, &st) == 0 && S_ISDIR(st.st_mode)) {
-      folder = tmpdir;
-    }
+    if (tmpdir != nullptr && tmpdir[0] != '\0' && NamesFolder(tmpdir)) folder = tmpdir;
     if (folder.back() != '/') folder.push_back('/');
     return folder;
   }
@@ -154,9 +159,7 @@ class PosixFileSystem final : public FileSystem {
     if (::fstat(fd.get(), &st) != 0) return Failure(errno);
     if (!S_ISREG(st.st_mode)) return NotRegular();
     const uint64_t size = static_cast<uint64_t>(st.st_size);
-    if (size > max_bytes) {
-      return FileStatus::Failed(FileStatus::Code::kTooLarge, SystemErrorText(EFBIG));
-    }
+    if (size > max_bytes) return TooLarge();
     int error = 0;
     const FillEnd end = FillBuffer(buffer, static_cast<size_t>(size), max_bytes,
                                    [&](char* at, size_t n) -> long long {
@@ -170,10 +173,7 @@ class PosixFileSystem final : public FileSystem {
                                    });
     if (end == FillEnd::kWhole) return FileStatus::Ok();
     buffer.set_size(0);
-    if (end == FillEnd::kTooLarge) {
-      return FileStatus::Failed(FileStatus::Code::kTooLarge, SystemErrorText(EFBIG));
-    }
-    return Failure(error);
+    return end == FillEnd::kTooLarge ? TooLarge() : Failure(error);
   }
 
   FileStatus Stat(const std::string& path, Links links, FileInfo& info) override {
@@ -256,8 +256,7 @@ class PosixFileSystem final : public FileSystem {
   FileStatus MakeFolders(const std::string& path) override {
     std::error_code made;
     std::filesystem::create_directories(path, made);
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return FileStatus::Ok();
+    if (NamesFolder(path.c_str())) return FileStatus::Ok();
     return Failure(made ? made.value() : ENOTDIR);
   }
 

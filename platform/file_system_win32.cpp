@@ -70,28 +70,47 @@ class WindowsFile final : public WritableFile {
 
 DWORD Attributes(const std::string& path) { return GetFileAttributesW(WideFromUtf8(path).c_str()); }
 
-// A status from the Windows error `error`.
+// A status from the Windows error `error`. Its reason is the C runtime's
+// text for the failures it has one for, as on POSIX ("No such file or
+// directory"), so that a message reads the same on both systems; the
+// system's own text for the others.
 FileStatus Failure(DWORD error) {
   using Code = FileStatus::Code;
   Code code = Code::kFailed;
+  int number = 0;  // the C runtime's error number, where it has one
   switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
     case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
       code = Code::kNotFound;
+      number = ENOENT;
       break;
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
       code = Code::kExists;
+      number = EEXIST;
       break;
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
       code = Code::kNoSpace;
+      number = ENOSPC;
+      break;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      number = EACCES;
+      break;
+    case ERROR_DIR_NOT_EMPTY:
+      number = ENOTEMPTY;
+      break;
+    case ERROR_DIRECTORY:
+      number = ENOTDIR;
       break;
     default:
       break;
   }
-  return FileStatus::Failed(code, WindowsErrorText(error));
+  return FileStatus::Failed(code, number != 0 ? SystemErrorText(number) : WindowsErrorText(error));
 }
 
 FileStatus NotRegular() {
@@ -283,7 +302,10 @@ class WindowsFileSystem final : public FileSystem {
     std::error_code made;
     std::filesystem::create_directories(WidePath(path), made);
     if (IsFolder(path)) return FileStatus::Ok();
-    if (made) return Failure(static_cast<DWORD>(made.value()));
+    if (made) {
+      return FileStatus::Failed(FileStatus::Code::kFailed,
+                                WindowsErrorText(static_cast<DWORD>(made.value())));
+    }
     return FileStatus::Failed(FileStatus::Code::kExists, SystemErrorText(ENOTDIR));
   }
 

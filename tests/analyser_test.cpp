@@ -387,6 +387,24 @@ TEST(AnalyseSource, BadInputNeverBreaksTheAnalysis) {
   }
 }
 
+// A source of more lines than the limit can hold is refused before its
+// lines are made: no band is drawn for it.
+TEST(AnalyseSource, RefusesUnreadASourceOfMoreLinesThanTheLimitHolds) {
+  auto page = CodePage::Open("UTF-8");
+  Options options;
+  const std::string empty_lines(1000, '\n');
+  for (const auto& [limit, outcome] :
+       {std::pair(1000 * kReportBytesPerLine - 1, AnalysisOutcome::kReportTooLarge),
+        std::pair(size_t{1} << 20, AnalysisOutcome::kAnalysed)}) {
+    testing::RecordingFeedback feedback;
+    AnalysisResult r;
+    EXPECT_EQ(AnalyseSourceBytes(empty_lines, "/x.c", 1, options, *page, feedback, r, limit),
+              outcome)
+        << limit;
+    EXPECT_EQ(feedback.bands.empty(), outcome == AnalysisOutcome::kReportTooLarge) << limit;
+  }
+}
+
 // The analysis counts the report's size as it goes and stops a file whose
 // report would pass the limit: its result is that of an empty file.
 TEST(AnalyseSource, StopsAFileWhoseReportWouldPassTheLimit) {

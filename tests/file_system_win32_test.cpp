@@ -129,7 +129,6 @@ TEST(WindowsFileSystem, ReadsFilesOnDiskWholeIntoTheReusedBuffer) {
       {folder.Child("empty.c"), Code::kOk, ""},
       {"NUL", Code::kNotRegular, ""},
       {"\\\\.\\NUL", Code::kNotRegular, ""},
-      {"CON", Code::kNotRegular, ""},
       {folder.Child("small.c"), Code::kOk, "int x;\n"},
       {folder.Child("missing.c"), Code::kNotFound, ""},
   };
@@ -140,6 +139,10 @@ TEST(WindowsFileSystem, ReadsFilesOnDiskWholeIntoTheReusedBuffer) {
     EXPECT_EQ(status.ok(), status.reason.empty()) << c.path;
     EXPECT_EQ(buffer.bytes(), c.bytes) << c.path;
   }
+  // The console is no file either (where there is none, it does not open).
+  EXPECT_FALSE(files->ReadFile("CON", size_t{1} << 30, buffer).ok());
+  EXPECT_EQ(files->ReadFile(folder.Child("missing.c"), 10, buffer).reason,
+            "No such file or directory");
   EXPECT_EQ(files->ReadFile(folder.Child("small.c"), 6, buffer).code, Code::kTooLarge);
   EXPECT_EQ(buffer.size(), 0u);
 }

@@ -101,6 +101,15 @@ TEST(OutputPlaces, FolderPagesGoThroughTheFileSystem) {
   place.BeginReport("b.c");
   EXPECT_FALSE(clipboard.SetText("longer text"));
   EXPECT_EQ(files.files.at("/work/out/sub/b.c.txt").bytes, "lon");
+  EXPECT_NE(place.failure().find("No space left on device"), std::string::npos) << place.failure();
+
+  // A write that fails for another reason says its own.
+  files.free_bytes = static_cast<size_t>(-1);
+  files.fail_write = files.writes + 1;
+  place.BeginReport("c.c");
+  EXPECT_FALSE(clipboard.SetText("text"));
+  EXPECT_EQ(files.files.at("/work/out/sub/c.c.txt").bytes, "");
+  EXPECT_NE(place.failure().find("Input/output error"), std::string::npos) << place.failure();
 }
 
 TEST(OutputPlaces, SameNamedSourcesCostNoRescans) {

@@ -313,6 +313,13 @@ TEST(ReportCommand, ReadsOneSourceFromStandardInput) {
             "【ファイル名】A.java\r\n\r\n\r\n【関数一覧】\r\n--void  f\r\n");
   EXPECT_EQ(plain.out.find("--void  f"), std::string::npos);
 
+  // A source larger than a report may be is refused at the limit.
+  const CommandRun large =
+      RunCommand({"-"}, false, false, nullptr, nullptr, std::string(5000, 'x'), 4999);
+  EXPECT_EQ(large.status, kExitSomeFilesFailed);
+  EXPECT_EQ(large.out, "");
+  EXPECT_NE(large.err.find(": report too large\n"), std::string::npos) << large.err;
+
   // A folder is refused as before.
   TempDir folder;
   const CommandRun dir = RunCommand({folder.path()});

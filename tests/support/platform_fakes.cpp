@@ -1,6 +1,7 @@
 #include "support/platform_fakes.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/ascii_text.h"
 
@@ -24,12 +25,15 @@ FileStatus Fault(FileStatus::Code code, const char* reason) {
 
 FileStatus Missing() { return Fault(FileStatus::Code::kNotFound, "No such file or directory"); }
 
+}  // namespace
+
 // The page handle of a fake file: writes reach the file's bytes.
 class FakeHandle final : public WritableFile {
  public:
   FakeHandle(FakeFileSystem& files, FakeFileSystem::File& file) : files_(files), file_(file) {}
   ~FakeHandle() override { Close(); }
   bool Write(std::string_view bytes) override {
+    const std::lock_guard lock(files_.mutex_);
     if (!file_.open) return false;
     ++file_.handle_writes;
     if (++files_.writes == files_.fail_write) {
@@ -46,6 +50,7 @@ class FakeHandle final : public WritableFile {
   }
   std::string Error() const override { return error_; }
   bool Close() override {
+    const std::lock_guard lock(files_.mutex_);
     file_.open = false;
     return true;
   }
@@ -55,8 +60,6 @@ class FakeHandle final : public WritableFile {
   FakeFileSystem::File& file_;
   std::string error_;
 };
-
-}  // namespace
 
 std::string MemorySettingsStore::Read(const std::string& section, const std::string& key) {
   auto it = values_.find(AsciiLowerCase(section) + "\n" + AsciiLowerCase(key));
@@ -82,6 +85,7 @@ std::vector<std::string> MemorySettingsStore::WriteLines() const {
 }
 
 bool FakeFileSystem::IsFolder(const std::string& path) {
+  const std::lock_guard lock(mutex_);
   return folders.count(Resolved(Trimmed(path))) > 0;
 }
 
@@ -96,6 +100,7 @@ std::string FakeFileSystem::Resolved(const std::string& path) const {
 }
 
 void FakeFileSystem::Put(const std::string& path, const std::string& bytes) {
+  const std::lock_guard lock(mutex_);
   File& file = files[path];
   file.bytes = bytes;
   file.number = next_number++;
@@ -112,7 +117,14 @@ std::vector<std::string> EntryNames(FileSystem& files, const std::string& folder
   return names;
 }
 
+bool FakeFileSystem::Exists(const std::string& path) {
+  const std::lock_guard lock(mutex_);
+  ++existence_checks;
+  return Taken(path) || IsFolder(path);
+}
+
 FileStatus FakeFileSystem::ReadFile(const std::string& path, size_t max_bytes, ReadBuffer& buffer) {
+  const std::lock_guard lock(mutex_);
   buffer.set_size(0);
   const std::string at = Resolved(path);
   auto it = files.find(at);
@@ -137,6 +149,7 @@ FileStatus FakeFileSystem::ReadFile(const std::string& path, size_t max_bytes, R
 }
 
 FileStatus FakeFileSystem::Stat(const std::string& path, Links links_rule, FileInfo& info) {
+  const std::lock_guard lock(mutex_);
   const std::string own = Trimmed(path);
   info = FileInfo();
   if (links_rule == Links::kDoNotFollow && links.count(own)) {
@@ -155,6 +168,8 @@ FileStatus FakeFileSystem::Stat(const std::string& path, Links links_rule, FileI
   }
   if (folders.count(at)) {
     info.kind = FileKind::kFolder;
+    info.device = 1;
+    info.number = std::hash<std::string>()(at) | 1;  // one number per folder, never 0
     return FileStatus::Ok();
   }
   if (others.count(at)) return FileStatus::Ok();  // kOther
@@ -163,6 +178,7 @@ FileStatus FakeFileSystem::Stat(const std::string& path, Links links_rule, FileI
 
 FileStatus FakeFileSystem::ListFolder(const std::string& folder,
                                       std::vector<FolderEntry>& entries) {
+  const std::lock_guard lock(mutex_);
   ++listings;
   entries.clear();
   const std::string f = Resolved(Trimmed(folder));
@@ -185,9 +201,10 @@ FileStatus FakeFileSystem::ListFolder(const std::string& folder,
 }
 
 FileSystem::Created FakeFileSystem::CreateNewFile(const std::string& path, Access access) {
+  const std::lock_guard lock(mutex_);
   Created created;
   ++creations;
-  if (files.count(path) || folders.count(path) || links.count(path) || others.count(path)) {
+  if (Taken(path)) {
     created.status = CreateStatus::kExists;
     created.error = "File exists";
     return created;
@@ -209,6 +226,7 @@ FileSystem::Created FakeFileSystem::CreateNewFile(const std::string& path, Acces
 }
 
 FileStatus FakeFileSystem::RenameOver(const std::string& from, const std::string& to) {
+  const std::lock_guard lock(mutex_);
   auto it = files.find(from);
   if (it == files.end()) return Missing();
   if (folders.count(Trimmed(to))) return Fault(FileStatus::Code::kFailed, "Is a directory");
@@ -225,6 +243,7 @@ FileStatus FakeFileSystem::RenameOver(const std::string& from, const std::string
 }
 
 FileStatus FakeFileSystem::RemoveFile(const std::string& path) {
+  const std::lock_guard lock(mutex_);
   deleted.push_back(path);
   if (folders.count(Trimmed(path)) || links.count(path) || others.count(path)) {
     return Fault(FileStatus::Code::kNotRegular, "not a regular file");
@@ -233,6 +252,7 @@ FileStatus FakeFileSystem::RemoveFile(const std::string& path) {
 }
 
 FileStatus FakeFileSystem::RemoveEmptyFolder(const std::string& path) {
+  const std::lock_guard lock(mutex_);
   const std::string f = Trimmed(path);
   if (!folders.count(f)) return Missing();
   std::vector<FolderEntry> entries;
@@ -243,6 +263,7 @@ FileStatus FakeFileSystem::RemoveEmptyFolder(const std::string& path) {
 }
 
 FileStatus FakeFileSystem::MakeFolders(const std::string& path) {
+  const std::lock_guard lock(mutex_);
   std::string folder = Trimmed(FullPath(path));
   if (files.count(folder)) return Fault(FileStatus::Code::kExists, "File exists");
   for (std::string f = folder; f.size() > 1 && !IsFolder(f); f = FolderOf(f)) {

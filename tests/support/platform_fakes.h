@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -88,6 +89,8 @@ std::vector<std::string> EntryNames(FileSystem& files, const std::string& folder
 // Files in memory under '/' paths. Faults: the Nth creation fails, the Nth
 // write fails, folders may refuse new files, the disk may hold only so many
 // bytes, files that cannot be read, and folders that vanish when listed.
+// Its calls may come from several threads at once (the jobs of a project
+// report); the fields are for the test to set before and read after.
 class FakeFileSystem final : public FileSystem {
  public:
   struct File {
@@ -117,10 +120,7 @@ class FakeFileSystem final : public FileSystem {
   std::string FullPath(const std::string& path) override {
     return path.starts_with('/') ? path : working_folder + path;
   }
-  bool Exists(const std::string& path) override {
-    ++existence_checks;
-    return files.count(path) || IsFolder(path) || links.count(path) || others.count(path);
-  }
+  bool Exists(const std::string& path) override;
 
   // The number of files still open for writing.
   int OpenFiles() const {
@@ -156,9 +156,16 @@ class FakeFileSystem final : public FileSystem {
   size_t free_bytes = static_cast<size_t>(-1);
 
  private:
+  friend class FakeHandle;
+
   // The path a link at `path` leads to, links followed; `path` itself
   // when it is no link.
   std::string Resolved(const std::string& path) const;
+  bool Taken(const std::string& path) const {
+    return files.count(path) || folders.count(path) || links.count(path) || others.count(path);
+  }
+
+  std::recursive_mutex mutex_;
   File& Touched(File& file) {
     file.modified = ++tick;
     return file;
