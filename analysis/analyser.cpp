@@ -142,16 +142,38 @@ void LineDecorator::NoteFunction(size_t n, const FunctionDetector::Found& found)
   }
 }
 
-// The size the report of `result` has reached, as the limit counts it.
-size_t ReportSize(const AnalysisResult& result) {
-  return result.ReportLines.TextBytes() + result.ReportLines.size() * kReportBytesPerLine;
-}
+// The running size of a report as the limit counts it: the report lines
+// own bytes (anchors placed later on earlier lines included) and what the
+// form writes around each line.
+class ReportSizeCount {
+ public:
+  ReportSizeCount(ReportLineCost* line_cost, size_t limit)
+      : line_cost_(line_cost != nullptr ? *line_cost : widest_), limit_(limit) {}
+
+  // Counts `line`, the next report line; false when the report would pass
+  // the limit with it.
+  bool Add(const AnalysisResult& result, std::string_view line) {
+    around_ += line_cost_.Around(line);
+    return Fits(result, line.size());
+  }
+  // False when the report lines of `result` and `more` bytes pass the limit.
+  bool Fits(const AnalysisResult& result, size_t more = 0) const {
+    return result.ReportLines.TextBytes() + around_ + more <= limit_;
+  }
+
+ private:
+  FixedLineCost widest_{kReportBytesPerLine};
+  ReportLineCost& line_cost_;
+  const size_t limit_;
+  size_t around_ = 0;
+};
 
 // Runs the second pass over every line. Returns false when the report would
 // pass `max_report_bytes`.
 bool DecorateLines(LineStore& lines, bool plain, const Options& options, Feedback& feedback,
-                   AnalysisResult& result, size_t max_report_bytes) {
+                   AnalysisResult& result, size_t max_report_bytes, ReportLineCost* line_cost) {
   LineDecorator decorator(lines, plain, options, result);
+  ReportSizeCount size(line_cost, max_report_bytes);
   const size_t count = lines.size();
   for (size_t n = 1; n <= count; ++n) {
     feedback.ProgressBand(kBandYellow, static_cast<double>(n) / static_cast<double>(count));
@@ -159,7 +181,7 @@ bool DecorateLines(LineStore& lines, bool plain, const Options& options, Feedbac
     Guarded(feedback, "analyse line", [&] {
       decorator.Decorate(n, feedback);
       const std::string& line = decorator.report_line();
-      too_large = ReportSize(result) + line.size() + kReportBytesPerLine > max_report_bytes;
+      too_large = !size.Add(result, line);
       if (!too_large) result.ReportLines.Append(line);
     });
     if (too_large) return false;
@@ -172,12 +194,13 @@ bool DecorateLines(LineStore& lines, bool plain, const Options& options, Feedbac
     feedback.LetEventsRun();
   }
   // The anchors placed on earlier lines count too.
-  return ReportSize(result) <= max_report_bytes;
+  return size.Fits(result);
 }
 
 AnalysisOutcome Analyse(ByteSource& source, const std::string& path, int plain,
                         const Options& options, CodePage& code_page, Feedback& feedback,
-                        AnalysisResult& result, size_t max_report_bytes) {
+                        AnalysisResult& result, size_t max_report_bytes,
+                        ReportLineCost* line_cost) {
   result.Language = LanguageOf(path, options);
   Reset(result);
   feedback.LetEventsRun();
@@ -205,7 +228,8 @@ AnalysisOutcome Analyse(ByteSource& source, const std::string& path, int plain,
   result.MaxDepth = text.MaxDepth;
   feedback.LetEventsRun();
 
-  if (!DecorateLines(text.lines, plain != 0, options, feedback, result, max_report_bytes)) {
+  if (!DecorateLines(text.lines, plain != 0, options, feedback, result, max_report_bytes,
+                     line_cost)) {
     ResetToEmptyFile(result, feedback);
     return AnalysisOutcome::kReportTooLarge;
   }
@@ -217,7 +241,7 @@ AnalysisOutcome Analyse(ByteSource& source, const std::string& path, int plain,
 
 AnalysisOutcome AnalyseSourceFile(const std::string& path, int plain, const Options& options,
                                   CodePage& code_page, Feedback& feedback, AnalysisResult& result,
-                                  size_t max_report_bytes) {
+                                  size_t max_report_bytes, ReportLineCost* line_cost) {
   result.Language = LanguageOf(path, options);
   FilePtr file = OpenFileForReading(path);
   if (!file) {
@@ -225,14 +249,17 @@ AnalysisOutcome AnalyseSourceFile(const std::string& path, int plain, const Opti
     return AnalysisOutcome::kUnreadable;
   }
   FileByteSource source(file.get());
-  return Analyse(source, path, plain, options, code_page, feedback, result, max_report_bytes);
+  return Analyse(source, path, plain, options, code_page, feedback, result, max_report_bytes,
+                 line_cost);
 }
 
 AnalysisOutcome AnalyseSourceBytes(std::string_view bytes, const std::string& path, int plain,
                                    const Options& options, CodePage& code_page, Feedback& feedback,
-                                   AnalysisResult& result, size_t max_report_bytes) {
+                                   AnalysisResult& result, size_t max_report_bytes,
+                                   ReportLineCost* line_cost) {
   MemoryByteSource source(bytes);
-  return Analyse(source, path, plain, options, code_page, feedback, result, max_report_bytes);
+  return Analyse(source, path, plain, options, code_page, feedback, result, max_report_bytes,
+                 line_cost);
 }
 
 }  // namespace brenok

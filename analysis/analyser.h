@@ -25,10 +25,32 @@ enum class AnalysisOutcome {
 // gigabytes. The largest real sources make reports of well under 100 MB.
 inline constexpr size_t kMaxReportBytes = size_t{1} << 30;
 
-// What the size count adds for every report line beyond its own bytes: the
-// most that any report form writes around one line (its line end, or the
-// block element of the collapsible page with its id).
+// What a report form writes around each of its report lines beyond the
+// line's own bytes (its line end, or the block element of the collapsible
+// page), asked once per line in order, so that the size limit counts the
+// report as the form writes it.
+class ReportLineCost {
+ public:
+  virtual ~ReportLineCost() = default;
+  virtual size_t Around(std::string_view report_line) = 0;
+};
+
+// The same number of bytes around every line.
+class FixedLineCost final : public ReportLineCost {
+ public:
+  explicit FixedLineCost(size_t bytes) : bytes_(bytes) {}
+  size_t Around(std::string_view) override { return bytes_; }
+
+ private:
+  const size_t bytes_;
+};
+
+// The most any report form writes around one report line: what the size
+// count adds per line when the form is not known.
 inline constexpr size_t kReportBytesPerLine = 160;
+
+// The line end of a text or all-open report line, at most CR LF.
+inline constexpr size_t kLineEndBytes = 2;
 
 // Analyses the source file at `path` (UTF-8) and replaces `result` with its
 // AnalysisResult: report lines in plain form when `plain` is 1, in HTML form
@@ -36,7 +58,9 @@ inline constexpr size_t kReportBytesPerLine = 160;
 // file with `code_page`; draws the red and yellow progress on `feedback`.
 //
 // The analysis keeps a running count of the report's size: its report lines
-// and kReportBytesPerLine for each. When the count would pass
+// and what `line_cost` says the form writes around each (null: the most any
+// form writes, kReportBytesPerLine). The count covers the report's lines,
+// not the page's head, script or function index. When it would pass
 // `max_report_bytes`, the file is stopped (kReportTooLarge).
 //
 // Unless it returns kAnalysed, `result` is the result of an empty file (no
@@ -45,14 +69,16 @@ inline constexpr size_t kReportBytesPerLine = 160;
 // itself never fails.
 AnalysisOutcome AnalyseSourceFile(const std::string& path, int plain, const Options& options,
                                   CodePage& code_page, Feedback& feedback, AnalysisResult& result,
-                                  size_t max_report_bytes = kMaxReportBytes);
+                                  size_t max_report_bytes = kMaxReportBytes,
+                                  ReportLineCost* line_cost = nullptr);
 
 // The same analysis over bytes in memory; `path` only chooses the language.
 // Gives kAnalysed or kReportTooLarge.
 AnalysisOutcome AnalyseSourceBytes(std::string_view bytes, const std::string& path, int plain,
                                    const Options& options, CodePage& code_page, Feedback& feedback,
                                    AnalysisResult& result,
-                                   size_t max_report_bytes = kMaxReportBytes);
+                                   size_t max_report_bytes = kMaxReportBytes,
+                                   ReportLineCost* line_cost = nullptr);
 
 }  // namespace brenok
 

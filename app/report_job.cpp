@@ -15,8 +15,9 @@ ReportJob::ReportJob(const Options& options, CodePage& code_page, Feedback& feed
       max_report_bytes_(max_report_bytes) {}
 
 bool ReportJob::Run(const std::string& path, int plain) {
-  if (AnalyseSourceFile(path, plain, options_, code_page_, feedback_, result_, max_report_bytes_) !=
-      AnalysisOutcome::kAnalysed) {
+  const std::unique_ptr<ReportLineCost> line_cost = LineCostOf(options_.Out);
+  if (AnalyseSourceFile(path, plain, options_, code_page_, feedback_, result_, max_report_bytes_,
+                        line_cost.get()) != AnalysisOutcome::kAnalysed) {
     // An unreadable file and one whose report would be too large are listed
     // alike after the batch.
     return false;

@@ -58,10 +58,11 @@ class CommandJob final : public FileJob {
     const Options& options = request_.options;
     const bool from_input = argument == kStandardInput;
     const std::string& path = from_input ? request_.stdin_name : argument;
-    const AnalysisOutcome outcome = from_input
-                                        ? AnalyseStandardInput(plain)
-                                        : AnalyseSourceFile(path, plain, options, code_page_,
-                                                            progress_, result_, max_report_bytes_);
+    const std::unique_ptr<ReportLineCost> line_cost = LineCostOf(options.Out);
+    const AnalysisOutcome outcome =
+        from_input ? AnalyseStandardInput(plain, *line_cost)
+                   : AnalyseSourceFile(path, plain, options, code_page_, progress_, result_,
+                                       max_report_bytes_, line_cost.get());
     switch (outcome) {
       case AnalysisOutcome::kAnalysed:
         break;
@@ -102,7 +103,7 @@ class CommandJob final : public FileJob {
   }
 
   // The source on standard input, in the language --lang named.
-  AnalysisOutcome AnalyseStandardInput(int plain) {
+  AnalysisOutcome AnalyseStandardInput(int plain, ReportLineCost& line_cost) {
     std::string bytes;
     errno = 0;
     if (!ReadAll(in_, bytes)) {
@@ -113,7 +114,7 @@ class CommandJob final : public FileJob {
     Options options = request_.options;
     options.JAVA = request_.stdin_java ? std::vector<std::string>{""} : std::vector<std::string>{};
     return AnalyseSourceBytes(bytes, request_.stdin_name, plain, options, code_page_, progress_,
-                              result_, max_report_bytes_);
+                              result_, max_report_bytes_, &line_cost);
   }
 
   // The batch runs the files in order: the next file of that path.

@@ -351,41 +351,50 @@ TEST(AnalyseSource, StopsAFileWhoseReportWouldPassTheLimit) {
   const std::string flat(400 * 10, 'x');  // one long line
   auto page = CodePage::Open("UTF-8");
   Options options;
-  for (int plain : {0, 1}) {
-    testing::RecordingFeedback feedback;
-    AnalysisResult whole;
-    ASSERT_EQ(AnalyseSourceBytes(deep, "/x.c", plain, options, *page, feedback, whole),
-              AnalysisOutcome::kAnalysed);
-    size_t size = 0;
-    for (size_t i = 0; i < whole.ReportLines.size(); ++i) size += whole.ReportLines[i].size();
-    size += 400 * kReportBytesPerLine;
-    const struct {
-      size_t limit;
-      AnalysisOutcome outcome;
-    } cases[] = {
-        {size, AnalysisOutcome::kAnalysed},
-        {size - 1, AnalysisOutcome::kReportTooLarge},
-        {size / 100, AnalysisOutcome::kReportTooLarge},
-        {0, AnalysisOutcome::kReportTooLarge},
-    };
-    for (const auto& c : cases) {
-      AnalysisResult r = AnalyseText(kSmallFunction, plain);
-      EXPECT_EQ(AnalyseSourceBytes(deep, "/x.c", plain, options, *page, feedback, r, c.limit),
-                c.outcome)
-          << c.limit;
-      if (c.outcome == AnalysisOutcome::kReportTooLarge) {
-        EXPECT_EQ(r.ReportLineCount, 0u);
-        EXPECT_EQ(r.ReportLines.size(), 2u);
-        EXPECT_TRUE(r.FunctionList.empty());
-        EXPECT_EQ(r.MaxDepth, 2);
+  // Without a form the count takes the most any form writes around a line;
+  // with one, what that form writes.
+  const size_t per_line[] = {kReportBytesPerLine, kLineEndBytes};
+  for (size_t around : per_line) {
+    for (int plain : {0, 1}) {
+      testing::RecordingFeedback feedback;
+      AnalysisResult whole;
+      ASSERT_EQ(AnalyseSourceBytes(deep, "/x.c", plain, options, *page, feedback, whole),
+                AnalysisOutcome::kAnalysed);
+      size_t size = 0;
+      for (size_t i = 0; i < whole.ReportLines.size(); ++i) size += whole.ReportLines[i].size();
+      size += 400 * around;
+      const struct {
+        size_t limit;
+        AnalysisOutcome outcome;
+      } cases[] = {
+          {size, AnalysisOutcome::kAnalysed},
+          {size - 1, AnalysisOutcome::kReportTooLarge},
+          {size / 100, AnalysisOutcome::kReportTooLarge},
+          {0, AnalysisOutcome::kReportTooLarge},
+      };
+      for (const auto& c : cases) {
+        AnalysisResult r = AnalyseText(kSmallFunction, plain);
+        FixedLineCost cost(around);
+        ReportLineCost* given = around == kReportBytesPerLine ? nullptr : &cost;
+        EXPECT_EQ(
+            AnalyseSourceBytes(deep, "/x.c", plain, options, *page, feedback, r, c.limit, given),
+            c.outcome)
+            << c.limit << " " << around;
+        if (c.outcome == AnalysisOutcome::kReportTooLarge) {
+          EXPECT_EQ(r.ReportLineCount, 0u);
+          EXPECT_EQ(r.ReportLines.size(), 2u);
+          EXPECT_TRUE(r.FunctionList.empty());
+          EXPECT_EQ(r.MaxDepth, 2);
+        }
       }
+      // The anchors placed on earlier lines count too.
+      const std::string anchors = "void reg_init(int base,\nint flags);\nstruct a {\n};\n";
+      AnalysisResult r;
+      FixedLineCost cost(around);
+      EXPECT_EQ(AnalyseSourceBytes(anchors, "/x.c", 0, options, *page, feedback, r, 4 * around + 40,
+                                   &cost),
+                AnalysisOutcome::kReportTooLarge);
     }
-    // The anchors placed on earlier lines count too.
-    const std::string anchors = "void reg_init(int base,\nint flags);\nstruct a {\n};\n";
-    AnalysisResult r;
-    EXPECT_EQ(AnalyseSourceBytes(anchors, "/x.c", 0, options, *page, feedback, r,
-                                 4 * kReportBytesPerLine + 40),
-              AnalysisOutcome::kReportTooLarge);
   }
   // A real file is stopped the same way.
   const std::string path = ::testing::TempDir() + "brenok_deep.c";
