@@ -53,7 +53,7 @@ class CommandJob final : public FileJob {
         messages_(messages),
         max_report_bytes_(max_report_bytes) {}
 
-  bool Run(const std::string& argument, int plain) override {
+  JobOutcome Run(const std::string& argument, int plain) override {
     progress_.StartFile(IndexOf(argument));
     const Options& options = request_.options;
     const bool from_input = argument == kStandardInput;
@@ -68,26 +68,25 @@ class CommandJob final : public FileJob {
         break;
       case AnalysisOutcome::kUnreadable:
         if (!from_input) Tell("cannot read " + path + ": " + SourceReadFailure(path));
-        return false;
+        return JobOutcome::Unreadable();
       case AnalysisOutcome::kReportTooLarge:
         // Listed after the batch with the unreadable files.
         Tell("cannot report " + path + ": report too large");
-        return false;
+        return JobOutcome::Unreadable();
     }
     TellUndecodableBytes(path);
     place_.BeginReport(path);
+    JobOutcome done = JobOutcome::Reported();
     if (!WriteReport(options.Out,
                      {result_, path, options, place_, clipboard_, code_page_, progress_})) {
       Tell(place_.failure().empty() ? "cannot write the report of " + path : place_.failure());
       // Nothing of a report that is not whole stays behind.
       place_.RemoveReportPages();
-      unwritten_.push_back(path);
+      done = JobOutcome::Unwritten(place_.failure());
     }
     progress_.FinishFile(result_.ReportLineCount);
-    return true;
+    return done;
   }
-
-  const std::vector<std::string>& unwritten() const { return unwritten_; }
 
  private:
   void Tell(const std::string& message) {
@@ -134,7 +133,6 @@ class CommandJob final : public FileJob {
   MessageStream& messages_;
   const size_t max_report_bytes_;
   AnalysisResult result_;  // replaced by every file, kept to reuse its storage
-  std::vector<std::string> unwritten_;
   size_t next_index_ = 0;
 };
 
@@ -172,13 +170,14 @@ int ReportFiles(const ReportRequest& request, OutputPlace& place, CodePage& code
   // A report that failed on standard output has said so already.
   const bool reports_on_output = request.output_dir.empty();
   const bool output_written = StandardOutputWritten(environment.out, messages,
-                                                    !reports_on_output || job.unwritten().empty());
+                                                    !reports_on_output || batch.unwritten.empty());
 
+  FileList unwritten;
+  for (const UnwrittenReport& report : batch.unwritten) unwritten.push_back(report.path);
   messages.List(kRejectionMessage, batch.refused);
   messages.List(kUnreadableFilesMessage, batch.unreadable);
-  messages.List("could not write the report of:", job.unwritten());
-  return output_written && batch.refused.empty() && batch.unreadable.empty() &&
-                 job.unwritten().empty()
+  messages.List("could not write the report of:", unwritten);
+  return output_written && batch.refused.empty() && batch.unreadable.empty() && unwritten.empty()
              ? kExitSuccess
              : kExitSomeFilesFailed;
 }

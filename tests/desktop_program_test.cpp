@@ -129,6 +129,38 @@ TEST(DesktopProgram, ExitStatusSaysWhetherTheCommandLineRunTookEveryFile) {
   }
 }
 
+// A report whose pages could not be created or written whole is never
+// opened: one box after the batch names each such file and the reason, and
+// the command-line run ends with status 1.
+TEST(DesktopProgram, AReportThatCannotBeWrittenIsToldAndNotOpened) {
+  const struct {
+    const char* settings;
+    bool read_only;
+    size_t free_bytes;
+    const char* reason;
+  } cases[] = {
+      {"", true, static_cast<size_t>(-1), "Permission denied"},
+      {"", false, 100, "No space left on device"},
+      {"[Option]\r\nOut=WWWX\r\nFrame=TRUE\r\n", false, 100, "No space left on device"},
+  };
+  for (const auto& c : cases) {
+    ProgramFixture f(c.settings);
+    if (c.read_only) f.files->read_only_folders = {"/tmp"};
+    f.files->free_bytes = c.free_bytes;
+    const std::string a = f.Source("a.c");
+    const std::string b = f.Source("b.java");
+    f.program->Start({a, b});
+    EXPECT_TRUE(f.launcher->started.empty()) << c.reason;
+    ASSERT_EQ(f.messages.size(), 1u) << c.reason;
+    const std::string& box = f.messages[0];
+    EXPECT_TRUE(box.starts_with(std::string(kUnwrittenReportsMessage) + "\n" + a + "（/tmp/~ks"))
+        << box;
+    EXPECT_THAT(box, HasSubstr(c.reason));
+    EXPECT_THAT(box, HasSubstr("\n" + b + "（/tmp/~ks"));
+    EXPECT_EQ(f.program->exit_status(), 1) << c.reason;
+  }
+}
+
 TEST(DesktopProgram, EndDuringABatchDropsTheRestAndCleansUpAfterIt) {
   ProgramFixture f("");
   ASSERT_EQ(f.program->Start({}), DropWindow::StartOutcome::kWaiting);
