@@ -161,6 +161,36 @@ TEST(DesktopProgram, AReportThatCannotBeWrittenIsToldAndNotOpened) {
   }
 }
 
+// Opening a report does not wait for the opener: whether it failed is
+// learnt later, and then told in a box. A command-line run looks until
+// every opening has settled, letting events run; a waiting window looks
+// when its shell asks.
+TEST(DesktopProgram, AFailedOpeningIsToldWhenItShowsWithoutHoldingTheWindow) {
+  ProgramFixture f("");
+  f.launcher->looks_until_settled = 3;
+  f.launcher->later_failure = kHandlerLookupFailed;
+  const int events_before = f.desktop.event_runs;
+  f.program->Start({f.Source("a.c"), f.Source("b.c")});
+  EXPECT_EQ(f.launcher->started.size(), 2u);
+  EXPECT_FALSE(f.launcher->OpeningsPending());
+  EXPECT_EQ(f.launcher->looks, 3);
+  EXPECT_GT(f.desktop.event_runs, events_before + 2);
+  EXPECT_THAT(f.messages, ElementsAre(HandlerFailureMessage(kHandlerLookupFailed),
+                                      HandlerFailureMessage(kHandlerLookupFailed)));
+
+  ProgramFixture idle("");
+  idle.launcher->looks_until_settled = 2;
+  idle.launcher->later_failure = kHandlerLookupFailed;
+  ASSERT_EQ(idle.program->Start({}), DropWindow::StartOutcome::kWaiting);
+  idle.program->OnFilesDropped({idle.Source("a.c")});
+  EXPECT_TRUE(idle.launcher->OpeningsPending());  // the drop returned at once
+  EXPECT_TRUE(idle.messages.empty());
+  idle.program->CheckOpenings();
+  EXPECT_TRUE(idle.messages.empty());
+  idle.program->CheckOpenings();
+  EXPECT_THAT(idle.messages, ElementsAre(HandlerFailureMessage(kHandlerLookupFailed)));
+}
+
 TEST(DesktopProgram, EndDuringABatchDropsTheRestAndCleansUpAfterIt) {
   ProgramFixture f("");
   ASSERT_EQ(f.program->Start({}), DropWindow::StartOutcome::kWaiting);
