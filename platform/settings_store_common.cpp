@@ -51,8 +51,8 @@ void ProfileSettingsStore::Write(const std::string& section, const std::string& 
   // A file that exists but could not be read whole is never replaced: what
   // could not be read would be lost.
   if (text.state == SettingsFileState::kUnreadable) return;
-  std::string content =
-      WithProfileValue(text.content, Stored(section), Stored(key), StoredValue(value));
+  std::string content = WithProfileValue(text.content, Stored(section), Stored(key),
+                                         StoredValue(value), kSettingsLineEnd);
   if (!ReplaceSettingsFile(path_, content)) {
     // What the file holds now is not known: the next read looks again.
     text_.reset();

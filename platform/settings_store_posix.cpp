@@ -16,6 +16,8 @@
 
 namespace brenok {
 
+const char kSettingsLineEnd[] = "\n";
+
 SettingsFileText ReadSettingsFile(const std::string& path) {
   SettingsFileText text;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);

@@ -67,6 +67,8 @@ HANDLE CreateFileBeside(const std::wstring& target, std::wstring& temp) {
 
 }  // namespace
 
+const char kSettingsLineEnd[] = "\r\n";
+
 SettingsFileText ReadSettingsFile(const std::string& path) {
   SettingsFileText text;
   Handle file(CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,

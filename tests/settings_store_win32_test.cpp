@@ -87,7 +87,7 @@ TEST(SettingsStore, FolderOutsideTheCodePageIsReached) {
   ProfileSettingsStore store(path);
   Options options;
   LoadOptions(store, options);
-  EXPECT_EQ(ReadFileBytes(path), "[Extension]\nC=C,CPP\nJAVA=JAVA\n");
+  EXPECT_EQ(ReadFileBytes(path), "[Extension]\r\nC=C,CPP\r\nJAVA=JAVA\r\n");
   WriteFileBytes(path, "[Extension]\r\nC=C,H\r\n[Option]\r\nTab=4\r\n");
   EXPECT_EQ(store.Read("extension", "c"), "C,H");
   store.Write("Option", "Tab", "1");
