@@ -1,6 +1,7 @@
 #include "analysis/analyser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "analysis/functions.h"
@@ -168,10 +169,19 @@ class ReportSizeCount {
   size_t around_ = 0;
 };
 
-// Runs the second pass over every line. Returns false when the report would
-// pass `max_report_bytes`.
-bool DecorateLines(LineStore& lines, bool plain, const Options& options, Feedback& feedback,
-                   AnalysisResult& result, size_t max_report_bytes, ReportLineCost* line_cost) {
+// How the second pass ended.
+enum class PassEnd {
+  kWhole,     // every report line is held
+  kTooLarge,  // the report would pass the limit
+  kCounted,   // the report fits, but the lines past `kept_bytes` were only counted
+};
+
+// Runs the second pass over every line. Holds the report lines while they
+// stay within `kept_bytes`; past that the pass goes on only counting, so that
+// a report that passes the limit never holds more than `kept_bytes` of it.
+PassEnd DecorateLines(LineStore& lines, bool plain, const Options& options, Feedback& feedback,
+                      AnalysisResult& result, size_t max_report_bytes, size_t kept_bytes,
+                      ReportLineCost* line_cost) {
   LineDecorator decorator(lines, plain, options, result);
   ReportSizeCount size(line_cost, max_report_bytes);
   const size_t count = lines.size();
@@ -182,9 +192,13 @@ bool DecorateLines(LineStore& lines, bool plain, const Options& options, Feedbac
       decorator.Decorate(n, feedback);
       const std::string& line = decorator.report_line();
       too_large = !size.Add(result, line);
-      if (!too_large) result.ReportLines.Append(line);
+      if (too_large) return;
+      if (result.ReportLines.TextBytes() + line.size() > kept_bytes) {
+        result.ReportLines.StopKeeping();
+      }
+      result.ReportLines.Append(line);
     });
-    if (too_large) return false;
+    if (too_large) return PassEnd::kTooLarge;
     // Every source line has its report entry, empty when its step failed.
     Guarded(feedback, "empty report line", [&] {
       if (result.ReportLines.size() < n)
@@ -194,7 +208,53 @@ bool DecorateLines(LineStore& lines, bool plain, const Options& options, Feedbac
     feedback.LetEventsRun();
   }
   // The anchors placed on earlier lines count too.
-  return size.Fits(result);
+  if (!size.Fits(result)) return PassEnd::kTooLarge;
+  return result.ReportLines.keeping() ? PassEnd::kWhole : PassEnd::kCounted;
+}
+
+// The source as read for the analysis: its bytes (kept, so that a second
+// pass can start again from them) and the code page they are read in.
+struct ReadSource {
+  std::string bytes;
+  CodePage* page = nullptr;
+};
+
+// Reads `source` whole into `read` and its lines into `text`; false when it
+// could not be read.
+bool ReadSourceText(ByteSource& source, const Options& options, CodePage& code_page,
+                    Feedback& feedback, AnalysisResult& result, ReadSource& read,
+                    SourceText& text) {
+  bool done = false;
+  Guarded(feedback, "read source", [&] {
+    // The whole source first: the code page it is read in can depend on
+    // all of its bytes, and so can what the user is told about them.
+    if (!ReadAllBytes(source, read.bytes)) return;
+    read.page = &code_page.SourceCodePage(read.bytes);
+    MemoryByteSource whole(read.bytes);
+    done = ReadSourceLines(whole, options.Tab, *read.page, feedback, text);
+    result.Decoding.code_page = read.page->name();
+    result.Decoding.undecodable_bytes = text.undecodable_bytes;
+    result.Decoding.decodes_as_cp932 =
+        text.undecodable_bytes > 0 && code_page.DecodesAsCp932(read.bytes);
+  });
+  return done;
+}
+
+// The second pass once more, from the source's bytes, holding every line:
+// for a report that fits but was too large to hold before that was known.
+void DecorateAgain(const ReadSource& read, bool plain, const Options& options, Feedback& feedback,
+                   AnalysisResult& result) {
+  result.ReportLines.Clear();
+  result.ReportLineCount = 0;
+  result.FunctionList.clear();
+  result.DeepestDepth = 0;
+  SourceText text;
+  Guarded(feedback, "read source again", [&] {
+    MemoryByteSource whole(read.bytes);
+    ReadSourceLines(whole, options.Tab, *read.page, feedback, text);
+  });
+  FixedLineCost nothing(0);
+  DecorateLines(text.lines, plain, options, feedback, result, SIZE_MAX, SIZE_MAX, &nothing);
 }
 
 AnalysisOutcome Analyse(ByteSource& source, const std::string& path, int plain,
@@ -206,20 +266,8 @@ AnalysisOutcome Analyse(ByteSource& source, const std::string& path, int plain,
   feedback.LetEventsRun();
 
   SourceText text;
-  bool read = false;
-  Guarded(feedback, "read source", [&] {
-    // The whole source first: the code page it is read in can depend on
-    // all of its bytes, and so can what the user is told about them.
-    std::string bytes;
-    if (!ReadAllBytes(source, bytes)) return;
-    CodePage& page = code_page.SourceCodePage(bytes);
-    MemoryByteSource whole(bytes);
-    read = ReadSourceLines(whole, options.Tab, page, feedback, text);
-    result.Decoding.code_page = page.name();
-    result.Decoding.undecodable_bytes = text.undecodable_bytes;
-    result.Decoding.decodes_as_cp932 =
-        text.undecodable_bytes > 0 && code_page.DecodesAsCp932(bytes);
-  });
+  ReadSource read_source;
+  const bool read = ReadSourceText(source, options, code_page, feedback, result, read_source, text);
   if (!read) {
     // An unreadable file leaves the result of an empty file.
     text.lines.Clear();
@@ -228,10 +276,18 @@ AnalysisOutcome Analyse(ByteSource& source, const std::string& path, int plain,
   result.MaxDepth = text.MaxDepth;
   feedback.LetEventsRun();
 
-  if (!DecorateLines(text.lines, plain != 0, options, feedback, result, max_report_bytes,
-                     line_cost)) {
-    ResetToEmptyFile(result, feedback);
-    return AnalysisOutcome::kReportTooLarge;
+  const size_t kept_bytes = max_report_bytes / kKeptReportShare;
+  switch (DecorateLines(text.lines, plain != 0, options, feedback, result, max_report_bytes,
+                        kept_bytes, line_cost)) {
+    case PassEnd::kTooLarge:
+      ResetToEmptyFile(result, feedback);
+      return AnalysisOutcome::kReportTooLarge;
+    case PassEnd::kCounted:
+      text.lines.Clear();
+      DecorateAgain(read_source, plain != 0, options, feedback, result);
+      break;
+    case PassEnd::kWhole:
+      break;
   }
   Guarded(feedback, "end entries", [&] { result.ReportLines.AppendEmpty(2); });
   return read ? AnalysisOutcome::kAnalysed : AnalysisOutcome::kUnreadable;

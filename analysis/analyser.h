@@ -49,6 +49,13 @@ class FixedLineCost final : public ReportLineCost {
 // count adds per line when the form is not known.
 inline constexpr size_t kReportBytesPerLine = 160;
 
+// While it cannot know yet whether a report fits the limit, the analysis
+// holds at most this share of the limit of it (64 MiB of 1 GiB): past that
+// the pass goes on only counting, and a report that then fits is made by a
+// second pass over the same bytes. So a file refused at the limit never
+// needs the limit's memory.
+inline constexpr size_t kKeptReportShare = 16;
+
 // The line end of a text or all-open report line, at most CR LF.
 inline constexpr size_t kLineEndBytes = 2;
 
@@ -61,7 +68,8 @@ inline constexpr size_t kLineEndBytes = 2;
 // and what `line_cost` says the form writes around each (null: the most any
 // form writes, kReportBytesPerLine). The count covers the report's lines,
 // not the page's head, script or function index. When it would pass
-// `max_report_bytes`, the file is stopped (kReportTooLarge).
+// `max_report_bytes`, the file is stopped (kReportTooLarge); the report
+// text held meanwhile never passes `max_report_bytes` / kKeptReportShare.
 //
 // Unless it returns kAnalysed, `result` is the result of an empty file (no
 // report lines, no functions, MaxDepth 2) and the caller decides what to

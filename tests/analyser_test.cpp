@@ -409,6 +409,50 @@ TEST(AnalyseSource, StopsAFileWhoseReportWouldPassTheLimit) {
   std::remove(path.c_str());
 }
 
+// A report larger than the share of the limit the analysis holds is counted
+// past it; one that then fits is made by a second pass, line for line the
+// report a generous limit gives, anchors on earlier lines included.
+TEST(AnalyseSource, AReportTooLargeToHoldAtFirstIsMadeWhole) {
+  std::string source;
+  for (int i = 0; i < 40; ++i) {
+    source +=
+        "int f" + std::to_string(i) + "(int a,\n       int b)\n{\n  if (a) {\n    b;\n  }\n}\n";
+  }
+  auto page = CodePage::Open("UTF-8");
+  Options options;
+  options.Comment = true;
+  for (int plain : {0, 1}) {
+    NullFeedback feedback;
+    AnalysisResult whole;
+    FixedLineCost cost(kLineEndBytes);
+    ASSERT_EQ(AnalyseSourceBytes(source, "/x.c", plain, options, *page, feedback, whole,
+                                 kMaxReportBytes, &cost),
+              AnalysisOutcome::kAnalysed);
+    const size_t size = whole.ReportLines.TextBytes() + kLineEndBytes * whole.ReportLineCount;
+    for (size_t limit : {size, size * 2}) {
+      AnalysisResult r;
+      FixedLineCost again(kLineEndBytes);
+      ASSERT_EQ(
+          AnalyseSourceBytes(source, "/x.c", plain, options, *page, feedback, r, limit, &again),
+          AnalysisOutcome::kAnalysed)
+          << limit;
+      ASSERT_EQ(r.ReportLines.size(), whole.ReportLines.size());
+      for (size_t i = 0; i < r.ReportLines.size(); ++i) {
+        EXPECT_EQ(r.ReportLines[i], whole.ReportLines[i]) << i;
+      }
+      EXPECT_EQ(r.ReportLineCount, whole.ReportLineCount);
+      EXPECT_EQ(r.FunctionList, whole.FunctionList);
+      EXPECT_EQ(r.FunctionList.size(), 40u);
+      EXPECT_EQ(r.DeepestDepth, whole.DeepestDepth);
+    }
+    AnalysisResult r;
+    FixedLineCost refused(kLineEndBytes);
+    EXPECT_EQ(
+        AnalyseSourceBytes(source, "/x.c", plain, options, *page, feedback, r, size - 1, &refused),
+        AnalysisOutcome::kReportTooLarge);
+  }
+}
+
 // A step that fails, running out of memory for example, is skipped: the
 // line gets an empty entry, the others are whole, and the observer hears
 // of it.
