@@ -143,19 +143,15 @@ class DesktopLauncher final : public Launcher {
 
   std::vector<int> TakeFailedOpenings() override {
     std::vector<int> failed;
-    std::erase_if(openings_, [&](Opening& opening) {
-      switch (Look(opening)) {
-        case Verdict::kPending:
-          return false;
-        case Verdict::kOpened:
-          return true;
-        case Verdict::kFailed:
-          if (StartNextWay(opening)) return false;
-          failed.push_back(kHandlerLookupFailed);
-          return true;
-      }
-      return true;
-    });
+    std::vector<Opening> pending;
+    for (Opening& opening : openings_) {
+      Verdict verdict = Look(opening);
+      // A way that failed hands the file to the next way.
+      if (verdict == Verdict::kFailed && StartNextWay(opening)) verdict = Verdict::kPending;
+      if (verdict == Verdict::kPending) pending.push_back(std::move(opening));
+      if (verdict == Verdict::kFailed) failed.push_back(kHandlerLookupFailed);
+    }
+    openings_ = std::move(pending);
     return failed;
   }
 
