@@ -1,6 +1,7 @@
 #include "analysis/analyser.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "analysis/functions.h"
@@ -142,23 +143,47 @@ void LineDecorator::NoteFunction(size_t n, const FunctionDetector::Found& found)
   }
 }
 
-// The number of lines of a source: one per LF, and a last one without.
-size_t LineCount(std::string_view bytes) {
-  size_t lines = 0;
-  for (size_t at = 0; (at = FindByte(bytes, '\n', at)) != std::string_view::npos; ++at) ++lines;
-  return lines + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
-}
+// The running size of a report as the limit counts it: the report lines
+// own bytes (anchors placed later on earlier lines included) and what the
+// form writes around each line.
+class ReportSizeCount {
+ public:
+  ReportSizeCount(ReportLineCost* line_cost, size_t limit)
+      : line_cost_(line_cost != nullptr ? *line_cost : widest_), limit_(limit) {}
 
-// The size the report of `result` has reached, as the limit counts it.
-size_t ReportSize(const AnalysisResult& result) {
-  return result.ReportLines.TextBytes() + result.ReportLines.size() * kReportBytesPerLine;
-}
+  // Counts `line`, the next report line; false when the report would pass
+  // the limit with it.
+  bool Add(const AnalysisResult& result, std::string_view line) {
+    around_ += line_cost_.Around(line);
+    return Fits(result, line.size());
+  }
+  // False when the report lines of `result` and `more` bytes pass the limit.
+  bool Fits(const AnalysisResult& result, size_t more = 0) const {
+    return result.ReportLines.TextBytes() + around_ + more <= limit_;
+  }
 
-// Runs the second pass over every line. Returns false when the report would
-// pass `max_report_bytes`.
-bool DecorateLines(LineStore& lines, bool plain, const Options& options, Feedback& feedback,
-                   AnalysisResult& result, size_t max_report_bytes) {
+ private:
+  FixedLineCost widest_{kReportBytesPerLine};
+  ReportLineCost& line_cost_;
+  const size_t limit_;
+  size_t around_ = 0;
+};
+
+// How the second pass ended.
+enum class PassEnd {
+  kWhole,     // every report line is held
+  kTooLarge,  // the report would pass the limit
+  kCounted,   // the report fits, but the lines past `kept_bytes` were only counted
+};
+
+// Runs the second pass over every line. Holds the report lines while they
+// stay within `kept_bytes`; past that the pass goes on only counting, so that
+// a report that passes the limit never holds more than `kept_bytes` of it.
+PassEnd DecorateLines(LineStore& lines, bool plain, const Options& options, Feedback& feedback,
+                      AnalysisResult& result, size_t max_report_bytes, size_t kept_bytes,
+                      ReportLineCost* line_cost) {
   LineDecorator decorator(lines, plain, options, result);
+  ReportSizeCount size(line_cost, max_report_bytes);
   const size_t count = lines.size();
   for (size_t n = 1; n <= count; ++n) {
     feedback.ProgressBand(kBandYellow, static_cast<double>(n) / static_cast<double>(count));
@@ -166,10 +191,14 @@ bool DecorateLines(LineStore& lines, bool plain, const Options& options, Feedbac
     Guarded(feedback, "analyse line", [&] {
       decorator.Decorate(n, feedback);
       const std::string& line = decorator.report_line();
-      too_large = ReportSize(result) + line.size() + kReportBytesPerLine > max_report_bytes;
-      if (!too_large) result.ReportLines.Append(line);
+      too_large = !size.Add(result, line);
+      if (too_large) return;
+      if (result.ReportLines.TextBytes() + line.size() > kept_bytes) {
+        result.ReportLines.StopKeeping();
+      }
+      result.ReportLines.Append(line);
     });
-    if (too_large) return false;
+    if (too_large) return PassEnd::kTooLarge;
     // Every source line has its report entry, empty when its step failed.
     Guarded(feedback, "empty report line", [&] {
       if (result.ReportLines.size() < n)
@@ -179,37 +208,78 @@ bool DecorateLines(LineStore& lines, bool plain, const Options& options, Feedbac
     feedback.LetEventsRun();
   }
   // The anchors placed on earlier lines count too.
-  return ReportSize(result) <= max_report_bytes;
+  if (!size.Fits(result)) return PassEnd::kTooLarge;
+  return result.ReportLines.keeping() ? PassEnd::kWhole : PassEnd::kCounted;
+}
+
+// The number of lines of a source: one per LF, and a last one without.
+size_t LineCount(std::string_view bytes) {
+  size_t lines = 0;
+  for (size_t at = 0; (at = FindByte(bytes, '\n', at)) != std::string_view::npos; ++at) ++lines;
+  return lines + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
+}
+
+// The source as read for the analysis: its bytes (the caller's, which
+// outlive the analysis, so that a second pass can start again from them)
+// and the code page they are read in.
+struct ReadSource {
+  std::string_view bytes;
+  CodePage* page = nullptr;
+};
+
+// Reads the lines of `bytes` into `text`; false when that failed.
+bool ReadSourceText(std::string_view bytes, const Options& options, CodePage& code_page,
+                    Feedback& feedback, AnalysisResult& result, ReadSource& read,
+                    SourceText& text) {
+  bool done = false;
+  Guarded(feedback, "read source", [&] {
+    // The code page the source is read in can depend on all of its bytes,
+    // and so can what the user is told about them.
+    read.bytes = bytes;
+    read.page = &code_page.SourceCodePage(read.bytes);
+    ReadSourceLines(read.bytes, options.Tab, *read.page, feedback, text);
+    done = true;
+    result.Decoding.code_page = read.page->name();
+    result.Decoding.undecodable_bytes = text.undecodable_bytes;
+    result.Decoding.decodes_as_cp932 =
+        text.undecodable_bytes > 0 && code_page.DecodesAsCp932(read.bytes);
+  });
+  return done;
+}
+
+// The second pass once more, from the source's bytes, holding every line:
+// for a report that fits but was too large to hold before that was known.
+void DecorateAgain(const ReadSource& read, bool plain, const Options& options, Feedback& feedback,
+                   AnalysisResult& result) {
+  result.ReportLines.Clear();
+  result.ReportLineCount = 0;
+  result.FunctionList.clear();
+  result.DeepestDepth = 0;
+  SourceText text;
+  Guarded(feedback, "read source again",
+          [&] { ReadSourceLines(read.bytes, options.Tab, *read.page, feedback, text); });
+  FixedLineCost nothing(0);
+  DecorateLines(text.lines, plain, options, feedback, result, SIZE_MAX, SIZE_MAX, &nothing);
 }
 
 AnalysisOutcome Analyse(std::string_view bytes, const std::string& path, int plain,
                         const Options& options, CodePage& code_page, Feedback& feedback,
-                        AnalysisResult& result, size_t max_report_bytes) {
+                        AnalysisResult& result, size_t max_report_bytes,
+                        ReportLineCost* line_cost) {
   result.Language = LanguageOf(path, options);
   Reset(result);
   feedback.LetEventsRun();
-
-  // The count gives every line at least kReportBytesPerLine: a source of
-  // more lines than the limit can hold is refused before its lines are
-  // made (a file of millions of empty lines would take gigabytes first).
-  if (LineCount(bytes) > max_report_bytes / kReportBytesPerLine) {
+  // Every report line takes at least its line end: a source of more lines
+  // than the limit has bytes is refused before its lines are made (a file
+  // of millions of empty lines would take gigabytes first).
+  if (LineCount(bytes) > max_report_bytes) {
     ResetToEmptyFile(result, feedback);
     return AnalysisOutcome::kReportTooLarge;
   }
 
   SourceText text;
-  bool read = false;
-  Guarded(feedback, "read source", [&] {
-    // The code page the source is read in can depend on all of its bytes,
-    // and so can what the user is told about them.
-    CodePage& page = code_page.SourceCodePage(bytes);
-    ReadSourceLines(bytes, options.Tab, page, feedback, text);
-    read = true;
-    result.Decoding.code_page = page.name();
-    result.Decoding.undecodable_bytes = text.undecodable_bytes;
-    result.Decoding.decodes_as_cp932 =
-        text.undecodable_bytes > 0 && code_page.DecodesAsCp932(bytes);
-  });
+  ReadSource read_source;
+  const bool read = ReadSourceText(bytes, options, code_page, feedback, result, read_source, text);
   if (!read) {
     // An unreadable file leaves the result of an empty file.
     text.lines.Clear();
@@ -218,9 +288,18 @@ AnalysisOutcome Analyse(std::string_view bytes, const std::string& path, int pla
   result.MaxDepth = text.MaxDepth;
   feedback.LetEventsRun();
 
-  if (!DecorateLines(text.lines, plain != 0, options, feedback, result, max_report_bytes)) {
-    ResetToEmptyFile(result, feedback);
-    return AnalysisOutcome::kReportTooLarge;
+  const size_t kept_bytes = max_report_bytes / kKeptReportShare;
+  switch (DecorateLines(text.lines, plain != 0, options, feedback, result, max_report_bytes,
+                        kept_bytes, line_cost)) {
+    case PassEnd::kTooLarge:
+      ResetToEmptyFile(result, feedback);
+      return AnalysisOutcome::kReportTooLarge;
+    case PassEnd::kCounted:
+      text.lines.Clear();
+      DecorateAgain(read_source, plain != 0, options, feedback, result);
+      break;
+    case PassEnd::kWhole:
+      break;
   }
   Guarded(feedback, "end entries", [&] { result.ReportLines.AppendEmpty(2); });
   return read ? AnalysisOutcome::kAnalysed : AnalysisOutcome::kUnreadable;
@@ -231,7 +310,7 @@ AnalysisOutcome Analyse(std::string_view bytes, const std::string& path, int pla
 AnalysisOutcome AnalyseSourceFile(FileSystem& files, const std::string& path, int plain,
                                   const Options& options, CodePage& code_page, Feedback& feedback,
                                   AnalysisResult& result, size_t max_report_bytes,
-                                  FileStatus* read) {
+                                  ReportLineCost* line_cost, FileStatus* read) {
   result.Language = LanguageOf(path, options);
   ReadBuffer buffer;
   FileStatus status = files.ReadFile(path, max_report_bytes, buffer);
@@ -248,13 +327,15 @@ AnalysisOutcome AnalyseSourceFile(FileSystem& files, const std::string& path, in
   }
   if (read != nullptr) *read = FileStatus::Ok();
   return Analyse(buffer.bytes(), path, plain, options, code_page, feedback, result,
-                 max_report_bytes);
+                 max_report_bytes, line_cost);
 }
 
 AnalysisOutcome AnalyseSourceBytes(std::string_view bytes, const std::string& path, int plain,
                                    const Options& options, CodePage& code_page, Feedback& feedback,
-                                   AnalysisResult& result, size_t max_report_bytes) {
-  return Analyse(bytes, path, plain, options, code_page, feedback, result, max_report_bytes);
+                                   AnalysisResult& result, size_t max_report_bytes,
+                                   ReportLineCost* line_cost) {
+  return Analyse(bytes, path, plain, options, code_page, feedback, result, max_report_bytes,
+                 line_cost);
 }
 
 }  // namespace brenok

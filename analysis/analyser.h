@@ -26,22 +26,53 @@ enum class AnalysisOutcome {
 // gigabytes. The largest real sources make reports of well under 100 MB.
 inline constexpr size_t kMaxReportBytes = size_t{1} << 30;
 
-// What the size count adds for every report line beyond its own bytes: the
-// most that any report form writes around one line (its line end, or the
-// block element of the collapsible page with its id).
+// What a report form writes around each of its report lines beyond the
+// line's own bytes (its line end, or the block element of the collapsible
+// page), asked once per line in order, so that the size limit counts the
+// report as the form writes it.
+class ReportLineCost {
+ public:
+  virtual ~ReportLineCost() = default;
+  virtual size_t Around(std::string_view report_line) = 0;
+};
+
+// The same number of bytes around every line.
+class FixedLineCost final : public ReportLineCost {
+ public:
+  explicit FixedLineCost(size_t bytes) : bytes_(bytes) {}
+  size_t Around(std::string_view) override { return bytes_; }
+
+ private:
+  const size_t bytes_;
+};
+
+// The most any report form writes around one report line: what the size
+// count adds per line when the form is not known.
 inline constexpr size_t kReportBytesPerLine = 160;
 
+// While it cannot know yet whether a report fits the limit, the analysis
+// holds at most this share of the limit of it (64 MiB of 1 GiB): past that
+// the pass goes on only counting, and a report that then fits is made by a
+// second pass over the same bytes. So a file refused at the limit never
+// needs the limit's memory.
+inline constexpr size_t kKeptReportShare = 16;
+
+// The line end of a text or all-open report line, at most CR LF.
+inline constexpr size_t kLineEndBytes = 2;
+
 // Reads the source file at `path` (UTF-8) through `files` and replaces
-// `result` with its AnalysisResult: report lines in plain form when `plain`
-// is 1, in HTML form when it is 0. Reads Options.C, JAVA, Tab, Ifdef and
-// Comment; decodes the file with `code_page`; draws the red and yellow
-// progress on `feedback`.
+// `result` with its AnalysisResult: report lines in plain form when `plain` is 1, in HTML form
+// when it is 0. Reads Options.C, JAVA, Tab, Ifdef and Comment; decodes the
+// file with `code_page`; draws the red and yellow progress on `feedback`.
 //
 // The analysis keeps a running count of the report's size: its report lines
-// and kReportBytesPerLine for each. When the count would pass
-// `max_report_bytes`, the file is stopped (kReportTooLarge). A source of
-// more bytes than that is refused before it is read whole; the read takes
-// the file as large as it was when opened.
+// and what `line_cost` says the form writes around each (null: the most any
+// form writes, kReportBytesPerLine). The count covers the report's lines,
+// not the page's head, script or function index. When it would pass
+// `max_report_bytes`, the file is stopped (kReportTooLarge); the report
+// text held meanwhile never passes `max_report_bytes` / kKeptReportShare. A
+// source of more bytes than the limit is refused before it is read whole;
+// the read takes the file as large as it was when opened.
 //
 // `read`, when given, is the read's status: the reason why the file could
 // not be read when the outcome is kUnreadable.
@@ -53,14 +84,15 @@ inline constexpr size_t kReportBytesPerLine = 160;
 AnalysisOutcome AnalyseSourceFile(FileSystem& files, const std::string& path, int plain,
                                   const Options& options, CodePage& code_page, Feedback& feedback,
                                   AnalysisResult& result, size_t max_report_bytes = kMaxReportBytes,
-                                  FileStatus* read = nullptr);
+                                  ReportLineCost* line_cost = nullptr, FileStatus* read = nullptr);
 
 // The same analysis over bytes in memory; `path` only chooses the language.
 // Gives kAnalysed or kReportTooLarge.
 AnalysisOutcome AnalyseSourceBytes(std::string_view bytes, const std::string& path, int plain,
                                    const Options& options, CodePage& code_page, Feedback& feedback,
                                    AnalysisResult& result,
-                                   size_t max_report_bytes = kMaxReportBytes);
+                                   size_t max_report_bytes = kMaxReportBytes,
+                                   ReportLineCost* line_cost = nullptr);
 
 }  // namespace brenok
 

@@ -29,14 +29,18 @@ char* LineStore::Allocate(size_t n) {
 }
 
 void LineStore::Append(std::string_view text) {
+  text_bytes_ += text.size();
+  if (!keeping_) {
+    lines_.push_back({nullptr, 0, kCounted});
+    return;
+  }
   char* p = text.empty() ? nullptr : Allocate(text.size());
   if (p != nullptr) CopyBytes(p, text.data(), text.size());
   lines_.push_back({p, text.size(), text.size()});
-  text_bytes_ += text.size();
 }
 
 void LineStore::AppendEmpty(size_t count) {
-  lines_.insert(lines_.end(), count, Line{nullptr, 0, 0});
+  lines_.insert(lines_.end(), count, Line{nullptr, 0, keeping_ ? 0 : kCounted});
 }
 
 void LineStore::Replace(size_t i, std::string_view text) {
@@ -57,6 +61,7 @@ void LineStore::AppendTo(size_t i, std::string_view text) {
   if (text.empty()) return;
   Line& line = lines_[i];
   text_bytes_ += text.size();
+  if (line.capacity == kCounted) return;
   const size_t size = line.size + text.size();
   if (size <= line.capacity) {
     // Room the line was given when it last grew.
@@ -90,6 +95,7 @@ void LineStore::Clear() {
   room_ = 0;
   reserved_ = 0;
   text_bytes_ = 0;
+  keeping_ = true;
 }
 
 }  // namespace brenok

@@ -37,7 +37,7 @@ class LineStore {
   void Append(std::string_view text);
   // Appends `count` empty lines.
   void AppendEmpty(size_t count);
-  // Makes `text` the text of line i. REQUIRES: i < size().
+  // Makes `text` the text of line i. REQUIRES: i < size(), line i kept.
   void Replace(size_t i, std::string_view text);
   // Appends `text` to the end of line i. REQUIRES: i < size().
   void AppendTo(size_t i, std::string_view text);
@@ -46,12 +46,20 @@ class LineStore {
   // Bytes held in blocks, for memory accounting.
   size_t BytesReserved() const { return reserved_; }
 
+  // From now on the lines appended are counted, not kept: they read as
+  // empty, appending to them only counts, and TextBytes stays the size the
+  // lines would have. For learning the size of a text too large to hold.
+  // Clear keeps lines again.
+  void StopKeeping() { keeping_ = false; }
+  bool keeping() const { return keeping_; }
+
  private:
   struct Line {
     char* data;
     size_t size;
-    size_t capacity;  // bytes at `data` that belong to the line
+    size_t capacity;  // bytes at `data` that belong to the line; kCounted: none kept
   };
+  static constexpr size_t kCounted = static_cast<size_t>(-1);
   // Room for `n` bytes at the block cursor.
   char* Allocate(size_t n);
 
@@ -61,6 +69,7 @@ class LineStore {
   size_t room_ = 0;
   size_t reserved_ = 0;
   size_t text_bytes_ = 0;
+  bool keeping_ = true;
 };
 
 }  // namespace brenok

@@ -40,6 +40,10 @@ struct Options {
   OutputTarget Out = OutputTarget::TEXT;
   // Blanks that replace each tab of the source (literally, no tab stops).
   int Tab = 2;
+  // Whether the tab-size item of Tab carries the mark: the stored text was
+  // "1", "2", "4" or empty, or a tab-size command set it. A hand-edited
+  // text such as "04" or "3" gives no mark, and the key is then saved empty.
+  bool TabMarked = true;
   // Line-end mode, stored and shown only: 0 "CRLF/CR", 1 "LF", 2 automatic.
   int CRLF = 0;
   bool Comment = false;  // colour comments in HTML reports

@@ -10,7 +10,7 @@ DesktopServices DesktopServices::OfSystem() {
   services.settings = std::make_unique<ProfileSettingsStore>(SettingsFilePath());
   services.files = MakeSystemFileSystem();
   services.clock = MakeSystemClock();
-  services.launcher = MakeDesktopLauncher();
+  services.launcher = MakeDesktopLauncher(*services.clock);
   services.clipboard = MakeDesktopClipboard();
   return services;
 }
@@ -47,7 +47,28 @@ DropWindow::StartOutcome DesktopProgram::Start(const FileList& command_line_file
   window_ = std::make_unique<DropWindow>(DropWindow::Services{
       options_, *services_.settings, shell_.dialogs, shell_.window, feedback_, *job_, menu_, end_,
       [this] { DeleteTempReports(options_, *services_.files); }, [this] { shell_.loop.Quit(); }});
-  return window_->StartUp(command_line_files);
+  const DropWindow::StartOutcome outcome = window_->StartUp(command_line_files);
+  // A command-line run ends once its reports' openings have shown whether
+  // they worked, so that a way that failed is followed by the next one and
+  // a failure is told; the window answers meanwhile.
+  if (!command_line_files.empty()) {
+    while (services_.launcher->OpeningsPending() && !end_.requested()) {
+      feedback_.RunEventsNow();
+      services_.clock->SleepFor(kOpeningLookMs);
+      CheckOpenings();
+    }
+  }
+  return outcome;
+}
+
+void DesktopProgram::CheckOpenings() {
+  if (!window_ || checking_openings_) return;
+  // A box shown here runs events, which may look again: that look waits.
+  checking_openings_ = true;
+  for (int code : services_.launcher->TakeFailedOpenings()) {
+    if (!end_.requested()) window_->ShowMessage(HandlerFailureMessage(code));
+  }
+  checking_openings_ = false;
 }
 
 void DesktopProgram::OnFilesDropped(FileList files) {

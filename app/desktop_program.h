@@ -22,6 +22,10 @@
 
 namespace brenok {
 
+// How often a shell looks at the openings of reports still pending
+// (DesktopProgram::CheckOpenings), in milliseconds.
+inline constexpr uint32_t kOpeningLookMs = 50;
+
 // The event loop of a desktop shell: it runs pending events (during a batch)
 // and ends when the program is over.
 class DesktopEventLoop : public EventPump {
@@ -77,6 +81,12 @@ class DesktopProgram final : private MenuActions {
   // closing steps run, then the event loop is ended.
   void OnCloseRequested();
 
+  // Tells the user of each report whose opening has failed since the last
+  // call (the way of opening that failed only shows after a moment, and
+  // nothing waits for it). A shell calls it about every kOpeningLookMs
+  // while its event loop runs.
+  void CheckOpenings();
+
   // The pop-up menu: a shell builds its menu from menu().Items() each time
   // it opens and passes the chosen item's command to menu().Choose().
   PopupMenu& menu() { return menu_; }
@@ -106,6 +116,7 @@ class DesktopProgram final : private MenuActions {
   std::unique_ptr<ReportJob> job_;
   PopupMenu menu_;
   std::unique_ptr<DropWindow> window_;  // made by Start
+  bool checking_openings_ = false;
 };
 
 }  // namespace brenok

@@ -66,11 +66,14 @@ BatchResult RunFileBatch(const FileList& files, FileOrigin origin, const Options
     if ((!any_ending.empty() && path == any_ending) || HasRegisteredExtension(path, options.C) ||
         HasRegisteredExtension(path, options.JAVA)) {
       const int plain = PlainFor(options.Out);
-      bool read = true;
+      JobOutcome outcome;
       // A job that fails in any other way has made what it could; the batch
       // goes on either way.
-      Guarded(feedback, "file", [&] { read = job.Run(path, plain); });
-      if (!read) result.unreadable.push_back(path);
+      Guarded(feedback, "file", [&] { outcome = job.Run(path, plain); });
+      if (outcome.kind == JobOutcome::Kind::kUnreadable) result.unreadable.push_back(path);
+      if (outcome.kind == JobOutcome::Kind::kUnwritten) {
+        result.unwritten.push_back({path, std::move(outcome.reason)});
+      }
     } else {
       result.refused.push_back(path);
     }
@@ -112,6 +115,14 @@ void ShowBatchMessages(const BatchResult& result, ShellServices& shell) {
     shell.ShowMessage(PathListMessage(kRejectionMessage, result.refused));
   if (!result.unreadable.empty()) {
     shell.ShowMessage(PathListMessage(kUnreadableFilesMessage, result.unreadable));
+  }
+  if (!result.unwritten.empty()) {
+    FileList lines;
+    for (const UnwrittenReport& report : result.unwritten) {
+      lines.push_back(report.reason.empty() ? report.path
+                                            : report.path + "（" + report.reason + "）");
+    }
+    shell.ShowMessage(PathListMessage(kUnwrittenReportsMessage, lines));
   }
 }
 

@@ -17,6 +17,7 @@ inline constexpr char kRejectionMessage[] = "登録されていない拡張子�
 inline constexpr char kClipboardOneFileMessage[] =
     "クリップボード出力時にはファイルは１つしか指定できません。";
 inline constexpr char kUnreadableFilesMessage[] = "読み込めないファイルがありました。";
+inline constexpr char kUnwrittenReportsMessage[] = "レポートを書き込めないファイルがありました。";
 
 using FileList = std::vector<std::string>;
 
@@ -37,15 +38,36 @@ FileList CommandLineFiles(std::string_view text);
 // Where a batch of files comes from.
 enum class FileOrigin { kCommandLine, kDrop };
 
+// How the work on one accepted file ended.
+struct JobOutcome {
+  enum class Kind {
+    kReported,    // its report was made (or the job has said itself why not)
+    kUnreadable,  // the file could not be opened or read: no report
+    kUnwritten,   // its report could not be written whole
+  };
+  Kind kind = Kind::kReported;
+  std::string reason;  // kUnwritten: what failed and why, "" when not known
+
+  static JobOutcome Reported() { return {}; }
+  static JobOutcome Unreadable() { return {Kind::kUnreadable, {}}; }
+  static JobOutcome Unwritten(std::string why) { return {Kind::kUnwritten, std::move(why)}; }
+};
+
 // The work done for one accepted file: analysis, then the report on the
 // current target.
 class FileJob {
  public:
   virtual ~FileJob() = default;
   // Analyses `path` (plain report lines when `plain` is 1) and produces its
-  // report. Returns false when the file could not be opened or read; no
-  // report is made then.
-  virtual bool Run(const std::string& path, int plain) = 0;
+  // report.
+  virtual JobOutcome Run(const std::string& path, int plain) = 0;
+};
+
+// A file whose report could not be written, and why.
+struct UnwrittenReport {
+  std::string path;
+  std::string reason;  // "" when not known
+  friend bool operator==(const UnwrittenReport&, const UnwrittenReport&) = default;
 };
 
 enum class BatchOutcome {
@@ -60,8 +82,9 @@ enum class ClipboardFiles { kOne, kAny };
 // What a batch did, for the one who tells the user.
 struct BatchResult {
   BatchOutcome outcome = BatchOutcome::kProcessed;
-  FileList refused;     // in order, as given
-  FileList unreadable;  // in order, as given; a path given twice is here twice
+  FileList refused;                        // in order, as given
+  FileList unreadable;                     // in order, as given; a path given twice is here twice
+  std::vector<UnwrittenReport> unwritten;  // in order, as given
 };
 
 // Processes `files` in order and tells nothing. With the clipboard target,
@@ -87,8 +110,9 @@ std::string PathListMessage(std::string_view head, const FileList& paths);
 
 // The desktop program's messages after a batch: the clipboard message alone
 // when the batch was refused; otherwise one message listing the refused
-// paths, if any, and one listing the paths that could not be read
-// (PathListMessage).
+// paths, if any, one listing the paths that could not be read, and one
+// listing the paths whose reports could not be written, each with its
+// reason (PathListMessage).
 void ShowBatchMessages(const BatchResult& result, ShellServices& shell);
 
 // RunFileBatch for the desktop program (the clipboard takes one file), then

@@ -67,10 +67,10 @@ std::vector<MenuItem> PopupMenu::Items() const {
   items.push_back(Item("mifdef", "#ifdef", K::kSubmenu,
                        {Item("mifdeftext", o.Ifdef, K::kDisplay), Separator("sep000"),
                         Command("mifdefset", "設定", C::kSetIfdef)}));
-  items.push_back(
-      Item("mtab", "タブサイズ", K::kSubmenu,
-           {Check("mtab1", "1", C::kTab1, o.Tab == 1), Check("mtab2", "2", C::kTab2, o.Tab == 2),
-            Check("mtab4", "4", C::kTab4, o.Tab == 4)}));
+  items.push_back(Item("mtab", "タブサイズ", K::kSubmenu,
+                       {Check("mtab1", "1", C::kTab1, o.TabMarked && o.Tab == 1),
+                        Check("mtab2", "2", C::kTab2, o.TabMarked && o.Tab == 2),
+                        Check("mtab4", "4", C::kTab4, o.TabMarked && o.Tab == 4)}));
   items.push_back(Item(
       "mout", "出力先", K::kSubmenu,
       {Check("mtextfile", "テキストファイル", C::kTargetText, o.Out == OutputTarget::TEXT),
@@ -185,6 +185,7 @@ void PopupMenu::RunCommand(MenuCommand command) {
 
 void PopupMenu::SetTab(int tab) {
   options_.Tab = tab;
+  options_.TabMarked = true;
   WriteSetting(settings_, kSectionOption, kKeyTab, std::to_string(tab));
 }
 

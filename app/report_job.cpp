@@ -16,17 +16,24 @@ ReportJob::ReportJob(const Options& options, FileSystem& files, CodePage& code_p
       clipboard_(clipboard),
       max_report_bytes_(max_report_bytes) {}
 
-bool ReportJob::Run(const std::string& path, int plain) {
+JobOutcome ReportJob::Run(const std::string& path, int plain) {
+  const std::unique_ptr<ReportLineCost> line_cost = LineCostOf(options_.Out);
   if (AnalyseSourceFile(files_, path, plain, options_, code_page_, feedback_, result_,
-                        max_report_bytes_) != AnalysisOutcome::kAnalysed) {
+                        max_report_bytes_, line_cost.get()) != AnalysisOutcome::kAnalysed) {
     // An unreadable file and one whose report would be too large are listed
     // alike after the batch.
-    return false;
+    return JobOutcome::Unreadable();
   }
-  // A report that could not be made whole has been left as it is: the batch
-  // goes on.
-  WriteReport(options_.Out, {result_, path, options_, place_, clipboard_, code_page_, feedback_});
-  return true;
+  place_.ForgetPageFailure();
+  if (!WriteReport(options_.Out,
+                   {result_, path, options_, place_, clipboard_, code_page_, feedback_}) &&
+      options_.Out != OutputTarget::CLIP) {
+    // A report that could not be made whole is not opened; the batch goes
+    // on and lists it afterwards. (A clipboard that cannot be reached says
+    // so itself.)
+    return JobOutcome::Unwritten(place_.PageFailure());
+  }
+  return JobOutcome::Reported();
 }
 
 }  // namespace brenok

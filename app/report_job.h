@@ -27,9 +27,11 @@ class ReportJob final : public FileJob {
   ReportJob(const Options& options, FileSystem& files, CodePage& code_page, Feedback& feedback,
             ReportPlace& place, Clipboard& clipboard, size_t max_report_bytes = kMaxReportBytes);
 
-  // Returns false, making no report, when the file cannot be opened or read
-  // or its report would be too large: the batch lists it as unreadable.
-  bool Run(const std::string& path, int plain) override;
+  // Gives kUnreadable, making no report, when the file cannot be opened or
+  // read or its report would be too large: the batch lists it as unreadable.
+  // Gives kUnwritten, with the place's reason, when the pages of its report
+  // could not all be created and written (the report is then not opened).
+  JobOutcome Run(const std::string& path, int plain) override;
 
  private:
   const Options& options_;

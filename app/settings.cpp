@@ -86,12 +86,19 @@ bool IsTabItem(int tab) { return tab == 1 || tab == 2 || tab == 4; }
 void LoadOptions(SettingsStore& store, Options& options) {
   // Every key comes from one reading of the file.
   SettingsReadBatch reads(store);
-  if (ReadSetting(store, kSectionExtension, kKeyC).empty()) {
-    WriteSetting(store, kSectionExtension, kKeyC, JoinWithCommas(Options().C));
-    WriteSetting(store, kSectionExtension, kKeyJava, JoinWithCommas(Options().JAVA));
+  const std::string c = ReadSetting(store, kSectionExtension, kKeyC);
+  if (c.empty()) {
+    // The lists are those written, whether or not the writes reached the
+    // file: a settings file that cannot be read or written leaves the
+    // defaults in force, never lists that accept nothing.
+    WriteSetting(store, kSectionExtension, kKeyC, kDefaultCExtensions);
+    WriteSetting(store, kSectionExtension, kKeyJava, kDefaultJavaExtensions);
+    options.C = SplitAtCommas(kDefaultCExtensions);
+    options.JAVA = SplitAtCommas(kDefaultJavaExtensions);
+  } else {
+    options.C = SplitAtCommas(c);
+    options.JAVA = SplitAtCommas(ReadSetting(store, kSectionExtension, kKeyJava));
   }
-  options.C = SplitAtCommas(ReadSetting(store, kSectionExtension, kKeyC));
-  options.JAVA = SplitAtCommas(ReadSetting(store, kSectionExtension, kKeyJava));
 
   options.IEPath = ReadSetting(store, kSectionOption, kKeyIEPath);
   options.OutputPath = ReadSetting(store, kSectionOption, kKeyOutputPath);
@@ -100,8 +107,10 @@ void LoadOptions(SettingsStore& store, Options& options) {
   options.Out =
       TargetOfSetting(ReadSetting(store, kSectionOption, kKeyOut)).value_or(OutputTarget::TEXT);
 
+  // Only the items' own texts carry a mark: "04" is a tab of 4 without one.
   const std::string tab = ReadSetting(store, kSectionOption, kKeyTab);
   options.Tab = tab.empty() ? 2 : LeadingInteger(tab);
+  options.TabMarked = tab.empty() || tab == "1" || tab == "2" || tab == "4";
   options.CRLF = LeadingInteger(ReadSetting(store, kSectionOption, kKeyCRLF));
 
   options.Comment = ReadBool(store, kKeyComment);
@@ -119,8 +128,9 @@ void SaveOptionsOnExit(SettingsStore& store, const Options& options) {
   WriteSetting(store, kSectionLocation, kKeyLeft, TwipsText(options.Left));
   WriteSetting(store, kSectionLocation, kKeyTop, TwipsText(options.Top));
   WriteSetting(store, kSectionOption, kKeyOut, NamesOf(options.Out).setting);
-  WriteSetting(store, kSectionOption, kKeyTab,
-               IsTabItem(options.Tab) ? std::to_string(options.Tab) : std::string());
+  WriteSetting(
+      store, kSectionOption, kKeyTab,
+      options.TabMarked && IsTabItem(options.Tab) ? std::to_string(options.Tab) : std::string());
 }
 
 }  // namespace brenok

@@ -29,6 +29,10 @@ inline constexpr char kKeyTop[] = "Top";
 // The code page of sources, reports and the settings file; "" = the system's.
 inline constexpr char kKeyCodePage[] = "CodePage";
 
+// The extension lists that start-up writes when "C" is empty.
+inline constexpr char kDefaultCExtensions[] = "C,CPP";
+inline constexpr char kDefaultJavaExtensions[] = "JAVA";
+
 // Single-key access: a missing file, section or key reads as "".
 std::string ReadSetting(SettingsStore& store, std::string_view section, std::string_view key);
 // Writes at once; an empty value is stored empty. Failures are not reported.
@@ -36,13 +40,15 @@ void WriteSetting(SettingsStore& store, std::string_view section, std::string_vi
                   std::string_view value);
 
 // Fills `options` from the settings, writing the extension defaults "C,CPP"
-// and "JAVA" when "C" is empty. Every field gets its default or its parse
-// rule; nothing read is ever an error. Also reads "CodePage".
+// and "JAVA" when "C" is empty; the lists are then those defaults even when
+// the writes fail. Every field gets its default or its parse rule; nothing
+// read is ever an error, and a file that cannot be read reads as all keys
+// absent. Also reads "CodePage".
 void LoadOptions(SettingsStore& store, Options& options);
 
 // Writes the keys saved when the drop window closes, in this order: Ifdef,
 // Left, Top (from `options`, which the caller updates with the window's
-// position), Out, and Tab ("" when Tab is not 1, 2 or 4).
+// position), Out, and Tab ("" when no tab-size item carries the mark).
 void SaveOptionsOnExit(SettingsStore& store, const Options& options);
 
 // Text forms of the stored values.

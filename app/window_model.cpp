@@ -23,8 +23,8 @@ void EndAwareReportPlace::OpenReport(const std::string& path, int use_configured
 class DropWindow::SkippingJob final : public FileJob {
  public:
   SkippingJob(FileJob& inner, const EndRequest& end) : inner_(inner), end_(end) {}
-  bool Run(const std::string& path, int plain) override {
-    return end_.requested() || inner_.Run(path, plain);
+  JobOutcome Run(const std::string& path, int plain) override {
+    return end_.requested() ? JobOutcome::Reported() : inner_.Run(path, plain);
   }
 
  private:
@@ -87,7 +87,8 @@ void DropWindow::RunBatch(const FileList& files, FileOrigin origin) {
   ShowBatchMessages(result, *this);
   if (origin == FileOrigin::kCommandLine) {
     command_line_failed_ = result.outcome == BatchOutcome::kClipboardRefused ||
-                           !result.refused.empty() || !result.unreadable.empty();
+                           !result.refused.empty() || !result.unreadable.empty() ||
+                           !result.unwritten.empty();
   }
   s_.menu.SetBatchRunning(false);
   batch_running_ = false;

@@ -43,6 +43,8 @@ class EndAwareReportPlace final : public ReportPlace {
     return inner_.FrameSource(path);
   }
   void OpenReport(const std::string& path, int use_configured_browser) override;
+  std::string PageFailure() const override { return inner_.PageFailure(); }
+  void ForgetPageFailure() override { inner_.ForgetPageFailure(); }
 
  private:
   ReportPlace& inner_;

@@ -44,26 +44,6 @@ class StreamFile final : public WritableFile {
   std::string error_;
 };
 
-// Notes the first failure of the file it passes the bytes to.
-class NotedFile final : public WritableFile {
- public:
-  NotedFile(std::unique_ptr<WritableFile> file, std::function<void(const std::string&)> note)
-      : file_(std::move(file)), note_(std::move(note)) {}
-  bool Write(std::string_view bytes) override { return file_->Write(bytes) || Failed(); }
-  bool Close() override { return file_->Close() || Failed(); }
-  std::string Error() const override { return file_->Error(); }
-
- private:
-  bool Failed() {
-    if (note_) note_(file_->Error());
-    note_ = nullptr;
-    return false;
-  }
-
-  std::unique_ptr<WritableFile> file_;
-  std::function<void(const std::string&)> note_;
-};
-
 }  // namespace
 
 std::unique_ptr<WritableFile> OutputPlace::Noted(std::unique_ptr<WritableFile> file,

@@ -50,41 +50,41 @@ class CommandJob final : public FileJob {
         messages_(messages),
         max_report_bytes_(max_report_bytes) {}
 
-  bool Run(const std::string& argument, int plain) override {
+  JobOutcome Run(const std::string& argument, int plain) override {
     progress_.StartFile(IndexOf(argument));
     const Options& options = request_.options;
     const bool from_input = argument == kStandardInput;
     const std::string& path = from_input ? request_.stdin_name : argument;
     FileStatus read;
+    const std::unique_ptr<ReportLineCost> line_cost = LineCostOf(options.Out);
     const AnalysisOutcome outcome =
-        from_input ? AnalyseStandardInput(plain)
+        from_input ? AnalyseStandardInput(plain, *line_cost)
                    : AnalyseSourceFile(files_, path, plain, options, code_page_, progress_, result_,
-                                       max_report_bytes_, &read);
+                                       max_report_bytes_, line_cost.get(), &read);
     switch (outcome) {
       case AnalysisOutcome::kAnalysed:
         break;
       case AnalysisOutcome::kUnreadable:
         if (!from_input) Tell(CannotReadMessage(path, read.reason));
-        return false;
+        return JobOutcome::Unreadable();
       case AnalysisOutcome::kReportTooLarge:
         // Listed after the batch with the unreadable files.
         Tell(TooLargeMessage(path));
-        return false;
+        return JobOutcome::Unreadable();
     }
     TellUndecodableBytes(path);
     place_.BeginReport(path);
+    JobOutcome done = JobOutcome::Reported();
     if (!WriteReport(options.Out,
                      {result_, path, options, place_, clipboard_, code_page_, progress_})) {
       Tell(place_.failure().empty() ? "cannot write the report of " + path : place_.failure());
       // Nothing of a report that is not whole stays behind.
       place_.RemoveReportPages();
-      unwritten_.push_back(path);
+      done = JobOutcome::Unwritten(place_.failure());
     }
     progress_.FinishFile(result_.ReportLineCount);
-    return true;
+    return done;
   }
-
-  const std::vector<std::string>& unwritten() const { return unwritten_; }
 
  private:
   void Tell(const std::string& message) {
@@ -100,7 +100,7 @@ class CommandJob final : public FileJob {
   }
 
   // The source on standard input, in the language --lang named.
-  AnalysisOutcome AnalyseStandardInput(int plain) {
+  AnalysisOutcome AnalyseStandardInput(int plain, ReportLineCost& line_cost) {
     ReadBuffer bytes;
     errno = 0;
     // A source larger than a report may be is not read further.
@@ -117,7 +117,7 @@ class CommandJob final : public FileJob {
     Options options = request_.options;
     options.JAVA = request_.stdin_java ? std::vector<std::string>{""} : std::vector<std::string>{};
     return AnalyseSourceBytes(bytes.bytes(), request_.stdin_name, plain, options, code_page_,
-                              progress_, result_, max_report_bytes_);
+                              progress_, result_, max_report_bytes_, &line_cost);
   }
 
   // The batch runs the files in order: the next file of that path.
@@ -138,7 +138,6 @@ class CommandJob final : public FileJob {
   MessageStream& messages_;
   const size_t max_report_bytes_;
   AnalysisResult result_;  // replaced by every file, kept to reuse its storage
-  std::vector<std::string> unwritten_;
   size_t next_index_ = 0;
 };
 
@@ -176,9 +175,10 @@ int ReportFiles(const ReportRequest& request, OutputPlace& place, CodePage& code
   // A report that failed on standard output has said so already.
   const bool reports_on_output = request.output_dir.empty();
   const bool output_written = StandardOutputWritten(environment.out, messages,
-                                                    !reports_on_output || job.unwritten().empty());
+                                                    !reports_on_output || batch.unwritten.empty());
 
-  const FilesWithoutReport failed{batch.refused, batch.unreadable, job.unwritten()};
+  FilesWithoutReport failed{batch.refused, batch.unreadable, {}};
+  for (const UnwrittenReport& report : batch.unwritten) failed.unwritten.push_back(report.path);
   failed.List(messages);
   return failed.ExitStatus(output_written);
 }

@@ -13,6 +13,21 @@
 namespace brenok {
 namespace {
 
+constexpr std::string_view kBlockEnd = "</DIV>";
+
+// The start tag of the block element of a line at `level` with `id`.
+void BlockHead(int level, const std::string& id, std::string& head) {
+  if (level <= 0) {
+    head.assign("<DIV>");
+    return;
+  }
+  head.assign("<DIV class=\"ex");
+  head.append(std::to_string(level));
+  head.append("\" id=\"");
+  head.append(id);
+  head.append("\">");
+}
+
 // Every report line and the empty entry after the last one, each as a block
 // element, one after the other without a line break.
 void WriteSourceBlocks(PageWriter& page, const AnalysisResult& result, Feedback& feedback) {
@@ -25,19 +40,10 @@ void WriteSourceBlocks(PageWriter& page, const AnalysisResult& result, Feedback&
     Guarded(feedback, "write report line", [&] {
       const std::string_view entry =
           i < result.ReportLines.size() ? result.ReportLines[i] : std::string_view();
-      const int level = numbering.Next(entry, id);
-      if (level > 0) {
-        head.assign("<DIV class=\"ex");
-        head.append(std::to_string(level));
-        head.append("\" id=\"");
-        head.append(id);
-        head.append("\">");
-        page.Text(head);
-      } else {
-        page.Text("<DIV>");
-      }
+      BlockHead(numbering.Next(entry, id), id, head);
+      page.Text(head);
       page.Text(entry);
-      page.Text("</DIV>");
+      page.Text(kBlockEnd);
     });
     feedback.LetEventsRun();
   }
@@ -74,6 +80,11 @@ bool WriteSinglePage(const AnalysisResult& result, const std::string& source_pat
 }
 
 }  // namespace
+
+size_t CollapsibleLineCost::Around(std::string_view report_line) {
+  BlockHead(numbering_.Next(report_line, id_), id_, head_);
+  return head_.size() + kBlockEnd.size();
+}
 
 bool WriteCollapsibleReport(const AnalysisResult& result, const std::string& source_path,
                             const Options& options, ReportPlace& place, CodePage& code_page,

@@ -2,9 +2,12 @@
 #define BRENOK_FOLDVIEW_COLLAPSIBLE_REPORT_H_
 
 #include <string>
+#include <string_view>
 
+#include "analysis/analyser.h"
 #include "analysis/analysis_result.h"
 #include "analysis/options.h"
+#include "foldview/block_ids.h"
 #include "platform/code_page.h"
 #include "platform/feedback.h"
 #include "report/report_page.h"
@@ -26,6 +29,19 @@ namespace brenok {
 bool WriteCollapsibleReport(const AnalysisResult& result, const std::string& source_path,
                             const Options& options, ReportPlace& place, CodePage& code_page,
                             Feedback& feedback);
+
+// What the collapsible page writes around each report line: its block
+// element, with the id the page gives it. Asked for every line in order, as
+// the page numbers them.
+class CollapsibleLineCost final : public ReportLineCost {
+ public:
+  size_t Around(std::string_view report_line) override;
+
+ private:
+  BlockNumbering numbering_;
+  std::string id_;
+  std::string head_;
+};
 
 }  // namespace brenok
 

@@ -30,4 +30,10 @@ bool WriteReport(OutputTarget target, const ReportContext& context) {
   return false;
 }
 
+std::unique_ptr<ReportLineCost> LineCostOf(OutputTarget target) {
+  if (target == OutputTarget::WWWX) return std::make_unique<CollapsibleLineCost>();
+  // The text, clipboard and all-open reports end each line, nothing more.
+  return std::make_unique<FixedLineCost>(kLineEndBytes);
+}
+
 }  // namespace brenok

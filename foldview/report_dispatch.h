@@ -1,8 +1,10 @@
 #ifndef BRENOK_FOLDVIEW_REPORT_DISPATCH_H_
 #define BRENOK_FOLDVIEW_REPORT_DISPATCH_H_
 
+#include <memory>
 #include <string>
 
+#include "analysis/analyser.h"
 #include "analysis/analysis_result.h"
 #include "analysis/options.h"
 #include "platform/clipboard.h"
@@ -28,6 +30,10 @@ struct ReportContext {
 // the two HTML reports into the place (which opens it), or the clipboard
 // text onto the clipboard. Returns true when the report was made whole.
 bool WriteReport(OutputTarget target, const ReportContext& context);
+
+// What the report of `target` writes around each report line, for the size
+// limit of the analysis. A fresh one for every file.
+std::unique_ptr<ReportLineCost> LineCostOf(OutputTarget target);
 
 }  // namespace brenok
 

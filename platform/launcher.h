@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
+
 namespace brenok {
 
 // Result codes of a handler look-up: above 32 is success, the others name
@@ -41,23 +43,33 @@ class Launcher {
   // arguments `argv`, as they are: no shell, no splitting. Returns at once,
   // without waiting for the program; false when it could not be started.
   virtual bool Start(const std::vector<std::string>& argv) = 0;
-  // Opens `path` with the handler that FindHandler found for it. Returns
-  // kHandlerFound once the file has been handed over, else the failure
-  // code. By default it starts the handler's command with the path and does
-  // not report a program that cannot be started.
+  // Opens `path` with the handler that FindHandler found for it, without
+  // waiting for the program that opens it. Returns kHandlerFound once the
+  // file has been handed over (or is being handed over: see
+  // TakeFailedOpenings), else the failure code. By default it starts the
+  // handler's command with the path and does not report a program that
+  // cannot be started.
   virtual int OpenWithHandler(const HandlerLookup& handler, const std::string& path) {
     std::vector<std::string> argv = handler.command;
     argv.push_back(path);
     Start(argv);
     return kHandlerFound;
   }
+  // True while an opening that OpenWithHandler handed over has not shown
+  // yet whether it worked.
+  virtual bool OpeningsPending() const { return false; }
+  // Looks at the pending openings without waiting, and gives the failure
+  // code of each that has failed for good since the last call. By default
+  // none is pending.
+  virtual std::vector<int> TakeFailedOpenings() { return {}; }
 };
 
-// This system's launcher. On Linux the handler is the desktop's default
-// application for the file's type (xdg-mime), opened through xdg-open,
-// else gio, else, for an entry that runs in a terminal, the system's
-// terminal (x-terminal-emulator).
-std::unique_ptr<Launcher> MakeDesktopLauncher();
+// This system's launcher; `clock` (not owned, outliving it) times the
+// openings. On Linux the handler is the desktop's default application for
+// the file's type (xdg-mime), opened through xdg-open, else gio, else, for
+// an entry that runs in a terminal, the system's terminal
+// (x-terminal-emulator).
+std::unique_ptr<Launcher> MakeDesktopLauncher(Clock& clock);
 
 }  // namespace brenok
 

@@ -4,7 +4,9 @@
 // "gio open"; then, for an entry that runs in a terminal, the system's
 // terminal (x-terminal-emulator -e) on the entry's command. Each way is
 // judged by its own exit status (a way still running after a moment has
-// started the viewer, which it may wait for).
+// started the viewer, which it may wait for). Nothing waits for a way: an
+// opening returns at once, and the next look at the pending openings
+// starts the next way of one whose way failed.
 //
 // The type of a report file comes from its name (".htm" is text/html,
 // ".txt" text/plain): asked by content, a text report full of C code would
@@ -48,8 +50,7 @@ std::string TypeByName(const std::string& path) {
 }
 
 // How long a way of opening is given to say that it failed.
-constexpr int kOpenerWaitMs = 2000;
-constexpr int kOpenerPollMs = 10;
+constexpr uint32_t kOpenerWaitMs = 2000;
 
 // The most of a desktop entry that is read; a larger file is no entry.
 constexpr size_t kMaxDesktopEntryBytes = size_t{1} << 20;
@@ -75,6 +76,7 @@ std::vector<std::vector<std::string>> OpeningWays(FileSystem& files, const std::
 
 class DesktopLauncher final : public Launcher {
  public:
+  explicit DesktopLauncher(Clock& clock) : clock_(clock) {}
   ~DesktopLauncher() override { Reap(); }
 
   HandlerLookup FindHandler(const std::string& path) override {
@@ -129,10 +131,27 @@ class DesktopLauncher final : public Launcher {
   int OpenWithHandler(const HandlerLookup& handler, const std::string& path) override {
     Reap();
     if (!HandlerSucceeded(handler.code)) return handler.code;
-    for (const std::vector<std::string>& way : OpeningWays(*files_, handler.desktop_entry, path)) {
-      if (Opened(way)) return kHandlerFound;
+    Opening opening;
+    opening.ways = OpeningWays(*files_, handler.desktop_entry, path);
+    if (!StartNextWay(opening)) return kHandlerLookupFailed;
+    openings_.push_back(std::move(opening));
+    return kHandlerFound;
+  }
+
+  bool OpeningsPending() const override { return !openings_.empty(); }
+
+  std::vector<int> TakeFailedOpenings() override {
+    std::vector<int> failed;
+    std::vector<Opening> pending;
+    for (Opening& opening : openings_) {
+      Verdict verdict = Look(opening);
+      // A way that failed hands the file to the next way.
+      if (verdict == Verdict::kFailed && StartNextWay(opening)) verdict = Verdict::kPending;
+      if (verdict == Verdict::kPending) pending.push_back(std::move(opening));
+      if (verdict == Verdict::kFailed) failed.push_back(kHandlerLookupFailed);
     }
-    return kHandlerLookupFailed;
+    openings_ = std::move(pending);
+    return failed;
   }
 
   bool Start(const std::vector<std::string>& argv) override {
@@ -147,23 +166,44 @@ class DesktopLauncher final : public Launcher {
   }
 
  private:
-  // Starts `argv` and waits for its own verdict: an exit status of 0, or
-  // still running after kOpenerWaitMs (then it is left to run). Its
-  // complaints go to /dev/null: the next way may well succeed.
-  bool Opened(const std::vector<std::string>& argv) {
-    SpawnOptions options;
-    options.new_session = true;
-    const pid_t pid = SpawnProgram(argv, options);
-    if (pid < 0) return false;
-    for (int waited = 0; waited < kOpenerWaitMs; waited += kOpenerPollMs) {
-      int status = 0;
-      const pid_t ended = ::waitpid(pid, &status, WNOHANG);
-      if (ended == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-      if (ended < 0 && errno != EINTR) return false;
-      ::usleep(kOpenerPollMs * 1000);
+  // One file being opened: the way running now and those left to try.
+  struct Opening {
+    std::vector<std::vector<std::string>> ways;  // still to try, in order
+    size_t next = 0;                             // the next of `ways`
+    pid_t pid = -1;                              // the way running now
+    uint32_t started_ms = 0;                     // when it was started
+  };
+  enum class Verdict { kPending, kOpened, kFailed };
+
+  // Starts the next way of `opening` that can be started; false when none
+  // is left. Its complaints go to /dev/null: the next way may well succeed.
+  bool StartNextWay(Opening& opening) {
+    while (opening.next < opening.ways.size()) {
+      SpawnOptions options;
+      options.new_session = true;
+      const pid_t pid = SpawnProgram(opening.ways[opening.next++], options);
+      if (pid < 0) continue;
+      opening.pid = pid;
+      opening.started_ms = clock_.TickCount();
+      return true;
     }
-    children_.push_back(pid);
-    return true;
+    return false;
+  }
+
+  // The running way's own verdict so far: an exit status of 0 opened the
+  // file, another failed; still running after kOpenerWaitMs, it has
+  // started the viewer (and is left to run).
+  Verdict Look(const Opening& opening) {
+    int status = 0;
+    pid_t ended = ::waitpid(opening.pid, &status, WNOHANG);
+    while (ended < 0 && errno == EINTR) ended = ::waitpid(opening.pid, &status, WNOHANG);
+    if (ended == opening.pid) {
+      return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? Verdict::kOpened : Verdict::kFailed;
+    }
+    if (ended < 0) return Verdict::kFailed;
+    if (clock_.TickCount() - opening.started_ms < kOpenerWaitMs) return Verdict::kPending;
+    children_.push_back(opening.pid);
+    return Verdict::kOpened;
   }
 
   // Collects the programs started earlier that have ended; never waits.
@@ -174,12 +214,16 @@ class DesktopLauncher final : public Launcher {
     });
   }
 
+  Clock& clock_;
+  std::vector<Opening> openings_;
   std::vector<pid_t> children_;
   const std::unique_ptr<FileSystem> files_ = MakeSystemFileSystem();
 };
 
 }  // namespace
 
-std::unique_ptr<Launcher> MakeDesktopLauncher() { return std::make_unique<DesktopLauncher>(); }
+std::unique_ptr<Launcher> MakeDesktopLauncher(Clock& clock) {
+  return std::make_unique<DesktopLauncher>(clock);
+}
 
 }  // namespace brenok

@@ -100,6 +100,8 @@ class WindowsLauncher final : public Launcher {
 
 }  // namespace
 
-std::unique_ptr<Launcher> MakeDesktopLauncher() { return std::make_unique<WindowsLauncher>(); }
+std::unique_ptr<Launcher> MakeDesktopLauncher(Clock&) {
+  return std::make_unique<WindowsLauncher>();
+}
 
 }  // namespace brenok

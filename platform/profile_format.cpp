@@ -99,11 +99,12 @@ std::string ProfileValue(std::string_view content, std::string_view section, std
 }
 
 std::string WithProfileValue(std::string_view content, std::string_view section,
-                             std::string_view key, std::string_view value) {
+                             std::string_view key, std::string_view value,
+                             std::string_view new_line_end) {
   const size_t first_lf = content.find('\n');
-  const std::string_view eol =
-      first_lf != std::string_view::npos && first_lf > 0 && content[first_lf - 1] == '\r' ? "\r\n"
-                                                                                          : "\n";
+  const std::string_view eol = first_lf == std::string_view::npos              ? new_line_end
+                               : first_lf > 0 && content[first_lf - 1] == '\r' ? "\r\n"
+                                                                               : "\n";
   std::string entry = std::string(key) + "=" + std::string(value);
   Place place = Find(content, section, key);
   std::string out;

@@ -18,9 +18,11 @@ std::string ProfileValue(std::string_view content, std::string_view section, std
 // `content` with `key` in `section` set to `value`: the key's line replaced
 // in place, or a line appended to the section, or the section appended at
 // the end. Every other line stays byte for byte. New lines end like the
-// file's first line (CR LF or LF; LF for an empty file).
+// file's first line (CR LF or LF), or in `new_line_end` when no line of the
+// file has ended yet (an empty file).
 std::string WithProfileValue(std::string_view content, std::string_view section,
-                             std::string_view key, std::string_view value);
+                             std::string_view key, std::string_view value,
+                             std::string_view new_line_end = "\n");
 
 }  // namespace brenok
 

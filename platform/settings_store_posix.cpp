@@ -11,15 +11,13 @@
 #include <string>
 #include <utility>
 
-#include "platform/profile_format.h"
+#include "platform/settings_file.h"
 #include "platform/settings_store.h"
 
 namespace brenok {
-namespace {
 
-// Reads the settings file whole. A file that is not a regular file (a FIFO,
-// a device, a folder, or a link to one) is unreadable and never read; opening
-// one does not wait.
+const char kSettingsLineEnd[] = "\n";
+
 SettingsFileText ReadSettingsFile(const std::string& path) {
   SettingsFileText text;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -38,7 +36,7 @@ SettingsFileText ReadSettingsFile(const std::string& path) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      // What came before the error is still used for reading.
+      // Part of the file is not known: it reads as all keys absent.
       text.state = SettingsFileState::kUnreadable;
       break;
     }
@@ -48,6 +46,8 @@ SettingsFileText ReadSettingsFile(const std::string& path) {
   ::close(fd);
   return text;
 }
+
+namespace {
 
 // Creates `folder` and its missing parents, private to the user.
 void MakeFolders(const std::string& folder) {
@@ -70,19 +70,36 @@ bool WriteAll(int fd, const std::string& content) {
   return true;
 }
 
-// Replaces the file at `path` with `content` as one step: the new text is
-// written beside it, flushed to the disk and renamed over it, so that a
-// failed write (a full disk) or a crash leaves the old file whole. The
-// temporary file is made exclusively under a random name (mkostemp), so that
-// nothing planted beside the file can take or block its place. A link is
-// followed, so that a settings file kept elsewhere stays there; the file keeps
-// its permissions (a new one is private to the user).
-bool WriteWholeFile(const std::string& path, const std::string& content) {
-  std::string target = path;
-  if (char* real = ::realpath(path.c_str(), nullptr)) {
-    target = real;
-    std::free(real);
+// The file that `path` names once links are followed: the link's target
+// (made absolute from the link's folder when relative), again while that
+// is a link, even when the last target does not exist yet.
+std::string LinkTarget(std::string path) {
+  // More links in a row than the system follows: the loop is left as it is.
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    std::string link(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 4096, '\0');
+    const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<size_t>(n) >= link.size()) return path;
+    link.resize(static_cast<size_t>(n));
+    if (link.front() != '/') {
+      const size_t slash = path.find_last_of('/');
+      link.insert(0, slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
+    }
+    path = std::move(link);
   }
+  return path;
+}
+
+}  // namespace
+
+// The new text is written beside the file, flushed to the disk and renamed
+// over it, so that a crash too leaves the old file whole. The temporary file
+// is made exclusively under a random name (mkostemp), so that nothing planted
+// beside the file can take or block its place. The file keeps its
+// permissions (a new one is private to the user).
+bool ReplaceSettingsFile(const std::string& path, const std::string& content) {
+  const std::string target = LinkTarget(path);
   const size_t slash = target.find_last_of('/');
   const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash);
   if (slash != std::string::npos && slash > 0) MakeFolders(folder);
@@ -111,6 +128,8 @@ bool WriteWholeFile(const std::string& path, const std::string& content) {
   return true;
 }
 
+namespace {
+
 // The user's home folder: $HOME, or the account's when it is unset.
 std::string HomeFolder() {
   const char* home = std::getenv("HOME");
@@ -122,33 +141,6 @@ std::string HomeFolder() {
 }
 
 }  // namespace
-
-const SettingsFileText& ProfileSettingsStore::FileText() {
-  // Outside a batch of reads every access looks at the file afresh.
-  if (batch_depth_ == 0 || !text_) text_ = ReadSettingsFile(path_);
-  return *text_;
-}
-
-std::string ProfileSettingsStore::Read(const std::string& section, const std::string& key) {
-  std::string value = ProfileValue(FileText().content, Stored(section), Stored(key));
-  return Shown(std::move(value));
-}
-
-void ProfileSettingsStore::Write(const std::string& section, const std::string& key,
-                                 const std::string& value) {
-  const SettingsFileText& text = FileText();
-  // A file that exists but could not be read whole is never replaced: what
-  // could not be read would be lost.
-  if (text.state == SettingsFileState::kUnreadable) return;
-  std::string content =
-      WithProfileValue(text.content, Stored(section), Stored(key), StoredValue(value));
-  if (!WriteWholeFile(path_, content)) {
-    // What the file holds now is not known: the next read looks again.
-    text_.reset();
-    return;
-  }
-  text_ = SettingsFileText{std::move(content), SettingsFileState::kWhole};
-}
 
 std::string SettingsFilePath() {
   std::string folder;

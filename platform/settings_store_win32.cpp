@@ -1,13 +1,15 @@
-// The settings file on Windows: the system's profile functions on the file
-// beside the executable. They read and write the ANSI code page's bytes, so
-// values pass through the code page as on every other system.
+// The settings file on Windows: the profile format in the file beside the
+// executable, reached by its wide path so that a folder whose name holds
+// characters outside the ANSI code page works. The same reader and writer
+// as on every other system give the results of the system's profile
+// functions on the same files; values are stored in the code page.
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
-#include <vector>
 
-#include "platform/ascii_text.h"
+#include "platform/settings_file.h"
 #include "platform/settings_path_win32.h"
 #include "platform/settings_store.h"
 #include "platform/wide_string_win32.h"
@@ -15,29 +17,101 @@
 namespace brenok {
 namespace {
 
-// The buffer of a read: 512 characters of which 511 are offered, so that
-// the longest value that comes back is 510 bytes and its NUL.
-constexpr size_t kReadBuffer = 512;
-constexpr DWORD kReadOffered = 511;
+// Closes a handle when it goes.
+class Handle {
+ public:
+  explicit Handle(HANDLE handle) : handle_(handle) {}
+  ~Handle() {
+    if (valid()) CloseHandle(handle_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE get() const { return handle_; }
+  // Closes now; false when the close failed.
+  bool Close() {
+    const bool closed = CloseHandle(handle_) != 0;
+    handle_ = INVALID_HANDLE_VALUE;
+    return closed;
+  }
+
+ private:
+  HANDLE handle_;
+};
+
+bool WriteAll(HANDLE file, const std::string& content) {
+  size_t done = 0;
+  while (done < content.size()) {
+    const DWORD piece = static_cast<DWORD>(std::min<size_t>(content.size() - done, 1 << 20));
+    DWORD written = 0;
+    if (!WriteFile(file, content.data() + done, piece, &written, nullptr) || written == 0) {
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
+// Creates a new file beside `target` under a name of its own, written into
+// `temp`; INVALID_HANDLE_VALUE when none could be made.
+HANDLE CreateFileBeside(const std::wstring& target, std::wstring& temp) {
+  unsigned n = GetTickCount() & 0xFFFF;
+  for (int tries = 0; tries < 100; ++tries, ++n) {
+    temp = target + L".~" + std::to_wstring(n);
+    HANDLE file = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+  }
+  return INVALID_HANDLE_VALUE;
+}
 
 }  // namespace
 
-std::string ProfileSettingsStore::Read(const std::string& section, const std::string& key) {
-  std::vector<char> buffer(kReadBuffer, ' ');
-  GetPrivateProfileStringA(Stored(section).c_str(), Stored(key).c_str(), "", buffer.data(),
-                           kReadOffered, AnsiFromUtf8(path_).c_str());
-  const std::string_view text(buffer.data(), buffer.size());
-  const size_t nul = text.find('\0');
-  std::string value = nul != std::string_view::npos ? std::string(text.substr(0, nul))
-                                                    : std::string(TrimBlanks(text));
-  return Shown(std::move(value));
+const char kSettingsLineEnd[] = "\r\n";
+
+SettingsFileText ReadSettingsFile(const std::string& path) {
+  SettingsFileText text;
+  Handle file(CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.valid()) {
+    const DWORD error = GetLastError();
+    text.state = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+                     ? SettingsFileState::kMissing
+                     : SettingsFileState::kUnreadable;
+    return text;
+  }
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
+    text.state = SettingsFileState::kUnreadable;
+    return text;
+  }
+  char buffer[65536];
+  for (;;) {
+    DWORD n = 0;
+    if (!ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) {
+      text.state = SettingsFileState::kUnreadable;
+      break;
+    }
+    if (n == 0) break;
+    text.content.append(buffer, n);
+  }
+  return text;
 }
 
-void ProfileSettingsStore::Write(const std::string& section, const std::string& key,
-                                 const std::string& value) {
-  const std::string stored = StoredValue(value);
-  WritePrivateProfileStringA(Stored(section).c_str(), Stored(key).c_str(), stored.c_str(),
-                             AnsiFromUtf8(path_).c_str());
+// The new text is written beside the file under a name of its own, flushed
+// and moved over the file. The folder beside the executable exists; a
+// missing one is not made.
+bool ReplaceSettingsFile(const std::string& path, const std::string& content) {
+  const std::wstring target = WideFromUtf8(path);
+  std::wstring temp;
+  Handle file(CreateFileBeside(target, temp));
+  if (!file.valid()) return false;
+  bool ok = WriteAll(file.get(), content) && FlushFileBuffers(file.get());
+  ok = file.Close() && ok;
+  ok = ok && MoveFileExW(temp.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+  if (!ok) DeleteFileW(temp.c_str());
+  return ok;
 }
 
 std::string SettingsFilePathBeside(const std::string& executable_path) {

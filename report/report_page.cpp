@@ -10,6 +10,12 @@ namespace {
 constexpr size_t kFlushSize = size_t{1} << 16;
 }
 
+bool NotedFile::Failed() {
+  if (note_) note_(file_->Error());
+  note_ = nullptr;
+  return false;
+}
+
 PageWriter::PageWriter(WritableFile& sink, CodePage& code_page, std::string_view line_end)
     : sink_(sink),
       code_page_(code_page),

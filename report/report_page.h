@@ -1,6 +1,7 @@
 #ifndef BRENOK_REPORT_REPORT_PAGE_H_
 #define BRENOK_REPORT_REPORT_PAGE_H_
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,23 @@ class StringSink final : public WritableFile {
 
  private:
   std::string text_;
+};
+
+// Passes the bytes to `file` and tells `note` the reason of the first Write
+// or Close that fails, once.
+class NotedFile final : public WritableFile {
+ public:
+  NotedFile(std::unique_ptr<WritableFile> file, std::function<void(const std::string&)> note)
+      : file_(std::move(file)), note_(std::move(note)) {}
+  bool Write(std::string_view bytes) override { return file_->Write(bytes) || Failed(); }
+  bool Close() override { return file_->Close() || Failed(); }
+  std::string Error() const override { return file_->Error(); }
+
+ private:
+  bool Failed();
+
+  std::unique_ptr<WritableFile> file_;
+  std::function<void(const std::string&)> note_;
 };
 
 // The line end of every report page unless the place chooses another.
@@ -100,6 +118,12 @@ class ReportPlace {
   // Shows the finished report whose main page is `path`.
   // `use_configured_browser` is 1 for the frameset page of a page set.
   virtual void OpenReport(const std::string& path, int use_configured_browser) = 0;
+  // Why a page could not be made, for the first page since the last
+  // ForgetPageFailure that could not be created or written: its path and
+  // the system's reason ("/tmp/~ks1A.txt: No space left on device"). ""
+  // when none failed or the place cannot tell.
+  virtual std::string PageFailure() const { return {}; }
+  virtual void ForgetPageFailure() {}
 };
 
 // Writes the lines of `page` through `write(PageWriter&)` when the page

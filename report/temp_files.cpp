@@ -42,7 +42,8 @@ void PauseWithEvents(uint32_t milliseconds, Clock& clock, Feedback& feedback) {
 }
 
 ReportPlace::Page CreateTempReportFile(std::string_view extension, const Options& options,
-                                       FileSystem& files, Clock& clock, Feedback& feedback) {
+                                       FileSystem& files, Clock& clock, Feedback& feedback,
+                                       std::string* failure) {
   ReportPlace::Page page;
   const std::string folder = ResolveTempFolder(options, files);
   // Start where the clock points, so that runs seldom meet the same names.
@@ -55,8 +56,15 @@ ReportPlace::Page CreateTempReportFile(std::string_view extension, const Options
       page.sink = std::move(created.file);
       break;
     }
-    if (created.status != FileSystem::CreateStatus::kExists) break;  // the folder refuses files
+    if (created.status != FileSystem::CreateStatus::kExists) {
+      // The folder refuses files.
+      if (failure != nullptr) *failure = created.error.empty() ? path : path + ": " + created.error;
+      break;
+    }
     number = number % kNameNumbers + 1;
+  }
+  if (!page.sink && failure != nullptr && failure->empty()) {
+    *failure = folder + ": every name is taken";
   }
   feedback.LetEventsRun();
   PauseWithEvents(kPauseAfterCreate, clock, feedback);
@@ -127,7 +135,18 @@ TempReportPlace::TempReportPlace(const Options& options, FileSystem& files, Cloc
       show_message_(std::move(show_message)) {}
 
 ReportPlace::Page TempReportPlace::CreatePage(std::string_view extension, PageRole) {
-  return CreateTempReportFile(extension, options_, files_, clock_, feedback_);
+  std::string failure;
+  ReportPlace::Page page =
+      CreateTempReportFile(extension, options_, files_, clock_, feedback_, &failure);
+  if (!page.sink) {
+    NoteFailure(failure);
+    return page;
+  }
+  page.sink = std::make_unique<NotedFile>(std::move(page.sink),
+                                          [this, path = page.path](const std::string& error) {
+                                            NoteFailure(error.empty() ? path : path + ": " + error);
+                                          });
+  return page;
 }
 
 std::string TempReportPlace::FileNameOf(const std::string& path) const {

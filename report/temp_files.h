@@ -28,9 +28,11 @@ void PauseWithEvents(uint32_t milliseconds, Clock& clock, Feedback& feedback);
 // in the temporary report folder, never replacing a file (a taken name gives
 // the next number). Then lets events run and pauses 300 ms. The page's sink
 // writes through the handle that created the file; path and sink are empty
-// when no file could be created.
+// when no file could be created, and then `failure`, when given, is the
+// path tried and the system's reason.
 ReportPlace::Page CreateTempReportFile(std::string_view extension, const Options& options,
-                                       FileSystem& files, Clock& clock, Feedback& feedback);
+                                       FileSystem& files, Clock& clock, Feedback& feedback,
+                                       std::string* failure = nullptr);
 
 // The part of `path` after its last `separator`; all of it with none.
 std::string FileNameOf(const std::string& path, char separator);
@@ -65,14 +67,21 @@ class TempReportPlace final : public ReportPlace {
   // The full path, with "%", "#", "?" and blanks percent-encoded.
   std::string FrameSource(const std::string& path) const override;
   void OpenReport(const std::string& path, int use_configured_browser) override;
+  std::string PageFailure() const override { return failure_; }
+  void ForgetPageFailure() override { failure_.clear(); }
 
  private:
+  void NoteFailure(const std::string& text) {
+    if (failure_.empty()) failure_ = text;
+  }
+
   const Options& options_;
   FileSystem& files_;
   Clock& clock_;
   Feedback& feedback_;
   Launcher& launcher_;
   ShowMessageFn show_message_;
+  std::string failure_;
 };
 
 }  // namespace brenok

@@ -246,9 +246,9 @@ TEST(AnalyseSource, UnreadableFileLeavesAnEmptyResultAndSaysWhy) {
   for (const auto& c : cases) {
     AnalysisResult r = AnalyseText(kSmallFunction, 1);
     FileStatus read;
-    EXPECT_EQ(
-        AnalyseSourceFile(files, c.path, 1, options, *page, feedback, r, kMaxReportBytes, &read),
-        AnalysisOutcome::kUnreadable)
+    EXPECT_EQ(AnalyseSourceFile(files, c.path, 1, options, *page, feedback, r, kMaxReportBytes,
+                                nullptr, &read),
+              AnalysisOutcome::kUnreadable)
         << c.path;
     EXPECT_EQ(read.reason, c.reason) << c.path;
     EXPECT_EQ(r.ReportLineCount, 0u);
@@ -267,8 +267,9 @@ TEST(AnalyseSource, ReadsAtMostTheLimitAndTheSizeAtTheOpen) {
   files.Put("/src/big.c", std::string(5000, 'x'));
   AnalysisResult r;
   FileStatus read;
-  EXPECT_EQ(AnalyseSourceFile(files, "/src/big.c", 1, options, *page, feedback, r, 4999, &read),
-            AnalysisOutcome::kReportTooLarge);
+  EXPECT_EQ(
+      AnalyseSourceFile(files, "/src/big.c", 1, options, *page, feedback, r, 4999, nullptr, &read),
+      AnalysisOutcome::kReportTooLarge);
   EXPECT_EQ(read.code, FileStatus::Code::kTooLarge);
   EXPECT_EQ(files.bytes_read, 0u);  // refused before it is read
 
@@ -276,7 +277,7 @@ TEST(AnalyseSource, ReadsAtMostTheLimitAndTheSizeAtTheOpen) {
   files.Put("/src/growing.c", "int a;\n");
   files.files["/src/growing.c"].growth = "int b;\nint c;\n";
   ASSERT_EQ(AnalyseSourceFile(files, "/src/growing.c", 1, options, *page, feedback, r,
-                              kMaxReportBytes, &read),
+                              kMaxReportBytes, nullptr, &read),
             AnalysisOutcome::kAnalysed);
   EXPECT_TRUE(read.ok());
   EXPECT_EQ(r.ReportLineCount, 1u);
@@ -393,9 +394,8 @@ TEST(AnalyseSource, RefusesUnreadASourceOfMoreLinesThanTheLimitHolds) {
   auto page = CodePage::Open("UTF-8");
   Options options;
   const std::string empty_lines(1000, '\n');
-  for (const auto& [limit, outcome] :
-       {std::pair(1000 * kReportBytesPerLine - 1, AnalysisOutcome::kReportTooLarge),
-        std::pair(size_t{1} << 20, AnalysisOutcome::kAnalysed)}) {
+  for (const auto& [limit, outcome] : {std::pair(size_t{999}, AnalysisOutcome::kReportTooLarge),
+                                       std::pair(size_t{1} << 20, AnalysisOutcome::kAnalysed)}) {
     testing::RecordingFeedback feedback;
     AnalysisResult r;
     EXPECT_EQ(AnalyseSourceBytes(empty_lines, "/x.c", 1, options, *page, feedback, r, limit),
@@ -413,41 +413,50 @@ TEST(AnalyseSource, StopsAFileWhoseReportWouldPassTheLimit) {
   const std::string flat(400 * 10, 'x');  // one long line
   auto page = CodePage::Open("UTF-8");
   Options options;
-  for (int plain : {0, 1}) {
-    testing::RecordingFeedback feedback;
-    AnalysisResult whole;
-    ASSERT_EQ(AnalyseSourceBytes(deep, "/x.c", plain, options, *page, feedback, whole),
-              AnalysisOutcome::kAnalysed);
-    size_t size = 0;
-    for (size_t i = 0; i < whole.ReportLines.size(); ++i) size += whole.ReportLines[i].size();
-    size += 400 * kReportBytesPerLine;
-    const struct {
-      size_t limit;
-      AnalysisOutcome outcome;
-    } cases[] = {
-        {size, AnalysisOutcome::kAnalysed},
-        {size - 1, AnalysisOutcome::kReportTooLarge},
-        {size / 100, AnalysisOutcome::kReportTooLarge},
-        {0, AnalysisOutcome::kReportTooLarge},
-    };
-    for (const auto& c : cases) {
-      AnalysisResult r = AnalyseText(kSmallFunction, plain);
-      EXPECT_EQ(AnalyseSourceBytes(deep, "/x.c", plain, options, *page, feedback, r, c.limit),
-                c.outcome)
-          << c.limit;
-      if (c.outcome == AnalysisOutcome::kReportTooLarge) {
-        EXPECT_EQ(r.ReportLineCount, 0u);
-        EXPECT_EQ(r.ReportLines.size(), 2u);
-        EXPECT_TRUE(r.FunctionList.empty());
-        EXPECT_EQ(r.MaxDepth, 2);
+  // Without a form the count takes the most any form writes around a line;
+  // with one, what that form writes.
+  const size_t per_line[] = {kReportBytesPerLine, kLineEndBytes};
+  for (size_t around : per_line) {
+    for (int plain : {0, 1}) {
+      testing::RecordingFeedback feedback;
+      AnalysisResult whole;
+      ASSERT_EQ(AnalyseSourceBytes(deep, "/x.c", plain, options, *page, feedback, whole),
+                AnalysisOutcome::kAnalysed);
+      size_t size = 0;
+      for (size_t i = 0; i < whole.ReportLines.size(); ++i) size += whole.ReportLines[i].size();
+      size += 400 * around;
+      const struct {
+        size_t limit;
+        AnalysisOutcome outcome;
+      } cases[] = {
+          {size, AnalysisOutcome::kAnalysed},
+          {size - 1, AnalysisOutcome::kReportTooLarge},
+          {size / 100, AnalysisOutcome::kReportTooLarge},
+          {0, AnalysisOutcome::kReportTooLarge},
+      };
+      for (const auto& c : cases) {
+        AnalysisResult r = AnalyseText(kSmallFunction, plain);
+        FixedLineCost cost(around);
+        ReportLineCost* given = around == kReportBytesPerLine ? nullptr : &cost;
+        EXPECT_EQ(
+            AnalyseSourceBytes(deep, "/x.c", plain, options, *page, feedback, r, c.limit, given),
+            c.outcome)
+            << c.limit << " " << around;
+        if (c.outcome == AnalysisOutcome::kReportTooLarge) {
+          EXPECT_EQ(r.ReportLineCount, 0u);
+          EXPECT_EQ(r.ReportLines.size(), 2u);
+          EXPECT_TRUE(r.FunctionList.empty());
+          EXPECT_EQ(r.MaxDepth, 2);
+        }
       }
+      // The anchors placed on earlier lines count too.
+      const std::string anchors = "void reg_init(int base,\nint flags);\nstruct a {\n};\n";
+      AnalysisResult r;
+      FixedLineCost cost(around);
+      EXPECT_EQ(AnalyseSourceBytes(anchors, "/x.c", 0, options, *page, feedback, r, 4 * around + 40,
+                                   &cost),
+                AnalysisOutcome::kReportTooLarge);
     }
-    // The anchors placed on earlier lines count too.
-    const std::string anchors = "void reg_init(int base,\nint flags);\nstruct a {\n};\n";
-    AnalysisResult r;
-    EXPECT_EQ(AnalyseSourceBytes(anchors, "/x.c", 0, options, *page, feedback, r,
-                                 4 * kReportBytesPerLine + 40),
-              AnalysisOutcome::kReportTooLarge);
   }
   // A file is stopped the same way.
   testing::FakeFileSystem files;
@@ -456,6 +465,50 @@ TEST(AnalyseSource, StopsAFileWhoseReportWouldPassTheLimit) {
   AnalysisResult r;
   EXPECT_EQ(AnalyseSourceFile(files, "/src/deep.c", 0, options, *page, feedback, r, 1000),
             AnalysisOutcome::kReportTooLarge);
+}
+
+// A report larger than the share of the limit the analysis holds is counted
+// past it; one that then fits is made by a second pass, line for line the
+// report a generous limit gives, anchors on earlier lines included.
+TEST(AnalyseSource, AReportTooLargeToHoldAtFirstIsMadeWhole) {
+  std::string source;
+  for (int i = 0; i < 40; ++i) {
+    source +=
+        "int f" + std::to_string(i) + "(int a,\n       int b)\n{\n  if (a) {\n    b;\n  }\n}\n";
+  }
+  auto page = CodePage::Open("UTF-8");
+  Options options;
+  options.Comment = true;
+  for (int plain : {0, 1}) {
+    NullFeedback feedback;
+    AnalysisResult whole;
+    FixedLineCost cost(kLineEndBytes);
+    ASSERT_EQ(AnalyseSourceBytes(source, "/x.c", plain, options, *page, feedback, whole,
+                                 kMaxReportBytes, &cost),
+              AnalysisOutcome::kAnalysed);
+    const size_t size = whole.ReportLines.TextBytes() + kLineEndBytes * whole.ReportLineCount;
+    for (size_t limit : {size, size * 2}) {
+      AnalysisResult r;
+      FixedLineCost again(kLineEndBytes);
+      ASSERT_EQ(
+          AnalyseSourceBytes(source, "/x.c", plain, options, *page, feedback, r, limit, &again),
+          AnalysisOutcome::kAnalysed)
+          << limit;
+      ASSERT_EQ(r.ReportLines.size(), whole.ReportLines.size());
+      for (size_t i = 0; i < r.ReportLines.size(); ++i) {
+        EXPECT_EQ(r.ReportLines[i], whole.ReportLines[i]) << i;
+      }
+      EXPECT_EQ(r.ReportLineCount, whole.ReportLineCount);
+      EXPECT_EQ(r.FunctionList, whole.FunctionList);
+      EXPECT_EQ(r.FunctionList.size(), 40u);
+      EXPECT_EQ(r.DeepestDepth, whole.DeepestDepth);
+    }
+    AnalysisResult r;
+    FixedLineCost refused(kLineEndBytes);
+    EXPECT_EQ(
+        AnalyseSourceBytes(source, "/x.c", plain, options, *page, feedback, r, size - 1, &refused),
+        AnalysisOutcome::kReportTooLarge);
+  }
 }
 
 // A step that fails, running out of memory for example, is skipped: the

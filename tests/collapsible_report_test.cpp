@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -197,6 +198,34 @@ TEST(CollapsibleReport, MissingOrFailingPagesFailTheReportButNotTheOthers) {
     RecordingFeedback feedback;
     EXPECT_FALSE(Write(result, "/src/nested.c", HtmlOptions(false, false, false), place, feedback));
     EXPECT_TRUE(place.opened.empty());
+  }
+}
+
+// The size limit of the analysis counts what the page really writes around
+// each line: the blocks of the source page are exactly the report lines and
+// their counted costs, and no block passes the most any form writes.
+TEST(CollapsibleLineCost, CountsTheBlockElementsThePageWrites) {
+  std::string deep;
+  for (int i = 0; i < 25; ++i) deep += "{\n";
+  for (int i = 0; i < 25; ++i) deep += "x;\n}\n";
+  const Options options = HtmlOptions(true, false, true);
+  for (const std::string& source : {ReadFile(DataPath("nested.c")), deep}) {
+    const AnalysisResult result = AnalyseText(source, 0, options);
+    CollapsibleLineCost cost;
+    size_t counted = 0;
+    size_t widest = 0;
+    for (size_t i = 0; i <= result.ReportLineCount; ++i) {
+      const size_t around = cost.Around(result.ReportLines[i]);
+      counted += result.ReportLines[i].size() + around;
+      widest = std::max(widest, around);
+    }
+    MemoryReportPlace place;
+    RecordingFeedback feedback;
+    ASSERT_TRUE(Write(result, "/src/x.c", options, place, feedback));
+    const std::string& page = place.pages.back()->bytes;
+    const size_t start = page.find("【ソース】\r\n") + std::string("【ソース】\r\n").size();
+    EXPECT_EQ(page.find("<br>\r\n", start) - start, counted);
+    EXPECT_LE(widest, kReportBytesPerLine);
   }
 }
 

@@ -130,6 +130,68 @@ TEST(DesktopProgram, ExitStatusSaysWhetherTheCommandLineRunTookEveryFile) {
   }
 }
 
+// A report whose pages could not be created or written whole is never
+// opened: one box after the batch names each such file and the reason, and
+// the command-line run ends with status 1.
+TEST(DesktopProgram, AReportThatCannotBeWrittenIsToldAndNotOpened) {
+  const struct {
+    const char* settings;
+    bool read_only;
+    size_t free_bytes;
+    const char* reason;
+  } cases[] = {
+      {"", true, static_cast<size_t>(-1), "Permission denied"},
+      {"", false, 100, "No space left on device"},
+      {"[Option]\r\nOut=WWWX\r\nFrame=TRUE\r\n", false, 100, "No space left on device"},
+  };
+  for (const auto& c : cases) {
+    ProgramFixture f(c.settings);
+    if (c.read_only) f.files->read_only_folders = {"/tmp"};
+    f.files->free_bytes = c.free_bytes;
+    const std::string a = f.Source("a.c");
+    const std::string b = f.Source("b.java");
+    f.program->Start({a, b});
+    EXPECT_TRUE(f.launcher->started.empty()) << c.reason;
+    ASSERT_EQ(f.messages.size(), 1u) << c.reason;
+    const std::string& box = f.messages[0];
+    EXPECT_TRUE(box.starts_with(std::string(kUnwrittenReportsMessage) + "\n" + a + "（/tmp/~ks"))
+        << box;
+    EXPECT_THAT(box, HasSubstr(c.reason));
+    EXPECT_THAT(box, HasSubstr("\n" + b + "（/tmp/~ks"));
+    EXPECT_EQ(f.program->exit_status(), 1) << c.reason;
+  }
+}
+
+// Opening a report does not wait for the opener: whether it failed is
+// learnt later, and then told in a box. A command-line run looks until
+// every opening has settled, letting events run; a waiting window looks
+// when its shell asks.
+TEST(DesktopProgram, AFailedOpeningIsToldWhenItShowsWithoutHoldingTheWindow) {
+  ProgramFixture f("");
+  f.launcher->looks_until_settled = 3;
+  f.launcher->later_failure = kHandlerLookupFailed;
+  const int events_before = f.desktop.event_runs;
+  f.program->Start({f.Source("a.c"), f.Source("b.c")});
+  EXPECT_EQ(f.launcher->started.size(), 2u);
+  EXPECT_FALSE(f.launcher->OpeningsPending());
+  EXPECT_EQ(f.launcher->looks, 3);
+  EXPECT_GT(f.desktop.event_runs, events_before + 2);
+  EXPECT_THAT(f.messages, ElementsAre(HandlerFailureMessage(kHandlerLookupFailed),
+                                      HandlerFailureMessage(kHandlerLookupFailed)));
+
+  ProgramFixture idle("");
+  idle.launcher->looks_until_settled = 2;
+  idle.launcher->later_failure = kHandlerLookupFailed;
+  ASSERT_EQ(idle.program->Start({}), DropWindow::StartOutcome::kWaiting);
+  idle.program->OnFilesDropped({idle.Source("a.c")});
+  EXPECT_TRUE(idle.launcher->OpeningsPending());  // the drop returned at once
+  EXPECT_TRUE(idle.messages.empty());
+  idle.program->CheckOpenings();
+  EXPECT_TRUE(idle.messages.empty());
+  idle.program->CheckOpenings();
+  EXPECT_THAT(idle.messages, ElementsAre(HandlerFailureMessage(kHandlerLookupFailed)));
+}
+
 TEST(DesktopProgram, EndDuringABatchDropsTheRestAndCleansUpAfterIt) {
   ProgramFixture f("");
   ASSERT_EQ(f.program->Start({}), DropWindow::StartOutcome::kWaiting);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -57,11 +58,15 @@ TEST(SplitCommandLine, RejectedTextNamesNoFiles) {
 // Records the files handed over and says which could not be read.
 class FakeJob final : public FileJob {
  public:
-  bool Run(const std::string& path, int plain) override {
+  JobOutcome Run(const std::string& path, int plain) override {
     runs.push_back({path, plain});
     if (on_run) on_run(path);
     if (throws.count(path)) throw std::runtime_error("boom");
-    return !unreadable.count(path);
+    if (unreadable.count(path)) return JobOutcome::Unreadable();
+    if (auto it = unwritten.find(path); it != unwritten.end()) {
+      return JobOutcome::Unwritten(it->second);
+    }
+    return JobOutcome::Reported();
   }
   struct Call {
     std::string path;
@@ -70,6 +75,7 @@ class FakeJob final : public FileJob {
   };
   std::vector<Call> runs;
   std::set<std::string> unreadable;
+  std::map<std::string, std::string> unwritten;  // path -> reason
   std::set<std::string> throws;
   std::function<void(const std::string&)> on_run;
 };
@@ -201,6 +207,25 @@ TEST(ProcessFileList, UnreadableFilesListedOnceAfterTheBatch) {
   EXPECT_THAT(batch.shell.messages,
               ElementsAre(std::string(kRejectionMessage) + "\nx.h",
                           std::string(kUnreadableFilesMessage) + "\n/gone/a.c\n/gone/b.java"));
+}
+
+// Reports that could not be written are listed in one message after the
+// others, each with its reason, and the batch still tried every file.
+TEST(ProcessFileList, UnwrittenReportsListedWithTheirReasons) {
+  Batch batch;
+  batch.job.unreadable = {"/gone/a.c"};
+  batch.job.unwritten = {{"b.c", "/proc/self/~ks1.txt: No such file or directory"}, {"c.java", ""}};
+  batch.Run({"b.c", "/gone/a.c", "c.java", "d.c"});
+  EXPECT_THAT(batch.Paths(), ElementsAre("b.c", "/gone/a.c", "c.java", "d.c"));
+  EXPECT_THAT(batch.shell.messages,
+              ElementsAre(std::string(kUnreadableFilesMessage) + "\n/gone/a.c",
+                          std::string(kUnwrittenReportsMessage) +
+                              "\nb.c（/proc/self/~ks1.txt: No such file or directory）\nc.java"));
+  const BatchResult result = RunFileBatch({"b.c", "d.c"}, FileOrigin::kDrop, batch.options,
+                                          batch.job, batch.feedback, ClipboardFiles::kOne);
+  EXPECT_THAT(result.unwritten, ElementsAre(UnwrittenReport{
+                                    "b.c", "/proc/self/~ks1.txt: No such file or directory"}));
+  EXPECT_TRUE(result.unreadable.empty());
 }
 
 TEST(PathListMessage, ListsEachPathOnceAndCountsThoseBeyondTwenty) {

@@ -7,6 +7,7 @@
 #include "platform/launcher.h"
 #include "platform/wide_string_win32.h"
 #include "report/temp_files.h"
+#include "support/platform_fakes.h"
 #include "support/scratch_folder_win32.h"
 #include "support/temp_dir.h"
 
@@ -29,7 +30,8 @@ TEST(WindowsLauncher, FindsTheAssociatedProgramOrSaysWhyNot) {
   for (const char* name : {"~ks1.txt", "~ks1.htm", "~ks1.zzq"}) {
     WriteFileBytes(folder.Child(name), "x");
   }
-  auto launcher = MakeDesktopLauncher();
+  testing::FakeClock clock;
+  auto launcher = MakeDesktopLauncher(clock);
   for (const char* name : {"~ks1.txt", "~ks1.htm"}) {
     HandlerLookup found = launcher->FindHandler(folder.Child(name));
     EXPECT_GT(found.code, 32) << name;
@@ -57,7 +59,8 @@ TEST(WindowsLauncher, FindsTheAssociatedProgramOrSaysWhyNot) {
 // A report that could not be created reaches the opener with an empty path:
 // a message, and nothing is started.
 TEST(WindowsLauncher, EmptyReportPathStartsNothing) {
-  auto launcher = MakeDesktopLauncher();
+  testing::FakeClock clock;
+  auto launcher = MakeDesktopLauncher(clock);
   Options options;
   EXPECT_EQ(OpenReport("", 0, options, *launcher), HandlerFailureMessage(kHandlerFileNotFound));
 }
@@ -74,7 +77,8 @@ TEST(WindowsLauncher, StartsAProgramWithItsArgumentsAsGiven) {
       program,         out, folder.Child("Documents and Settings\\~ks1F3.htm"),
       "say \"hi\"",    "",  "a\\",
       "\xE6\x97\xA5 b"};
-  auto launcher = MakeDesktopLauncher();
+  testing::FakeClock clock;
+  auto launcher = MakeDesktopLauncher(clock);
   ASSERT_TRUE(launcher->Start(argv));
   std::string written;
   for (int i = 0; i < 200 && written.empty(); ++i) {

@@ -28,6 +28,30 @@ TEST(LineStore, AppendsReplacesAndExtendsLines) {
   EXPECT_EQ(store[3], "x");
 }
 
+// Lines appended after StopKeeping are counted only: they read as empty,
+// appends to them count, kept lines still grow, and Clear keeps again.
+TEST(LineStore, CountedLinesKeepTheirSizeButNoText) {
+  LineStore store;
+  store.Append("abc");
+  store.StopKeeping();
+  EXPECT_FALSE(store.keeping());
+  store.Append("defg");
+  store.AppendEmpty(1);
+  store.AppendTo(1, "xy");
+  store.AppendTo(2, "12345");
+  store.AppendTo(0, "z");
+  ASSERT_EQ(store.size(), 3u);
+  EXPECT_EQ(store[0], "abcz");
+  EXPECT_EQ(store[1], "");
+  EXPECT_EQ(store[2], "");
+  EXPECT_EQ(store.TextBytes(), 4u + 6u + 5u);
+  EXPECT_LT(store.BytesReserved(), size_t{2} << 20);
+  store.Clear();
+  EXPECT_TRUE(store.keeping());
+  store.Append("kept");
+  EXPECT_EQ(store[0], "kept");
+}
+
 TEST(LineStore, ViewsSurviveGrowthAcrossBlocks) {
   LineStore store;
   store.Append("keep");

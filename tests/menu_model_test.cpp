@@ -98,6 +98,7 @@ TEST(PopupMenu, MarksAndCaptionsFollowTheStoredSettings) {
       {{{"Option/Out", "WWWX"}, {"Option/Tab", "4"}, {"Option/CRLF", "2"}},
        {"mtab4", "mwwwx", "mCRLF2"}},
       {{{"Option/Out", "clip"}, {"Option/Tab", "3"}, {"Option/CRLF", "7"}}, {"mtextfile"}},
+      {{{"Option/Tab", "04"}}, {"mtextfile", "mCRLF0"}},
       {{{"Option/Out", "CLIP"},
         {"Option/Comment", "TRUE"},
         {"Option/Frame", "TRUE"},
@@ -108,6 +109,13 @@ TEST(PopupMenu, MarksAndCaptionsFollowTheStoredSettings) {
   for (const Case& c : cases) {
     MenuFixture f(c.stored);
     EXPECT_EQ(CheckedNames(f.menu.Items()), c.checked);
+  }
+  // A tab-size command gives its item the mark a hand-edited text had not.
+  {
+    MenuFixture f(std::map<std::string, std::string>{{"Option/Tab", "04"}});
+    Click(f.menu, "mtab4");
+    EXPECT_EQ(CheckedNames(f.menu.Items()),
+              (std::vector<std::string>{"mtab4", "mtextfile", "mCRLF0"}));
   }
   MenuFixture f({{"Option/IEPath", "/usr/bin/firefox"},
                  {"Option/OutputPath", "/home/u/tmp"},

@@ -15,6 +15,7 @@
 #include "platform/file_system.h"
 #include "platform/launcher.h"
 #include "platform/spawn_posix.h"
+#include "support/platform_fakes.h"
 #include "support/temp_dir.h"
 
 namespace brenok {
@@ -116,7 +117,8 @@ TEST(PosixSpawn, ArgumentsArriveAsGivenWithoutAShell) {
 
 TEST(DesktopLauncher, FailuresBeforeAskingTheDesktop) {
   testing::TempDir dir;
-  auto launcher = MakeDesktopLauncher();
+  testing::FakeClock clock;
+  auto launcher = MakeDesktopLauncher(clock);
   EXPECT_EQ(launcher->FindHandler("").code, kHandlerFileNotFound);
   EXPECT_EQ(launcher->FindHandler(dir / "none.htm").code, kHandlerFileNotFound);
   EXPECT_EQ(launcher->FindHandler(dir / "gone/none.htm").code, kHandlerPathNotFound);
@@ -164,7 +166,19 @@ class OpeningChain : public ::testing::Test {
     testing::WriteFileBytes(dir_ / "share/applications/viewer.desktop", text);
   }
   std::string Log() const { return dir_ / "log"; }
+  // Looks at the openings until none is pending (the stand-ins end by
+  // themselves); the failure codes told.
+  static std::vector<int> Settle(Launcher& launcher) {
+    std::vector<int> failed;
+    for (int i = 0; i < 2000 && launcher.OpeningsPending(); ++i) {
+      for (int code : launcher.TakeFailedOpenings()) failed.push_back(code);
+      usleep(5000);
+    }
+    EXPECT_FALSE(launcher.OpeningsPending());
+    return failed;
+  }
 
+  testing::FakeClock clock_;
   testing::TempDir dir_;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
@@ -195,22 +209,50 @@ TEST_F(OpeningChain, EachWayIsTriedUntilOneSaysItOpenedTheFile) {
     StandIn("gio", c.gio);
     StandIn("x-terminal-emulator", c.terminal);
     Entry(c.entry);
-    auto launcher = MakeDesktopLauncher();
+    auto launcher = MakeDesktopLauncher(clock_);
+    // The opening is handed over at once; whether it worked shows later.
     EXPECT_EQ(
         launcher->OpenWithHandler({kHandlerFound, {"xdg-open"}, "viewer.desktop"}, "/r/a.txt"),
-        c.code)
+        kHandlerFound)
+        << c.log;
+    const std::vector<int> failed = Settle(*launcher);
+    EXPECT_EQ(failed, c.code == kHandlerFound ? std::vector<int>{} : std::vector<int>{c.code})
         << c.log;
     EXPECT_EQ(testing::ReadFileBytes(Log()), c.log);
   }
+  // With no way to open the file at all the failure is known at once.
+  unlink((dir_ / "bin/xdg-open").c_str());
+  unlink((dir_ / "bin/gio").c_str());
+  unlink((dir_ / "bin/x-terminal-emulator").c_str());
+  auto launcher = MakeDesktopLauncher(clock_);
+  EXPECT_EQ(launcher->OpenWithHandler({kHandlerFound, {"xdg-open"}, "viewer.desktop"}, "/r/a.txt"),
+            kHandlerLookupFailed);
+  EXPECT_FALSE(launcher->OpeningsPending());
 }
 
+// An opener that runs the viewer in the foreground is judged by the clock:
+// still running two seconds after it started, it has opened the file. No
+// real time passes.
 TEST_F(OpeningChain, AnOpenerStillRunningHasStartedTheViewer) {
-  StandIn("xdg-open", 1, 5);  // runs the viewer in the foreground
+  StandIn("xdg-open", 1, 5);
   StandIn("gio", 0);
-  auto launcher = MakeDesktopLauncher();
-  EXPECT_EQ(launcher->OpenWithHandler({kHandlerFound, {"xdg-open"}, "viewer.desktop"}, "/r/a.txt"),
-            kHandlerFound);
-  EXPECT_EQ(testing::ReadFileBytes(Log()), "xdg-open /r/a.txt\n");  // gio never asked
+  auto launcher = MakeDesktopLauncher(clock_);
+  for (const char* file : {"/r/a.txt", "/r/b.txt"}) {
+    EXPECT_EQ(launcher->OpenWithHandler({kHandlerFound, {"xdg-open"}, "viewer.desktop"}, file),
+              kHandlerFound);
+  }
+  EXPECT_TRUE(launcher->TakeFailedOpenings().empty());
+  clock_.now += 1999;
+  EXPECT_TRUE(launcher->TakeFailedOpenings().empty());
+  EXPECT_TRUE(launcher->OpeningsPending());
+  clock_.now += 1;
+  EXPECT_TRUE(launcher->TakeFailedOpenings().empty());
+  EXPECT_FALSE(launcher->OpeningsPending());
+  for (int i = 0; i < 200 && testing::ReadFileBytes(Log()).size() < 36; ++i) usleep(5000);
+  const std::string log = testing::ReadFileBytes(Log());
+  EXPECT_THAT(log, ::testing::HasSubstr("xdg-open /r/a.txt\n"));
+  EXPECT_THAT(log, ::testing::HasSubstr("xdg-open /r/b.txt\n"));
+  EXPECT_EQ(log.find("gio"), std::string::npos) << log;
 }
 
 }  // namespace

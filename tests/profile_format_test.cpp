@@ -81,6 +81,11 @@ TEST(WithProfileValue, ChangesOnlyTheKeysLine) {
   for (const auto& c : cases) {
     EXPECT_EQ(WithProfileValue(c.before, c.section, c.key, c.value), c.after) << c.before;
   }
+  // The system's line end serves only until the file has one of its own.
+  EXPECT_EQ(WithProfileValue("", "Extension", "C", "C,CPP", "\r\n"), "[Extension]\r\nC=C,CPP\r\n");
+  EXPECT_EQ(WithProfileValue("no section line", "A", "k", "1", "\r\n"),
+            "no section line\r\n[A]\r\nk=1\r\n");
+  EXPECT_EQ(WithProfileValue("[A]\nk=1\n", "A", "j", "2", "\r\n"), "[A]\nk=1\nj=2\n");
 }
 
 // Whatever the file's line ends, a write keeps every value as it was.

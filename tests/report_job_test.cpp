@@ -56,7 +56,8 @@ TEST(ReportJob, BatchGoesOnWhenTheNthFileCannotBeCreated) {
   run.Process({a, b, c});
 
   // a and c have their reports, each opened once; b has none, and a report
-  // that could not be made is not opened: no look-up, no message.
+  // that could not be made is not opened (no look-up) but told after the
+  // batch, with the page and the reason.
   ASSERT_EQ(run.files.files.size(), 2u);
   for (const auto& [path, file] : run.files.files) {
     EXPECT_THAT(path, StartsWith("/tmp/~ks"));
@@ -68,10 +69,13 @@ TEST(ReportJob, BatchGoesOnWhenTheNthFileCannotBeCreated) {
       HasSubstr(a));
   EXPECT_EQ(run.Opened().size(), 2u);
   EXPECT_EQ(run.launcher.looked_up.size(), 2u);
-  EXPECT_TRUE(run.shell.messages.empty());
+  ASSERT_EQ(run.shell.messages.size(), 1u);
+  EXPECT_THAT(run.shell.messages[0],
+              StartsWith(std::string(kUnwrittenReportsMessage) + "\n" + b + "（/tmp/~ks"));
+  EXPECT_THAT(run.shell.messages[0], ::testing::EndsWith(".txt: Permission denied）"));
 }
 
-TEST(ReportJob, PageSetWithAMissingPageIsWrittenButNotOpened) {
+TEST(ReportJob, PageSetWithAMissingPageIsWrittenButNotOpenedAndTold) {
   for (OutputTarget out : {OutputTarget::WWW, OutputTarget::WWWX}) {
     JobRun run;
     run.options.Out = out;
@@ -85,7 +89,9 @@ TEST(ReportJob, PageSetWithAMissingPageIsWrittenButNotOpened) {
     EXPECT_EQ(run.files.files.size(), 2u);
     EXPECT_EQ(run.files.OpenFiles(), 0);
     EXPECT_TRUE(run.launcher.started.empty());
-    EXPECT_TRUE(run.shell.messages.empty());
+    ASSERT_EQ(run.shell.messages.size(), 1u);
+    EXPECT_THAT(run.shell.messages[0],
+                StartsWith(std::string(kUnwrittenReportsMessage) + "\n" + a + "（"));
   }
 }
 

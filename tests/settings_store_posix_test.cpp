@@ -67,6 +67,24 @@ TEST(ProfileSettingsStore, WriteReplacesTheFileWholeThroughALink) {
             2);  // nothing left beside them
 }
 
+// A link whose file does not exist yet (a managed settings file not made
+// yet, named relative to the link's folder) gets the file at its target.
+TEST(ProfileSettingsStore, WriteThroughALinkToAMissingFileMakesTheTarget) {
+  testing::TempDir dir;
+  std::filesystem::create_directories(dir / "dotfiles");
+  ASSERT_EQ(symlink("dotfiles/brenok.ini", (dir / "BRENOKIE.ini").c_str()), 0);
+  ASSERT_EQ(symlink("BRENOKIE.ini", (dir / "again.ini").c_str()), 0);
+  ProfileSettingsStore store(dir / "again.ini");
+  store.Write("Option", "Tab", "4");
+  EXPECT_EQ(testing::ReadFileBytes(dir / "dotfiles/brenok.ini"), "[Option]\nTab=4\n");
+  for (const char* link : {"BRENOKIE.ini", "again.ini"}) {
+    struct stat st;
+    ASSERT_EQ(lstat((dir / link).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
+  }
+  EXPECT_EQ(store.Read("Option", "Tab"), "4");
+}
+
 TEST(ProfileSettingsStore, UnwritablePlaceIsNoError) {
   testing::TempDir dir;
   testing::WriteFileBytes(dir / "file", "x");
@@ -74,13 +92,16 @@ TEST(ProfileSettingsStore, UnwritablePlaceIsNoError) {
   ProfileSettingsStore store(dir / "file/brenok/BRENOKIE.ini");
   Options options;
   LoadOptions(store, options);
-  EXPECT_THAT(options.C, ElementsAre());  // the default write was lost: nothing reads back
+  // The default lists are in force although they could not be stored.
+  EXPECT_THAT(options.C, ElementsAre("C", "CPP"));
+  EXPECT_THAT(options.JAVA, ElementsAre("JAVA"));
   EXPECT_EQ(options.Tab, 2);
+  EXPECT_EQ(store.Read("Extension", "C"), "");
 }
 
-// A settings file that exists but cannot be read whole is read as far as it
-// goes and never replaced; one that is not a regular file is never read, and
-// opening it does not wait.
+// A settings file that exists but cannot be read whole reads as all keys
+// absent and is never replaced; one that is not a regular file is never
+// read, and opening it does not wait. The run still has the default lists.
 TEST(ProfileSettingsStore, UnreadableFileIsNeverReplaced) {
   testing::TempDir dir;
   ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
@@ -99,7 +120,8 @@ TEST(ProfileSettingsStore, UnreadableFileIsNeverReplaced) {
     ProfileSettingsStore store(dir / name);
     Options options;
     LoadOptions(store, options);  // tries to write the default lists
-    EXPECT_THAT(options.C, ElementsAre()) << name;
+    EXPECT_THAT(options.C, ElementsAre("C", "CPP")) << name;
+    EXPECT_THAT(options.JAVA, ElementsAre("JAVA")) << name;
     store.Write("Option", "Tab", "4");
     EXPECT_EQ(store.Read("Option", "Tab"), "") << name;
     struct stat after;

@@ -2,7 +2,9 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
+#include "app/settings.h"
 #include "platform/code_page.h"
 #include "platform/profile_format.h"
 #include "platform/settings_path_win32.h"
@@ -75,6 +77,36 @@ TEST(SettingsStore, ValuesPassThroughTheCodePage) {
   store.Write("Option", "OutputPath", "C:\\\xE4\xBD\x9C\xE6\xA5\xAD");  // C:\作業
   EXPECT_EQ(store.Read("Option", "OutputPath"), "C:\\\xE4\xBD\x9C\xE6\xA5\xAD");
   EXPECT_NE(ReadFileBytes(store.path()).find("OutputPath=C:\\\x8D\xEC\x8B\xC6"), std::string::npos);
+}
+
+// A folder whose name the ANSI code page cannot spell is reached by its wide
+// path: the file is found, read and written there.
+TEST(SettingsStore, FolderOutsideTheCodePageIsReached) {
+  ScratchFolder folder("Zo\xC3\xAB\xF0\x9F\x98\x80");  // Zoë😀
+  const std::string path = folder.Child("BRENOKIE.ini");
+  ProfileSettingsStore store(path);
+  Options options;
+  LoadOptions(store, options);
+  EXPECT_EQ(ReadFileBytes(path), "[Extension]\r\nC=C,CPP\r\nJAVA=JAVA\r\n");
+  WriteFileBytes(path, "[Extension]\r\nC=C,H\r\n[Option]\r\nTab=4\r\n");
+  EXPECT_EQ(store.Read("extension", "c"), "C,H");
+  store.Write("Option", "Tab", "1");
+  EXPECT_EQ(ReadFileBytes(path), "[Extension]\r\nC=C,H\r\n[Option]\r\nTab=1\r\n");
+}
+
+// A settings file that cannot be read (a folder of that name) reads as all
+// keys absent and is never replaced; the run has the default lists.
+TEST(SettingsStore, UnreadableFileGivesTheDefaults) {
+  ScratchFolder folder;
+  const std::string path = folder.Child("BRENOKIE.ini");
+  ASSERT_TRUE(CreateDirectoryW(WideFromUtf8(path).c_str(), nullptr));
+  ProfileSettingsStore store(path);
+  Options options;
+  options.C.clear();
+  LoadOptions(store, options);
+  EXPECT_EQ(options.C, (std::vector<std::string>{"C", "CPP"}));
+  EXPECT_EQ(options.JAVA, (std::vector<std::string>{"JAVA"}));
+  EXPECT_NE(GetFileAttributesW(WideFromUtf8(path).c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
 }
 
 TEST(SettingsStore, UnwritableFolderIsNoError) {

@@ -65,11 +65,14 @@ TEST(LoadOptions, ParsesEachKeyByItsRule) {
       {"Out", "CLIP", [](const Options& o) { return o.Out == OutputTarget::CLIP; }},
       {"Out", "clip", [](const Options& o) { return o.Out == OutputTarget::TEXT; }},
       {"Out", "", [](const Options& o) { return o.Out == OutputTarget::TEXT; }},
-      {"Tab", "4", [](const Options& o) { return o.Tab == 4; }},
-      {"Tab", "3", [](const Options& o) { return o.Tab == 3 && !IsTabItem(o.Tab); }},
+      {"Tab", "4", [](const Options& o) { return o.Tab == 4 && o.TabMarked; }},
+      {"Tab", "3", [](const Options& o) { return o.Tab == 3 && !o.TabMarked; }},
+      // Only an item's own text gets its mark.
+      {"Tab", "04", [](const Options& o) { return o.Tab == 4 && !o.TabMarked; }},
+      {"Tab", " 2", [](const Options& o) { return o.Tab == 2 && !o.TabMarked; }},
       {"Tab", "8 blanks", [](const Options& o) { return o.Tab == 8; }},
       {"Tab", "wide", [](const Options& o) { return o.Tab == 0; }},
-      {"Tab", "", [](const Options& o) { return o.Tab == 2; }},
+      {"Tab", "", [](const Options& o) { return o.Tab == 2 && o.TabMarked; }},
       {"Tab", "99999999999", [](const Options& o) { return o.Tab == INT32_MAX; }},
       {"CRLF", "2", [](const Options& o) { return o.CRLF == 2; }},
       {"CRLF", "7x", [](const Options& o) { return o.CRLF == 7; }},
@@ -132,6 +135,13 @@ TEST(SaveOptionsOnExit, WritesTheExitKeysInOrder) {
   store.writes.clear();
   SaveOptionsOnExit(store, options);
   EXPECT_EQ(store.writes[1], (Write{"Location", "Left", "0"}));
+  EXPECT_EQ(store.writes[4], (Write{"Option", "Tab", ""}));
+  // So is one read from a text that is no item's own ("04"), whose item
+  // carries no mark.
+  options.Tab = 4;
+  options.TabMarked = false;
+  store.writes.clear();
+  SaveOptionsOnExit(store, options);
   EXPECT_EQ(store.writes[4], (Write{"Option", "Tab", ""}));
 }
 

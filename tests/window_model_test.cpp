@@ -50,14 +50,15 @@ class LoggingShell final : public ShellServices {
 
 class FunctionJob final : public FileJob {
  public:
-  bool Run(const std::string& path, int plain) override {
+  JobOutcome Run(const std::string& path, int plain) override {
     ++depth;
     max_depth = std::max(max_depth, depth);
     runs.push_back(path + (plain ? " plain" : " html"));
     if (on_run) on_run(path);
     --depth;
-    return true;
+    return outcome;
   }
+  JobOutcome outcome;
   std::function<void(const std::string&)> on_run;
   std::vector<std::string> runs;
   int depth = 0;

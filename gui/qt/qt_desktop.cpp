@@ -16,6 +16,11 @@ void QtDesktopViews::Connect(DesktopProgram& program) {
   };
   widget_.on_menu_requested = [this](QPoint global) { menu_view_->PopupAt(global); };
   widget_.on_close_requested = [&program] { program.OnCloseRequested(); };
+  // Whether a report's opening failed shows after a moment; the timer asks
+  // while the window waits and while a batch lets events run.
+  opening_timer_.setInterval(static_cast<int>(kOpeningLookMs));
+  QObject::connect(&opening_timer_, &QTimer::timeout, [&program] { program.CheckOpenings(); });
+  opening_timer_.start();
 }
 
 }  // namespace brenok

@@ -1,6 +1,7 @@
 #ifndef BRENOK_GUI_QT_QT_DESKTOP_H_
 #define BRENOK_GUI_QT_QT_DESKTOP_H_
 
+#include <QTimer>
 #include <memory>
 
 #include "app/desktop_dialogs.h"
@@ -40,6 +41,7 @@ class QtDesktopViews {
   DropWindowWidget widget_;
   QtEventLoop loop_;
   std::unique_ptr<MenuView> menu_view_;
+  QTimer opening_timer_;
 };
 
 }  // namespace brenok

@@ -30,7 +30,7 @@ class UnseenDesktop final : public DropWindowView,
   void RaiseTopmost() override {}
   void LowerToBottom() override {}
   void FillBand(const ShapeRect&, Rgb) override {}
-  void RunPendingEvents() override {}
+  void RunPendingEvents() override { ++event_runs; }
   void Quit() override { ++quits; }
   void ShowMessage(const std::string& text) override {
     if (on_message) on_message(text);
@@ -43,6 +43,7 @@ class UnseenDesktop final : public DropWindowView,
 
   std::function<void(const std::string&)> on_message;
   int quits = 0;
+  int event_runs = 0;
 
  private:
   PixelPoint at_;

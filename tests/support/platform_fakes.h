@@ -192,9 +192,27 @@ class FakeLauncher final : public Launcher {
   // `open_result`.
   int OpenWithHandler(const HandlerLookup& found, const std::string& path) override {
     Launcher::OpenWithHandler(found, path);
+    if (open_result == kHandlerFound && looks_until_settled > 0) ++pending;
     return open_result;
   }
+  // Each opening stays pending for `looks_until_settled` looks, then fails
+  // with `later_failure` (0: it worked).
+  bool OpeningsPending() const override { return pending > 0; }
+  std::vector<int> TakeFailedOpenings() override {
+    ++looks;
+    std::vector<int> failed;
+    if (pending > 0 && looks % looks_until_settled == 0) {
+      for (; pending > 0; --pending) {
+        if (later_failure != 0) failed.push_back(later_failure);
+      }
+    }
+    return failed;
+  }
   HandlerLookup handler{kHandlerFound, {"xdg-open"}};
+  int looks_until_settled = 0;
+  int later_failure = 0;
+  int pending = 0;
+  int looks = 0;
   int open_result = kHandlerFound;
   bool start_succeeds = true;
   std::vector<std::string> looked_up;

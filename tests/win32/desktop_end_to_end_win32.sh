@@ -20,8 +20,9 @@
 #     text, found and closed by the test, while the window is lowered; a
 #     path longer than 260 characters is read; a clipboard held by another
 #     program leaves no box waiting; a system temporary folder that refuses
-#     every file, even to root: no report is opened or announced, no page
-#     is left, and the batch goes on to its next file;
+#     every file, even to root: no report is opened, no page is left, the
+#     batch goes on to its next file, and one box after it names both files
+#     with the reason (status 1);
 #  4. the portable zip, unpacked into a fresh folder, runs once, and its
 #     brenok.exe carries its version, icon and manifest.
 #
@@ -334,7 +335,18 @@ for row in "${refusing_settings[@]}"; do
   (cd "$app/data" && WINEDEBUG=+file exec wine ../brenok.exe a.c "b c.java") >"$run/refusing.log" 2>&1 &
   brenok_pid=$!
   test_pids+=("$brenok_pid")
-  wait_for_end "when no report page could be created ($row)"
+  # One box after the batch names both files and why their reports could
+  # not be written; the run ends with status 1.
+  wine 'C:\brenok\probe.exe' message 60000 2>/dev/null | tr -d '\r' >"$run/box"
+  wait_for_end "when no report page could be created ($row)" 1
+  grep -qF "text=レポートを書き込めないファイルがありました。" "$run/box" ||
+    fail "no box for the reports that could not be written ($row): $(cat "$run/box")"
+  for source in a.c 'b c.java'; do
+    grep -qF "${source}（" "$run/box" ||
+      fail "the box does not name $source with its reason ($row): $(cat "$run/box")"
+  done
+  [ "$(grep -c '\\temp\\~ks[0-9A-F]*\.\(txt\|htm\)' "$run/box")" -eq 2 ] ||
+    fail "the box does not name the refused pages ($row): $(cat "$run/box")"
   [ ! -e "$app/started.args" ] || fail "a handler was started ($row): $(cat "$app/started.args")"
   [ -z "$(find "$run" -name '*.args')" ] || fail "a handler was started ($row): $(find "$run" -name '*.args')"
   [ -z "$(find "$run" -name '~ks*')" ] || fail "a page was left ($row): $(find "$run" -name '~ks*')"
