@@ -329,6 +329,26 @@ std::string NameOf(const std::string& relative) {
   return slash == std::string::npos ? relative : relative.substr(slash + 1);
 }
 
+// The project page's title: the name of each folder or file the tree was
+// made of, "." and ".." (and paths ending in them) by the folder's real name.
+std::string ProjectTitle(const std::vector<std::string>& paths) {
+  std::string title;
+  for (const std::string& path : paths) {
+    std::error_code error;
+    fs::path named = NativePath(path).lexically_normal();
+    if (named.filename().empty()) named = named.parent_path();
+    const std::string last = Utf8Path(named.filename());
+    if (last.empty() || last == "." || last == "..") {
+      const fs::path real = fs::weakly_canonical(NativePath(path), error);
+      if (!error && !real.filename().empty()) named = real;
+    }
+    std::string name = Utf8Path(named.filename());
+    if (name.empty()) name = path;
+    title += (title.empty() ? "" : " ") + name;
+  }
+  return title;
+}
+
 // Whether the folder may take the project report: true to go on, with the
 // manifest it holds (none for a new or empty folder); false when the folder
 // is not brenok's.
@@ -762,6 +782,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   for (size_t i = 0; i < request.paths.size(); ++i) {
     page.tree_name += (i > 0 ? " " : "") + request.paths[i];
   }
+  page.title = ProjectTitle(request.paths);
   page.options_text = request.options_text;
   const std::string page_name = ProjectPageName(options);
   const fs::path page_path = Inside(folder, page_name);

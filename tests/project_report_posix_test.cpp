@@ -673,5 +673,27 @@ TEST(ProjectReport, AFolderOfOtherFilesIsRefusedAndLeftAsItWas) {
   }
 }
 
+// The project page is titled by the tree's name: a folder given as "." or
+// ".." (or a path ending in one) by the folder's real name.
+TEST(ProjectReport, TheProjectPageIsTitledByTheTreesRealName) {
+  SourceTreeFixture tree;
+  const struct {
+    std::string path;
+    std::string title;
+  } cases[] = {
+      {(tree.root() / "src" / "..").string(), tree.root().filename().string()},
+      {(tree.root() / "src" / ".").string(), "src"},
+      {(tree.root() / "java").string() + "/", "java"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const fs::path out = tree.out("titled" + std::to_string(++n));
+    RunCommand({"--target", "www", "--output", out.string(), c.path});
+    const std::string page = ReadFileBytes((out / "index.htm").string());
+    EXPECT_NE(page.find("<title>" + c.title + "</title>"), std::string::npos) << c.path;
+    EXPECT_NE(page.find("<meta charset=\""), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace brenok
