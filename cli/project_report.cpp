@@ -922,7 +922,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   }
   const bool manifest_written = WriteManifest(files, folder, final_manifest) && lists_done;
 
-  messages.List(kRejectionMessage, refused);
+  messages.ListRefused(kRejectionMessage, refused, options);
   messages.List(kUnreadableFilesMessage, unreadable);
   messages.List("could not write the report of:", unwritten);
   if (!page_written || !manifest_written) {

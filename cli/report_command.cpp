@@ -174,7 +174,7 @@ int ReportFiles(const ReportRequest& request, OutputPlace& place, CodePage& code
 
   FileList unwritten;
   for (const UnwrittenReport& report : batch.unwritten) unwritten.push_back(report.path);
-  messages.List(kRejectionMessage, batch.refused);
+  messages.ListRefused(kRejectionMessage, batch.refused, request.options);
   messages.List(kUnreadableFilesMessage, batch.unreadable);
   messages.List("could not write the report of:", unwritten);
   return output_written && batch.refused.empty() && batch.unreadable.empty() && unwritten.empty()
@@ -205,7 +205,8 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
   if (!code_page) return UsageError(messages, "unknown encoding '" + request.encoding + "'");
 
   // A folder makes a project report; without a folder to put it in, the
-  // folder stays an unreadable file, with a hint.
+  // run is refused with a hint for each folder.
+  bool folder_without_output = false;
   for (const std::string& path : request.files) {
     if (!IsFolderPath(path)) continue;
     if (!request.output_dir.empty()) {
@@ -213,7 +214,9 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
     }
     messages.Line(std::string(kProgram) + ": " + path +
                   " is a folder: its project report needs --output DIR");
+    folder_without_output = true;
   }
+  if (folder_without_output) return kExitUsage;
 
   const std::string_view line_end = request.lf_line_ends ? std::string_view("\n") : kCrLf;
   // No progress line between report lines on the same terminal.

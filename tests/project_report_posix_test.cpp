@@ -610,12 +610,12 @@ TEST(ProjectReport, SaysWhichFilesDidNotDecodeAndStillReportsThem) {
 }
 
 TEST(ProjectReport, AFolderNeedsAnOutputFolder) {
-  // Without one the folder is unreadable, as before, with a hint.
+  // Without one the run is a usage error: the hint, once, and nothing else.
   SourceTreeFixture tree;
-  const CommandRun run = RunCommand({tree.root().string()});
-  EXPECT_EQ(run.status, kExitSomeFilesFailed);
-  EXPECT_NE(run.err.find("is a folder: its project report needs --output DIR"), std::string::npos)
-      << run.err;
+  const CommandRun run = RunCommand({tree.root().string(), (tree.root() / "src/main.c").string()});
+  EXPECT_EQ(run.status, kExitUsage);
+  EXPECT_EQ(run.err, "brenok-report: " + tree.root().string() +
+                         " is a folder: its project report needs --output DIR\n");
   EXPECT_EQ(run.out, "");
 }
 

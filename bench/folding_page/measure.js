@@ -164,7 +164,13 @@ async function measureFind(browser, url, word) {
     }, { capture: true, once: true });
   });
   await page.goto(`${url}#:~:text=${word}`, { waitUntil: 'load', timeout: 180000 });
-  await page.waitForFunction(() => window.shownAt !== undefined, null, { timeout: 60000 });
+  // A browser or page whose find does not see closed lines never matches.
+  const matched = await page.waitForFunction(() => window.shownAt !== undefined, null,
+    { timeout: 60000 }).then(() => true, () => false);
+  if (!matched) {
+    await page.close();
+    return { search: NaN, found: NaN };
+  }
   const times = await page.evaluate(() => ({
     search: window.matchAt - performance.getEntriesByType('navigation')[0].loadEventEnd,
     found: window.shownAt - window.matchAt,
