@@ -80,7 +80,9 @@ void WriteHtmlHead(PageWriter& page, std::string_view title) {
 }
 
 void WriteLinkStyle(PageWriter& page) {
-  page.Line("<style>a {text-underline-position:under;text-underline-offset:2px;}</style>");
+  page.Line(
+      "<style>a {text-decoration:none;} a:hover "
+      "{text-decoration:underline;text-underline-position:under;}</style>");
 }
 
 }  // namespace brenok

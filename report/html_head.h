@@ -24,9 +24,9 @@ std::string SourceTitle(std::string_view source_path);
 // that `page` writes in, and `title` as escaped HTML text.
 void WriteHtmlHead(PageWriter& page, std::string_view title);
 
-// The style line of pages whose links are underlined: the underline runs
-// below the underscores of names such as cpu_pm_notify, which it would
-// otherwise hide.
+// The style line of pages with links: links are not underlined, as on the
+// collapsible page, since an underline hides the underscores of names such
+// as cpu_pm_notify; under the mouse the underline runs below them.
 void WriteLinkStyle(PageWriter& page);
 
 }  // namespace brenok
