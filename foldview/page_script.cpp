@@ -788,7 +788,8 @@ function copySource(e) {
   var any = false;
   for (var i = first; i <= last; i++) {
     var line = allLines[i];
-    if (line.index !== undefined && !isShown(line.index)) {
+    // Hidden lines, and the empty entry after the last line, are left out.
+    if (!line.firstChild || (line.index !== undefined && !isShown(line.index))) {
       continue;
     }
     var part = sourcePart(line, range);
@@ -869,7 +870,8 @@ function sourceStart(line) {
   if (node && node.nodeType == 3) {
     var blanks = /^ */.exec(node.data)[0].length;
     at.node = node;
-    at.offset = Math.max(0, Math.min(blanks, treeWidth - bars));
+    // The blanks of a plain line's drawing: W - d, at most 44.
+    at.offset = Math.max(0, Math.min(blanks, 44, treeWidth - bars));
   }
   return at;
 }

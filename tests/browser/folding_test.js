@@ -599,6 +599,22 @@ test('closed blocks: their markers, the pointer, and a copy of the source text a
   assert.equal(part, 't even = 0;\n  for (int i = 0; i < n; i++) {\n  }\n  return even; // "<even>" & done');
   assert.deepEqual(errors, []);
   await page.close();
+
+  // A file nested so deep that the tree drawing's runs reach their longest
+  // (44 blanks, 37 characters of a corner): the copy still gives its lines.
+  const deep = ['/*', ' * deep', ' */', 'int f(int x)', '{'];
+  for (let i = 1; i < 48; i++) deep.push(`${' '.repeat(i)}if (x) {`);
+  deep.push(`${' '.repeat(48)}x++;`);
+  for (let i = 47; i >= 1; i--) deep.push(`${' '.repeat(i)}}`);
+  deep.push('}', '');
+  const deepFile = path.join(pagesDir, 'deep.c');
+  fs.writeFileSync(deepFile, deep.join('\n'));
+  const deepPage = await openPage(makeReport(deepFile, false));
+  await deepPage.page.keyboard.press('+');
+  const all = await copyLines(deepPage.page.mainFrame(), 1, deep.length);
+  assert.equal(all.copied, deep.slice(0, -1).join('\n') + '\n');
+  assert.deepEqual(deepPage.errors, []);
+  await deepPage.page.close();
 });
 
 test('the browser\'s find opens closed blocks; without it the page says so once', async () => {
