@@ -155,10 +155,11 @@ constexpr std::array kOptions = {
                 "CP932 when it is valid CP932, else in the system's,\n"
                 "and writes the reports in the system's",
                 ApplyEncoding},
-    OptionEntry{"--c-ext", "", Kind::kValue, "LIST", "file endings taken as C/C++ (default C,CPP)",
+    OptionEntry{"--c-ext", "", Kind::kValue, "LIST",
+                "file endings taken as C/C++ (default\n.c,.h,.cc,.cpp,.cxx,.hh,.hpp,.hxx)",
                 SetEndings<&Options::C>},
-    OptionEntry{"--java-ext", "", Kind::kValue, "LIST", "file endings taken as Java (default JAVA)",
-                SetEndings<&Options::JAVA>},
+    OptionEntry{"--java-ext", "", Kind::kValue, "LIST",
+                "file endings taken as Java (default .java)", SetEndings<&Options::JAVA>},
     OptionEntry{"--output", "-o", Kind::kValue, "DIR",
                 "write each report into DIR and print its path;\n"
                 "without it the report goes to standard output",
@@ -259,6 +260,8 @@ std::string CheckRequest(const ReportRequest& request) {
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   ReportRequest request;
+  request.options.C = kCommandLineCEndings;
+  request.options.JAVA = kCommandLineJavaEndings;
   bool options_end = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];

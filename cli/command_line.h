@@ -9,12 +9,21 @@
 
 namespace brenok {
 
+// The file endings brenok-report takes by default: the C and C++ sources
+// and headers people have, and Java; with the dot, so that a name merely
+// ending in the letters ("gen_kheaders.sh") is not taken. The desktop
+// program keeps its own defaults.
+inline const std::vector<std::string> kCommandLineCEndings = {".C",   ".H",  ".CC",  ".CPP",
+                                                              ".CXX", ".HH", ".HPP", ".HXX"};
+inline const std::vector<std::string> kCommandLineJavaEndings = {".JAVA"};
+
 // What one run of brenok-report is asked to do.
 struct ReportRequest {
   enum class Action { kReport, kHelp, kVersion };
   Action action = Action::kReport;
   // Out, Frame, Comment, LSort, Ifdef, Tab, C and JAVA as the options set
-  // them; the rest keeps the defaults.
+  // them (C and JAVA by default the endings above); the rest keeps the
+  // defaults.
   Options options;
   std::string encoding;            // code page of sources and reports; empty: the system's
   std::string output_dir;          // empty: standard output

@@ -12,8 +12,8 @@ std::string TooLargeMessage(std::string_view path) {
   return "cannot report " + std::string(path) + ": report too large";
 }
 
-void FilesWithoutReport::List(MessageStream& messages) const {
-  messages.List(kRejectionMessage, refused);
+void FilesWithoutReport::List(MessageStream& messages, const Options& options) const {
+  messages.ListRefused(kRejectionMessage, refused, options);
   messages.List(kUnreadableFilesMessage, unreadable);
   messages.List("could not write the report of:", unwritten);
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/options.h"
 #include "cli/command_environment.h"
 #include "cli/message_stream.h"
 
@@ -22,7 +23,8 @@ struct FilesWithoutReport {
   std::vector<std::string> unreadable;  // and those whose report would be too large
   std::vector<std::string> unwritten;
 
-  void List(MessageStream& messages) const;
+  // The refused files with the endings of `options` and how to name others.
+  void List(MessageStream& messages, const Options& options) const;
   // kExitSuccess when every file got its report and `rest_done`, else
   // kExitSomeFilesFailed.
   int ExitStatus(bool rest_done) const;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "analysis/analysis_result.h"
+#include "analysis/options.h"
+#include "analysis/text_rules.h"
 #include "cli/visible_text.h"
 #include "platform/code_page.h"
 
@@ -32,6 +34,15 @@ class MessageStream {
     if (paths.empty()) return;
     Say(message);
     for (const std::string& path : paths) Line(path);
+  }
+  // The files refused for their ending, then, when there are any, the
+  // endings taken and the options that name others.
+  void ListRefused(std::string_view message, const std::vector<std::string>& paths,
+                   const Options& options) {
+    List(message, paths);
+    if (paths.empty()) return;
+    Say("files are taken by their endings (C/C++ " + JoinWithCommas(options.C) + ", Java " +
+        JoinWithCommas(options.JAVA) + "); name others with --c-ext LIST or --java-ext LIST");
   }
 
  private:

@@ -23,8 +23,8 @@ namespace {
 class CommandObserver final : public ProjectObserver {
  public:
   CommandObserver(CommandEnvironment& environment, MessageStream& messages,
-                  TerminalProgress& progress)
-      : environment_(environment), messages_(messages), progress_(progress) {}
+                  TerminalProgress& progress, const Options& options)
+      : environment_(environment), messages_(messages), progress_(progress), options_(options) {}
 
   void FileDone(size_t lines, uint64_t bytes) override {
     progress_.FinishProjectFile(lines, bytes);
@@ -65,7 +65,7 @@ class CommandObserver final : public ProjectObserver {
     progress_.Erase();
     failed_.unreadable.insert(failed_.unreadable.end(), summary.unlisted.begin(),
                               summary.unlisted.end());
-    failed_.List(messages_);
+    failed_.List(messages_, options_);
     if (!summary.page_written || !summary.manifest_written) {
       messages_.Say("could not write " + summary.page_path);
     }
@@ -90,6 +90,7 @@ class CommandObserver final : public ProjectObserver {
   CommandEnvironment& environment_;
   MessageStream& messages_;
   TerminalProgress& progress_;
+  const Options& options_;
   const uint32_t started_ = environment_.clock->TickCount();
   FilesWithoutReport failed_;
   int status_ = kExitSomeFilesFailed;
@@ -141,7 +142,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   uint64_t total_bytes = 0;
   for (const TreeFile& file : plan->tree.files) total_bytes += file.size;
   progress.CountBytes(total_bytes);
-  CommandObserver observer(environment, messages, progress);
+  CommandObserver observer(environment, messages, progress, request.options);
   if (!RunProject(*plan, run, files, observer, problem)) {
     progress.Erase();
     messages.Say(problem);

@@ -179,7 +179,7 @@ int ReportFiles(const ReportRequest& request, OutputPlace& place, CodePage& code
 
   FilesWithoutReport failed{batch.refused, batch.unreadable, {}};
   for (const UnwrittenReport& report : batch.unwritten) failed.unwritten.push_back(report.path);
-  failed.List(messages);
+  failed.List(messages, request.options);
   return failed.ExitStatus(output_written);
 }
 
@@ -236,14 +236,17 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
   if (!code_page) return UsageError(messages, error);
 
   // A folder makes a project report; without a folder to put it in, the
-  // folder stays an unreadable file, with a hint.
+  // run is refused with a hint for each folder.
+  bool folder_without_output = false;
   for (const std::string& path : request.files) {
     if (!environment.files->IsFolder(path)) continue;
     if (!request.output_dir.empty()) {
       return RunProjectReport(ProjectRequestFor(request, code_page->name()), environment);
     }
     messages.Say(path + " is a folder: its project report needs --output DIR");
+    folder_without_output = true;
   }
+  if (folder_without_output) return kExitUsage;
 
   const std::string_view line_end = request.lf_line_ends ? std::string_view("\n") : kCrLf;
   // No progress line between report lines on the same terminal.

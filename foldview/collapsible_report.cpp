@@ -6,6 +6,7 @@
 #include "analysis/guarded.h"
 #include "foldview/block_ids.h"
 #include "foldview/page_script.h"
+#include "report/html_head.h"
 #include "report/html_parts.h"
 #include "report/index_table.h"
 #include "report/report_lines.h"
@@ -63,6 +64,7 @@ bool WriteSinglePage(const AnalysisResult& result, const std::string& source_pat
   Guarded(feedback, "link file", [&] { link_file = place.FileNameOf(report.path); });
   const bool written = WritePage(report, code_page, feedback, [&](PageWriter& page) {
     page.Line("<html>");
+    WriteHtmlHead(page, SourceTitle(source_path));
     WriteScripts(page, result);
     page.Line("<body>");
     page.Line("【ファイル名】");

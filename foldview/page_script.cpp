@@ -64,17 +64,29 @@ constexpr std::string_view kStyleOtherBrowsers = R"js(
 )js";
 
 // After the level rules of other browsers: the runs that the folding script
-// groups the lines into, the open-all and close-all controls, and the
-// printed page (the controls left out, every run drawn). While the page
-// loads, a second sheet keeps the lines out of the layout; the folding
+// groups the lines into; where the browser searches closed blocks (the class
+// untilFound of the body), every line is laid out and a closed one is kept
+// out of sight by its attribute hidden="until-found" instead; the markers
+// after block lines (a closed block says how many lines it hides, an open
+// one that it closes), drawn by the style so that they are never selected
+// or copied; the bar of the open-all and close-all controls, a strip of its
+// own at the top of the window that links and line addresses scroll below;
+// and the printed page (no controls or markers, every run drawn). While the
+// page loads, a second sheet keeps the lines out of the layout; the folding
 // script removes it once the runs stand.
 constexpr std::string_view kStyleTail = R"js(
   styleStr += "BODY.allOpen DIV  {display:block;}";
+  styleStr += "BODY.untilFound DIV  {display:block;}";
   styleStr += "SPAN.lines  {display:block;content-visibility:auto;}";
-  styleStr += "#foldControls  {position:fixed;top:4px;right:4px;z-index:1;font-size:12px;user-select:none;-webkit-user-select:none;}";
+  styleStr += "HTML  {scroll-padding-top:28px;}";
+  styleStr += "DIV[data-hides], DIV[data-open]  {cursor:pointer;}";
+  styleStr += "DIV[data-hides]::after  {content:'+ ' attr(data-hides) '\\884C';margin-left:1.5em;padding:0 4px;color:#555;background:#eef2f8;border:1px solid #aab;border-radius:3px;font-weight:normal;font-size:85%;line-height:1;}";
+  styleStr += "DIV[data-open]::after  {content:'\\2212';margin-left:1.5em;padding:0 4px;color:#999;border:1px solid #ddd;border-radius:3px;font-weight:normal;font-size:85%;line-height:1;}";
+  styleStr += "#foldControls  {display:block;position:sticky;top:0;left:0;z-index:1;text-align:right;padding:2px 4px;background:#f6f6f6;border-bottom:1px solid #ccc;font-size:12px;white-space:normal;user-select:none;-webkit-user-select:none;}";
   styleStr += "#foldControls BUTTON  {font:inherit;margin-left:4px;padding:1px 6px;color:#000;background:#fff;border:1px solid #999;border-radius:2px;cursor:pointer;}";
   styleStr += "#foldControls BUTTON:hover  {background:#eee;}";
-  styleStr += "@media print {#foldControls {display:none;} SPAN.lines {content-visibility:visible;}}";
+  styleStr += "#foldNote  {color:#666;margin-right:8px;}";
+  styleStr += "@media print {#foldControls {display:none;} SPAN.lines {content-visibility:visible;} DIV[data-hides]::after, DIV[data-open]::after {content:none;}}";
 }
 styleStr += "</" + "STYLE>";
 if (!isNN4) {
@@ -122,6 +134,13 @@ var changedRuns = new Array();
 var lineHeight = 0;
 var pressX = -1;
 var pressY = -1;
+var allLines = new Array();
+var ends = new Array();
+var openers = new Array();
+var marked = new Array();
+var untilFound = false;
+var targetLine = null;
+var targetBody = -1;
 
 function reloadme() {
   location.reload();
@@ -153,6 +172,7 @@ function init() {
     for (i = 0; i < divs.length; i++) {
       whichEl = divs[i];
       lines[i] = whichEl;
+      whichEl.lineIndex = i;
       if (whichEl.className.indexOf("ex") != -1) {
         whichEl.index = n;
         expander[n] = whichEl;
@@ -161,11 +181,19 @@ function init() {
         n++;
       }
     }
+    allLines = lines;
+    measureBlocks();
+    untilFound = document.body && "onbeforematch" in document.body;
     groupLines(lines);
     document.onmousedown = notePress;
     document.onclick = expandIE;
+    document.ondblclick = openWhole;
     document.onkeypress = pressKey;
     window.onhashchange = showTarget;
+    if (document.addEventListener) {
+      document.addEventListener("beforematch", revealMatch);
+      document.addEventListener("copy", copySource);
+    }
     addControls();
   }
   if (isJava) {
@@ -259,6 +287,7 @@ function groupLines(lines) {
     runAtLoad[i] = runShown[i];
     runs[i].style.containIntrinsicHeight = (runShown[i] * lineHeight) + "px";
   }
+  renderAll();
   var loading = document.getElementById("foldLoading");
   if (loading) {
     loading.parentNode.removeChild(loading);
@@ -276,18 +305,103 @@ function isShown(i) {
 }
 
 // Sets the own display style of element i and keeps its run's count of
-// shown lines.
+// shown lines and the marker of its block (the element before a first
+// child is its parent). Where closed blocks are searched, the attribute
+// hidden stands in for the display style.
 function setDisplay(i, display) {
   if (displayOf(i) == display) {
     return;
   }
   var wasShown = isShown(i);
-  expander[i].style.display = display;
   styled[i] = display;
-  if (isShown(i) != wasShown) {
+  if (!untilFound) {
+    expander[i].style.display = display;
+  }
+  var shown = isShown(i);
+  if (shown != wasShown) {
+    if (untilFound) {
+      showElement(i, shown);
+    }
     runShown[runOf[i]] += wasShown ? -1 : 1;
     markRun(runOf[i]);
+    if (i > 0 && levels[i - 1] < levels[i]) {
+      markBlock(i - 1);
+    }
   }
+}
+
+function showElement(i, shown) {
+  if (shown) {
+    expander[i].removeAttribute("hidden");
+  } else {
+    expander[i].setAttribute("hidden", "until-found");
+  }
+}
+
+// The end of each element's descendants (the first later element that is
+// not deeper) and the list of elements that have any.
+function measureBlocks() {
+  var open = new Array();
+  for (var i = 0; i < expander.length; i++) {
+    while (open.length > 0 && levels[open[open.length - 1]] >= levels[i]) {
+      ends[open.pop()] = i;
+    }
+    open[open.length] = i;
+    marked[i] = 0;
+  }
+  while (open.length > 0) {
+    ends[open.pop()] = expander.length;
+  }
+  for (i = 0; i < expander.length; i++) {
+    if (ends[i] > i + 1) {
+      openers[openers.length] = i;
+    }
+  }
+}
+
+// The marker of block element p: the number of lines it hides while its
+// children are hidden, else that it can be closed.
+function markBlock(p) {
+  if (ends[p] <= p + 1) {
+    return;
+  }
+  var state = isShown(p + 1) ? 2 : 1;
+  if (marked[p] == state) {
+    return;
+  }
+  marked[p] = state;
+  if (state == 1) {
+    expander[p].removeAttribute("data-open");
+    expander[p].setAttribute("data-hides", String(ends[p] - p - 1));
+  } else {
+    expander[p].removeAttribute("data-hides");
+    expander[p].setAttribute("data-open", "");
+  }
+}
+
+// Brings every element's attribute hidden (where closed blocks are
+// searched) and every block's marker in line with the state.
+function renderAll() {
+  setBodyClass();
+  if (untilFound) {
+    for (var i = 0; i < expander.length; i++) {
+      var shown = isShown(i);
+      if (shown == expander[i].hasAttribute("hidden")) {
+        showElement(i, shown);
+      }
+    }
+  }
+  for (var k = 0; k < openers.length; k++) {
+    markBlock(openers[k]);
+  }
+}
+
+function setBodyClass() {
+  var names = allOpen ? "allOpen" : "";
+  if (untilFound) {
+    names += allOpen ? " untilFound" : "untilFound";
+  }
+  document.body.className = names;
 }
 
 function markRun(r) {
@@ -402,11 +516,13 @@ function hasSelection() {
 
 // The handler of every click in the page. A click that selected nothing,
 // released where the button went down, anywhere on the line of a block
-// element toggles it; with Alt it opens the block's whole subtree. The
+// element toggles it; with Alt it opens the block's whole subtree. A click
+// on a line number also makes the line's address the page's address. The
 // second click of a double click (which selects a word) does nothing.
 function expandIE(e) {
   var ev = e ? e : window.event;
   var el = ev.target ? ev.target : ev.srcElement;
+  var number = numberOf(el);
   while (el && el.tagName != "DIV") {
     if (el.tagName == "A" && el.href) {
       if (el.hash) {
@@ -419,8 +535,85 @@ function expandIE(e) {
   if (ev.detail > 1 || Math.abs(ev.clientX - pressX) > 3 || Math.abs(ev.clientY - pressY) > 3 || hasSelection()) {
     return true;
   }
+  if (number > 0) {
+    setAddress("L" + number, el);
+  }
   expandFrom(el, ev.altKey);
+  forgetHiddenTarget();
   return true;
+}
+
+// A double click on a line number opens the whole block (as Alt+click),
+// for desktops that keep Alt+click for moving windows.
+function openWhole(e) {
+  var ev = e ? e : window.event;
+  var el = ev.target ? ev.target : ev.srcElement;
+  if (numberOf(el) > 0) {
+    if (window.getSelection) {
+      window.getSelection().removeAllRanges();
+    }
+    expandFrom(el.parentNode, true);
+  }
+  return true;
+}
+
+// The line number when el is the number field of a line (the first FONT
+// of its DIV, " 01236:"), else 0.
+function numberOf(el) {
+  if (!el || el.tagName != "FONT" || !el.parentNode || el.parentNode.tagName != "DIV" || el.parentNode.firstChild != el) {
+    return 0;
+  }
+  var text = el.textContent !== undefined ? el.textContent : el.innerText;
+  var match = /^ *([0-9]+):$/.exec(text);
+  return match ? parseInt(match[1], 10) : 0;
+}
+
+// Makes "#" + name the page's address, naming the line el, without moving
+// the page.
+function setAddress(name, el) {
+  try {
+    if (window.history && history.replaceState) {
+      history.replaceState(null, "", "#" + name);
+      targetLine = el;
+      targetBody = -1;
+    }
+  } catch (err) {
+  }
+}
+
+// After a block closed: when the line that the address names, or the body
+// that was opened for it, is hidden again, the address loses its "#" part,
+// so that following the same link again (from the index frame, say) is a
+// change of address that shows the line once more.
+function forgetHiddenTarget() {
+  if (!targetLine || !location.hash) {
+    return;
+  }
+  var hidden = targetLine.index !== undefined && !isShown(targetLine.index);
+  if (targetBody >= 0 && !isShown(targetBody + 1)) {
+    hidden = true;
+  }
+  if (!hidden) {
+    return;
+  }
+  targetLine = null;
+  targetBody = -1;
+  try {
+    history.replaceState(null, "", location.pathname + location.search);
+  } catch (err) {
+  }
+}
+
+// The browser's find (or a link to a text) matched a closed line: the
+// blocks around it open as clicks would open them.
+function revealMatch(e) {
+  var el = e.target;
+  while (el && el.tagName != "DIV") {
+    el = el.parentNode;
+  }
+  if (el && el.index !== undefined) {
+    revealBlock(el.index);
+  }
 }
 
 // Shows every line: the body's class shows the elements whose own display
@@ -433,7 +626,7 @@ function openAll() {
     }
   }
   allOpen = true;
-  document.body.className = "allOpen";
+  renderAll();
   for (var r = 0; r < runs.length; r++) {
     runShown[r] = runLines[r];
     markRun(r);
@@ -444,13 +637,13 @@ function openAll() {
 // Returns every element to its state at load.
 function closeAll() {
   allOpen = false;
-  document.body.className = "";
   for (var i = 0; i < expander.length; i++) {
     if (styled[i] != "") {
       expander[i].style.display = "";
       styled[i] = "";
     }
   }
+  renderAll();
   for (var r = 0; r < runs.length; r++) {
     runShown[r] = runAtLoad[r];
     markRun(r);
@@ -459,6 +652,7 @@ function closeAll() {
     initJava();
   }
   updateRuns();
+  forgetHiddenTarget();
 }
 
 // "+" opens every block, "-" closes them all.
@@ -502,31 +696,41 @@ function revealBlock(i) {
   updateRuns();
 }
 
-// Shows the line of the anchor that the page's address names, opening the
-// blocks around it, and scrolls it into view.
+// Shows the line that the page's address names, opening the blocks around
+// it, and scrolls it into view: "#L" + a line number, or the anchor of a
+// function, whose body opens too.
 function showTarget() {
   var name = location.hash.substring(1);
   if (!name) {
     return;
   }
-  var target = document.getElementsByName(name)[0];
-  if (!target) {
-    try {
-      target = document.getElementsByName(decodeURIComponent(name))[0];
-    } catch (err) {
-      target = null;
+  var el = null;
+  var target = null;
+  if (/^L[0-9]+$/.test(name)) {
+    el = allLines[parseInt(name.substring(1), 10) - 1];
+    target = el;
+  } else {
+    target = document.getElementsByName(name)[0];
+    if (!target) {
+      try {
+        target = document.getElementsByName(decodeURIComponent(name))[0];
+      } catch (err) {
+        target = null;
+      }
+    }
+    el = target;
+    while (el && el.tagName != "DIV") {
+      el = el.parentNode;
     }
   }
   if (!target) {
     return;
   }
-  var el = target;
-  while (el && el.tagName != "DIV") {
-    el = el.parentNode;
-  }
   if (el && el.index !== undefined) {
     revealBlock(el.index);
   }
+  targetLine = el;
+  targetBody = el && target != el ? openBody(el) : -1;
   // The line's run is drawn now, even when it was just set aside.
   if (el && el.parentNode && el.parentNode.className == "lines") {
     el.parentNode.style.contentVisibility = "";
@@ -534,18 +738,163 @@ function showTarget() {
   (el ? el : target).scrollIntoView();
 }
 
-// The two controls in the window's top right corner, open all and close
-// all, labelled in escapes so that they read the same whatever the page's
-// code page.
+// Opens the body of the function whose name stands on the line el: the
+// block that the line itself opens, or else the first block element among
+// the next few lines when it opens a block. Returns that element's index,
+// or -1.
+function openBody(el) {
+  var at = -1;
+  for (var k = 0; el && k < 8; k++) {
+    if (el.index !== undefined) {
+      at = el.index;
+      break;
+    }
+    el = allLines[el.lineIndex + 1];
+  }
+  if (at < 0 || ends[at] <= at + 1) {
+    return -1;
+  }
+  if (!isShown(at)) {
+    revealBlock(at);
+  }
+  if (!isShown(at + 1)) {
+    expandFrom(expander[at], false);
+  }
+  return at;
+}
+
+// The source text of the shown lines that a copy takes, without their
+// number, depth and tree drawing, the indentation that the drawing turned
+// into dashes given back as blanks. A selection within the prefixes alone
+// copies as the browser would.
+function copySource(e) {
+  if (!e.clipboardData || !window.getSelection) {
+    return true;
+  }
+  var selection = window.getSelection();
+  if (selection.rangeCount == 0 || selection.isCollapsed) {
+    return true;
+  }
+  var range = selection.getRangeAt(0);
+  var first = lineOf(range.startContainer);
+  var last = lineOf(range.endContainer);
+  if (first < 0) {
+    first = 0;
+  }
+  if (last < 0) {
+    last = allLines.length - 1;
+  }
+  var text = "";
+  var any = false;
+  for (var i = first; i <= last; i++) {
+    var line = allLines[i];
+    // Hidden lines, and the empty entry after the last line, are left out.
+    if (!line.firstChild || (line.index !== undefined && !isShown(line.index))) {
+      continue;
+    }
+    var part = sourcePart(line, range);
+    if (part !== null) {
+      text += part;
+      any = true;
+    }
+  }
+  if (!any) {
+    return true;
+  }
+  e.clipboardData.setData("text/plain", text);
+  e.preventDefault();
+  return false;
+}
+
+// The position in allLines of the line that holds node, or -1.
+function lineOf(node) {
+  while (node && node.tagName != "DIV") {
+    node = node.parentNode;
+  }
+  return node && node.lineIndex !== undefined ? node.lineIndex : -1;
+}
+
+// The selected part of the source text of line, followed by a line end when
+// the selection reaches the end of the line; null when the selection holds
+// none of its source text.
+function sourcePart(line, range) {
+  var start = sourceStart(line);
+  var from = document.createRange();
+  from.setStart(start.node, start.offset);
+  from.setEnd(line, line.childNodes.length);
+  if (range.compareBoundaryPoints(Range.START_TO_END, from) <= 0 ||
+      range.compareBoundaryPoints(Range.END_TO_START, from) >= 0) {
+    return null;
+  }
+  var indent = start.indent;
+  if (range.compareBoundaryPoints(Range.START_TO_START, from) > 0) {
+    from.setStart(range.startContainer, range.startOffset);
+    indent = "";
+  }
+  var whole = range.compareBoundaryPoints(Range.END_TO_END, from) >= 0;
+  if (!whole) {
+    from.setEnd(range.endContainer, range.endOffset);
+  }
+  return indent + from.toString() + (whole ? "\n" : "");
+}
+
+// Where the source text of a line begins: after the number, the depth and
+// the tree drawing (bars, a corner, and the dashes that stand for the
+// line's indentation, which `indent` gives back as blanks, or the blanks
+// that fill the drawing up to its width). A directive line is source text
+// from its start.
+function sourceStart(line) {
+  var nodes = line.childNodes;
+  var at = { node: line, offset: 0, indent: "" };
+  if (numberOf(line.firstChild) == 0 || nodes.length < 2) {
+    return at;
+  }
+  var i = 2;
+  var bars = 0;
+  while (i < nodes.length && nodes[i].tagName == "FONT" && nodes[i].textContent == "\u2502") {
+    bars++;
+    i++;
+  }
+  var node = nodes[i];
+  if (node && node.tagName == "FONT" && /^[\u250c\u2514\u251c]/.test(node.textContent)) {
+    i++;
+    node = nodes[i];
+    if (node && node.tagName == "FONT" && /^-+$/.test(node.textContent) && node.getAttribute("color") != "GREEN") {
+      at.indent = node.textContent.replace(/-/g, " ");
+      i++;
+    }
+    at.offset = i;
+    return at;
+  }
+  at.offset = i;
+  if (node && node.nodeType == 3) {
+    var blanks = /^ */.exec(node.data)[0].length;
+    at.node = node;
+    // The blanks of a plain line's drawing: W - d, at most 44.
+    at.offset = Math.max(0, Math.min(blanks, 44, treeWidth - bars));
+  }
+  return at;
+}
+
+// The bar at the top of the window with the two controls, open all and
+// close all, and, where the browser's find cannot open closed blocks, a
+// note that it does not search them; labelled in escapes so that they read
+// the same whatever the page's code page.
 function addControls() {
   if (!document.createElement || !document.body) {
     return;
   }
   var box = document.createElement("SPAN");
   box.id = "foldControls";
+  if (!untilFound) {
+    var note = document.createElement("SPAN");
+    note.id = "foldNote";
+    note.appendChild(document.createTextNode("\u9589\u3058\u305f\u30d6\u30ed\u30c3\u30af\u306e\u4e2d\u306f\u30da\u30fc\u30b8\u5185\u691c\u7d22\u3067\u898b\u3064\u304b\u308a\u307e\u305b\u3093"));
+    box.appendChild(note);
+  }
   addButton(box, "\u3059\u3079\u3066\u958b\u304f", "+", openAll);
   addButton(box, "\u3059\u3079\u3066\u9589\u3058\u308b", "-", closeAll);
-  document.body.appendChild(box);
+  document.body.insertBefore(box, document.body.firstChild);
 }
 
 function addButton(box, label, key, action) {
@@ -576,6 +925,8 @@ window.onload = init;
 
 void WriteStyleScript(PageWriter& page, int max_depth) {
   OpenScript(page);
+  // The width of the tree drawing, which a copy leaves out of the lines.
+  page.Line("var treeWidth = " + std::to_string(max_depth + 2) + ";");
   WriteScriptLines(page, kStyleHead);
   WriteDeeperRules(page, max_depth, "position:absolute;visibility:hidden;left:0pt;");
   WriteScriptLines(page, kStyleOtherBrowsers);

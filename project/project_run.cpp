@@ -526,6 +526,12 @@ bool RunProject(ProjectPlan& plan, const ProjectRequest& request, FileSystem& fi
   for (size_t i = 0; i < request.paths.size(); ++i) {
     page.tree_name += (i > 0 ? " " : "") + request.paths[i];
   }
+  // The page's title: the name of each folder or file the tree was made of.
+  for (const std::string& path : request.paths) {
+    std::string name = ArgumentName(path, files);
+    if (name.empty()) name = path;
+    page.title += (page.title.empty() ? "" : " ") + name;
+  }
   page.options_text = request.options_text;
   Finish finish(plan, request, folder, observer);
   uint64_t key = 0;

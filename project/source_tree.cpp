@@ -22,16 +22,11 @@ std::string_view WithoutTrailingSeparators(std::string_view path) {
   return path;
 }
 
-// The name a folder or file argument stands under in the output folder:
-// its last name ("src" for "../src/"), the working folder's name for ".".
+// The name a folder or file argument stands under in the output folder,
+// or "root" when it has none.
 std::string TopName(const std::string& argument, FileSystem& files) {
-  for (const std::string& path : {argument, files.FullPath(argument)}) {
-    const std::string_view name = LastName(WithoutTrailingSeparators(path));
-    if (!name.empty() && name != "." && name != ".." && !IsPathSeparator(name.front())) {
-      return std::string(name);
-    }
-  }
-  return "root";
+  std::string name = ArgumentName(argument, files);
+  return name.empty() ? "root" : name;
 }
 
 // The entry of the source at `path`, links followed; none when nothing is
@@ -151,6 +146,16 @@ class Walker {
 };
 
 }  // namespace
+
+std::string ArgumentName(const std::string& argument, FileSystem& files) {
+  for (const std::string& path : {argument, files.FullPath(argument)}) {
+    const std::string_view name = LastName(WithoutTrailingSeparators(path));
+    if (!name.empty() && name != "." && name != ".." && !IsPathSeparator(name.front())) {
+      return std::string(name);
+    }
+  }
+  return {};
+}
 
 SourceTree WalkSourceTree(const std::vector<std::string>& arguments, const Options& options,
                           const std::string& skip, FileSystem& files) {

@@ -48,6 +48,11 @@ struct SourceTree {
   std::vector<std::string> unlisted;
 };
 
+// The name a folder or file argument of a project stands under: its last
+// name ("src" for "../src/"), the working folder's name for "." (names
+// resolved by name, links not followed); empty when it has none (the root).
+std::string ArgumentName(const std::string& argument, FileSystem& files);
+
 // Walks `arguments`, in their order. A folder is walked recursively, the
 // entries of each folder in the byte order of their names, taking the files
 // whose names end in an ending of options.C or options.JAVA. Folders whose

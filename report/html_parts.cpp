@@ -2,6 +2,7 @@
 
 #include "analysis/guarded.h"
 #include "analysis/html_escape.h"
+#include "report/html_head.h"
 
 namespace brenok {
 namespace {
@@ -39,9 +40,11 @@ std::string PathLine(std::string_view source_path, std::string_view ending) {
   return line;
 }
 
-void WriteFramesetPage(const std::string& index_source, const std::string& main_source,
-                       PageWriter& page) {
-  page.Line("<HTML><FRAMESET COLS=\"200,*\" FRAMEBORDER=yes BORDER=1 FRAMESPACING=1>");
+void WriteFramesetPage(std::string_view title, const std::string& index_source,
+                       const std::string& main_source, PageWriter& page) {
+  page.Line("<HTML>");
+  WriteHtmlHead(page, title);
+  page.Line("<FRAMESET COLS=\"200,*\" FRAMEBORDER=yes BORDER=1 FRAMESPACING=1>");
   page.Line("<FRAME SRC=\"" + EscapeHtmlAttribute(index_source) +
             "\" NAME=\"menu\" MERGINHIGHT=0 MERGINWIDTH=0>");
   page.Line("<FRAME SRC=\"" + EscapeHtmlAttribute(main_source) + "\" NAME=\"main\">");
@@ -51,6 +54,8 @@ void WriteFramesetPage(const std::string& index_source, const std::string& main_
 void WriteHeadAndIndex(std::string_view source_path, const IndexTable& table,
                        std::string_view link_file, std::string_view tail, PageWriter& page) {
   page.Line("<html>");
+  WriteHtmlHead(page, SourceTitle(source_path));
+  WriteLinkStyle(page);
   page.Line("<body><pre>");
   page.Line("【ファイル名】");
   page.Line(PathLine(source_path));
@@ -81,7 +86,7 @@ bool WritePageSet(std::string_view source_path, const IndexTable& table, ReportP
     main_source = place.FrameSource(source.path);
   });
   bool written = WritePage(frameset, code_page, feedback, [&](PageWriter& out) {
-    WriteFramesetPage(index_source, main_source, out);
+    WriteFramesetPage(SourceTitle(source_path), index_source, main_source, out);
   });
   std::string link_file;
   Guarded(feedback, "link file", [&] { link_file = place.FileNameOf(source.path); });
@@ -90,6 +95,7 @@ bool WritePageSet(std::string_view source_path, const IndexTable& table, ReportP
   });
   written &= WritePage(source, code_page, feedback, [&](PageWriter& out) {
     out.Line("<html>");
+    WriteHtmlHead(out, SourceTitle(source_path));
     before_body(out);
     out.Line("<body><pre>");
     out.Line("【ソース】");

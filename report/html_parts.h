@@ -32,16 +32,16 @@ void WriteIndexLines(const IndexTable& table, std::string_view link_file, std::s
 // line after "【ファイル名】".
 std::string PathLine(std::string_view source_path, std::string_view ending = "<br><br><br>");
 
-// The frameset page of a page set: the index page in the left frame "menu",
-// 200 pixels wide, the source page in the frame "main". The two frame
-// sources are the place's names for the pages (ReportPlace::FrameSource),
-// escaped here for the quoted attribute.
-void WriteFramesetPage(const std::string& index_source, const std::string& main_source,
-                       PageWriter& page);
+// The frameset page of a page set, titled `title`: the index page in the
+// left frame "menu", 200 pixels wide, the source page in the frame "main".
+// The two frame sources are the place's names for the pages
+// (ReportPlace::FrameSource), escaped here for the quoted attribute.
+void WriteFramesetPage(std::string_view title, const std::string& index_source,
+                       const std::string& main_source, PageWriter& page);
 
 // The start of an all-open single page and of an index page: "<html>",
-// "<body><pre>", "【ファイル名】", the path line, "【関数一覧】", the index
-// lines and "<br>".
+// the head (WriteHtmlHead, titled by the source's name), "<body><pre>", "【ファイル名】", the path
+// line, "【関数一覧】", the index lines and "<br>".
 void WriteHeadAndIndex(std::string_view source_path, const IndexTable& table,
                        std::string_view link_file, std::string_view tail, PageWriter& page);
 
@@ -54,7 +54,7 @@ void WriteIndexPage(std::string_view source_path, const IndexTable& table,
 // index and the source page, in this order; writes and closes each in the
 // same order; then, when every page was created and written whole, opens
 // the frameset page (with the configured browser).
-// The source page is "<html>", what `before_body` writes (the collapsible
+// The source page is "<html>", the head, what `before_body` writes (the collapsible
 // report's scripts), "<body><pre>", "【ソース】", what `source_lines`
 // writes, 67 "<br>" lines, "</pre></body>" and "</html>". Each step is
 // guarded on its own. Returns true when every page was created and written.

@@ -8,6 +8,7 @@
 #include "analysis/html_escape.h"
 #include "platform/ascii_text.h"
 #include "platform/utf8.h"
+#include "report/html_head.h"
 #include "report/link_names.h"
 #include "report/utf16_text.h"
 
@@ -277,6 +278,8 @@ FileSummary SummariseResult(const AnalysisResult& result, const std::string& rel
 
 void WriteProjectPageHtml(const ProjectPage& project, PageWriter& page) {
   page.Line("<html>");
+  WriteHtmlHead(page, project.title.empty() ? project.tree_name : project.title);
+  WriteLinkStyle(page);
   page.Line("<body><pre>");
   page.Line("【プロジェクト】");
   page.Line(EscapeHtmlText(project.tree_name) + "<br>");

@@ -49,6 +49,7 @@ struct ProjectProblem {
 
 struct ProjectPage {
   std::string tree_name;           // the folders and files the tree was made of
+  std::string title;               // the page's title: the project's name
   std::string options_text;        // the options the reports were made with
   std::vector<FileSummary> files;  // in the order of the file table
   std::vector<ProjectProblem> problems;

@@ -69,6 +69,8 @@ class PageWriter {
   // the page failed.
   bool Finish();
   bool ok() const { return ok_; }
+  // The name of the code page the page is written in.
+  const std::string& code_page_name() const { return code_page_.name(); }
 
  private:
   void Flush();

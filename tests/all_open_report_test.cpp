@@ -92,7 +92,10 @@ TEST(AllOpenReport, EscapesThePathAndTheFrameSources) {
   options.Frame = true;
   ASSERT_TRUE(WriteAllOpenReport(result, path, options, set, *code_page, feedback));
   EXPECT_EQ(set.pages[0]->bytes,
-            "<HTML><FRAMESET COLS=\"200,*\" FRAMEBORDER=yes BORDER=1 FRAMESPACING=1>\r\n"
+            "<HTML>\r\n"
+            "<meta charset=\"UTF-8\">\r\n"
+            "<title>a&quot;b'.c</title>\r\n"
+            "<FRAMESET COLS=\"200,*\" FRAMEBORDER=yes BORDER=1 FRAMESPACING=1>\r\n"
             "<FRAME SRC=\"/a &quot;&amp;&#39;/reports/~ks2.htm\" NAME=\"menu\" MERGINHIGHT=0 "
             "MERGINWIDTH=0>\r\n"
             "<FRAME SRC=\"/a &quot;&amp;&#39;/reports/~ks3.htm\" NAME=\"main\">\r\n"

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/analysis_helpers.h"
+#include "support/golden_file.h"
 #include "support/memory_report_place.h"
 #include "support/platform_fakes.h"
 
@@ -17,6 +18,7 @@ namespace brenok {
 namespace {
 
 using testing::AnalyseText;
+using testing::ExpectGolden;
 using testing::MemoryReportPlace;
 using testing::RecordingFeedback;
 
@@ -93,7 +95,7 @@ TEST(CollapsibleReport, SinglePageMatchesGolden) {
     EXPECT_TRUE(
         Write(AnalyseFixture(c.fixture, options), "/src/" + c.fixture, options, place, feedback));
     ASSERT_EQ(place.pages.size(), 1u);
-    EXPECT_EQ(place.pages[0]->bytes, ReadFile(DataPath(c.golden))) << c.golden;
+    ExpectGolden(DataPath(c.golden), place.pages[0]->bytes);
     EXPECT_TRUE(place.pages[0]->closed);
     EXPECT_EQ(OpenedOf(place), std::vector<std::string>{"/reports/~ks1.htm,0"});
   }
@@ -108,9 +110,9 @@ TEST(CollapsibleReport, PageSetMatchesGolden) {
   EXPECT_EQ(RolesOf(place),
             (std::vector<PageRole>{PageRole::kFrameset, PageRole::kIndex, PageRole::kSource}));
   ASSERT_EQ(place.pages.size(), 3u);
-  EXPECT_EQ(place.pages[0]->bytes, ReadFile(DataPath("nested_set_frameset.golden")));
-  EXPECT_EQ(place.pages[1]->bytes, ReadFile(DataPath("nested_set_index.golden")));
-  EXPECT_EQ(place.pages[2]->bytes, ReadFile(DataPath("nested_set_source.golden")));
+  ExpectGolden(DataPath("nested_set_frameset.golden"), place.pages[0]->bytes);
+  ExpectGolden(DataPath("nested_set_index.golden"), place.pages[1]->bytes);
+  ExpectGolden(DataPath("nested_set_source.golden"), place.pages[2]->bytes);
   EXPECT_EQ(OpenedOf(place), std::vector<std::string>{"/reports/~ks1.htm,1"});
 }
 

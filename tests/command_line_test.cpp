@@ -16,15 +16,16 @@ ReportRequest Parsed(const Args& args) {
   return parsed.request.value_or(ReportRequest{});
 }
 
-TEST(CommandLine, DefaultsAreTheDesktopProgramsDefaults) {
+TEST(CommandLine, DefaultsAreTheDesktopProgramsButForTheEndings) {
   const ReportRequest request = Parsed({"a.c", "b.java"});
   EXPECT_EQ(request.action, ReportRequest::Action::kReport);
   EXPECT_EQ(request.files, (Args{"a.c", "b.java"}));
   EXPECT_EQ(request.options.Out, OutputTarget::TEXT);
   EXPECT_EQ(request.options.Tab, 2);
   EXPECT_EQ(request.options.Ifdef, "WIN32");
-  EXPECT_EQ(request.options.C, (Args{"C", "CPP"}));
-  EXPECT_EQ(request.options.JAVA, (Args{"JAVA"}));
+  // The C and C++ sources and headers, with their dot.
+  EXPECT_EQ(request.options.C, (Args{".C", ".H", ".CC", ".CPP", ".CXX", ".HH", ".HPP", ".HXX"}));
+  EXPECT_EQ(request.options.JAVA, (Args{".JAVA"}));
   EXPECT_FALSE(request.options.Frame || request.options.Comment || request.options.LSort);
   EXPECT_EQ(request.encoding, "");
   EXPECT_EQ(request.output_dir, "");

@@ -2,18 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "support/golden_file.h"
 
 namespace brenok {
 namespace {
 
-std::string ReadGolden(const std::string& name) {
-  std::ifstream in(std::string(BRENOK_TEST_DATA_DIR) + "/foldview/" + name, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+std::string GoldenPath(const std::string& name) {
+  return std::string(BRENOK_TEST_DATA_DIR) + "/foldview/" + name;
 }
 
 template <typename Write>
@@ -33,8 +30,8 @@ size_t Count(const std::string& text, const std::string& part) {
 }
 
 TEST(PageScript, StyleBlockHasOneRulePerLevelInEachBranch) {
-  EXPECT_EQ(PageBytes([](PageWriter& page) { WriteStyleScript(page, 2); }),
-            ReadGolden("style_script_depth2.golden"));
+  testing::ExpectGolden(GoldenPath("style_script_depth2.golden"),
+                        PageBytes([](PageWriter& page) { WriteStyleScript(page, 2); }));
 
   const std::string deep = PageBytes([](PageWriter& page) { WriteStyleScript(page, 5); });
   for (int k = 2; k <= 7; ++k) {
@@ -45,7 +42,7 @@ TEST(PageScript, StyleBlockHasOneRulePerLevelInEachBranch) {
 
 TEST(PageScript, FoldingBlockDiffersForJavaInOneFlag) {
   const std::string c = PageBytes([](PageWriter& page) { WriteFoldingScript(page, false); });
-  EXPECT_EQ(c, ReadGolden("folding_script.golden"));
+  testing::ExpectGolden(GoldenPath("folding_script.golden"), c);
 
   // The Java block is the same but for the flag that makes init (and close
   // all) open the first block's direct children.

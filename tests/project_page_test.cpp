@@ -13,6 +13,7 @@ namespace {
 ProjectPage SmallProject() {
   ProjectPage project;
   project.tree_name = "src <main>";
+  project.title = "src & main";
   project.options_text = "--target www";
   FileSummary a;
   a.relative = "net/a b.c";
@@ -49,6 +50,10 @@ TEST(ProjectPage, HtmlTablesLinkEveryFileAndFunction) {
   // its page alone.
   EXPECT_EQ(Written(WriteProjectPageHtml),
             "<html>\n"
+            "<meta charset=\"UTF-8\">\n"
+            "<title>src &amp; main</title>\n"
+            "<style>a {text-decoration:none;} a:hover "
+            "{text-decoration:underline;text-underline-position:under;}</style>\n"
             "<body><pre>\n"
             "【プロジェクト】\n"
             "src &lt;main&gt;<br>\n"

@@ -610,12 +610,12 @@ TEST(ProjectReport, SaysWhichFilesDidNotDecodeAndStillReportsThem) {
 }
 
 TEST(ProjectReport, AFolderNeedsAnOutputFolder) {
-  // Without one the folder is unreadable, as before, with a hint.
+  // Without one the run is a usage error: the hint, once, and nothing else.
   SourceTreeFixture tree;
-  const CommandRun run = RunCommand({tree.root().string()});
-  EXPECT_EQ(run.status, kExitSomeFilesFailed);
-  EXPECT_NE(run.err.find("is a folder: its project report needs --output DIR"), std::string::npos)
-      << run.err;
+  const CommandRun run = RunCommand({tree.root().string(), (tree.root() / "src/main.c").string()});
+  EXPECT_EQ(run.status, kExitUsage);
+  EXPECT_EQ(run.err, "brenok-report: " + tree.root().string() +
+                         " is a folder: its project report needs --output DIR\n");
   EXPECT_EQ(run.out, "");
 }
 
@@ -670,6 +670,28 @@ TEST(ProjectReport, AFolderOfOtherFilesIsRefusedAndLeftAsItWas) {
     std::map<std::string, std::string> after = FolderContents(out);
     after.erase(".brenok-project");
     EXPECT_EQ(after, before);
+  }
+}
+
+// The project page is titled by the tree's name: a folder given as "." or
+// ".." (or a path ending in one) by the folder's real name.
+TEST(ProjectReport, TheProjectPageIsTitledByTheTreesRealName) {
+  SourceTreeFixture tree;
+  const struct {
+    std::string path;
+    std::string title;
+  } cases[] = {
+      {(tree.root() / "src" / "..").string(), tree.root().filename().string()},
+      {(tree.root() / "src" / ".").string(), "src"},
+      {(tree.root() / "java").string() + "/", "java"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    const fs::path out = tree.out("titled" + std::to_string(++n));
+    RunCommand({"--target", "www", "--output", out.string(), c.path});
+    const std::string page = ReadFileBytes((out / "index.htm").string());
+    EXPECT_NE(page.find("<title>" + c.title + "</title>"), std::string::npos) << c.path;
+    EXPECT_NE(page.find("<meta charset=\""), std::string::npos);
   }
 }
 

@@ -312,21 +312,21 @@ TEST_F(ProjectRunTest, AnInterruptedRunIsRepairedByTheNextUpdate) {
 // read is reported as it was when opened, and read again by the next update.
 TEST_F(ProjectRunTest, AVanishingFolderAndAGrowingSource) {
   fake.vanishing_folders.insert("/work/tree/sub/deep");
-  fake.files["/work/tree/a.c"].growth = "int late(void) { return 3; }\n";
+  fake.files["/work/tree/a.c"].growth = "int grown_late(void) { return 3; }\n";
   Told told;
   ASSERT_TRUE(Run(told));
   EXPECT_EQ(told.summary.unlisted, std::vector<std::string>{"/work/tree/sub/deep"});
   EXPECT_EQ(told.summary.written, 3u);
   EXPECT_FALSE(told.summary.all_reported);
   const std::string page = Output().at("a.c.htm");
-  EXPECT_EQ(page.find("late"), std::string::npos);
+  EXPECT_EQ(page.find("grown_late"), std::string::npos);
 
   fake.vanishing_folders.clear();
   fake.files["/work/tree/a.c"].modified = ++fake.tick;  // as the growing write left it
   Told again;
   ASSERT_TRUE(Run(again));
   EXPECT_EQ(again.summary.written, 1u);
-  EXPECT_NE(Output().at("a.c.htm").find("late"), std::string::npos);
+  EXPECT_NE(Output().at("a.c.htm").find("grown_late"), std::string::npos);
 }
 
 // A folder that is not brenok's is refused and left as it is.

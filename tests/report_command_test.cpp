@@ -68,14 +68,19 @@ TEST(ReportCommand, ReportsTheGoodFilesAndNamesTheOthers) {
       {"--output", out, folder / "a/x.c", "notes.txt", folder / "gone.c", folder / "b/x.c", "y.h"});
   EXPECT_EQ(run.status, kExitSomeFilesFailed);
   // Messages are in the system's code page.
-  // The reason of a failure as it happens; the lists after the batch.
+  // The reason of a failure as it happens; the lists after the batch, the
+  // refused files with the endings taken and how to name others.
   EXPECT_EQ(run.err, CodePage::OpenOrDefault("")->Encoded(
                          "brenok-report: cannot read " + (folder / "gone.c") +
                          ": No such file or directory\n"
+                         "brenok-report: cannot read y.h: No such file or directory\n"
                          "brenok-report: 登録されていない拡張子のファイルは処理できません。\n"
-                         "notes.txt\ny.h\n"
+                         "notes.txt\n"
+                         "brenok-report: files are taken by their endings (C/C++ "
+                         ".C,.H,.CC,.CPP,.CXX,.HH,.HPP,.HXX, Java .JAVA); name others with "
+                         "--c-ext LIST or --java-ext LIST\n"
                          "brenok-report: 読み込めないファイルがありました。\n" +
-                         (folder / "gone.c") + "\n"));
+                         (folder / "gone.c") + "\ny.h\n"));
   // Both files named x.c are reported, neither over the other; the paths
   // of the reports are printed.
   const std::filesystem::path first = root / "out" / "x.c.txt";
@@ -320,10 +325,10 @@ TEST(ReportCommand, ReadsOneSourceFromStandardInput) {
   EXPECT_EQ(large.out, "");
   EXPECT_NE(large.err.find(": report too large\n"), std::string::npos) << large.err;
 
-  // A folder is refused as before.
+  // A folder without --output is a usage error.
   TempDir folder;
   const CommandRun dir = RunCommand({folder.path()});
-  EXPECT_EQ(dir.status, kExitSomeFilesFailed);
+  EXPECT_EQ(dir.status, kExitUsage);
 }
 
 TEST(ReportCommand, EveryFailureNamesThePathAndTheReason) {
@@ -349,9 +354,9 @@ TEST(ReportCommand, EveryFailureNamesThePathAndTheReason) {
   // The reason is the one the read met: a folder is not a regular file.
   std::filesystem::create_directory(folder / "sub.c");
   const CommandRun sub = RunCommand({folder / "sub.c"});
-  EXPECT_NE(sub.err.find("cannot read " + (folder / "sub.c") + ": not a regular file"),
-            std::string::npos)
-      << sub.err;
+  EXPECT_EQ(sub.status, kExitUsage);
+  EXPECT_EQ(sub.err, "brenok-report: " + (folder / "sub.c") +
+                         " is a folder: its project report needs --output DIR\n");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "report/all_open_report.h"
 #include "report/text_report.h"
 #include "support/analysis_helpers.h"
+#include "support/golden_file.h"
 #include "support/memory_report_place.h"
 #include "support/platform_fakes.h"
 
@@ -32,12 +33,7 @@ std::string ReadFile(const std::string& path) {
 
 // Compares `actual` with the golden file `name`, or rewrites it.
 void ExpectGolden(const std::string& name, const std::string& actual) {
-  const std::string path = kDataDir + "expected/" + name;
-  if (std::getenv("BRENOK_UPDATE_GOLDEN") != nullptr) {
-    std::ofstream(path, std::ios::binary) << actual;
-    return;
-  }
-  EXPECT_EQ(actual, ReadFile(path)) << "golden file " << name;
+  testing::ExpectGolden(kDataDir + "expected/" + name, actual);
 }
 
 enum class Form { kText, kClip, kAllOpen };

@@ -9,7 +9,11 @@
 //     (the new page toggles on the click that follows, so its figure
 //     includes the release);
 //   - open all and close all: from the mouse-down on the control to the next
-//     frame drawn.
+//     frame drawn;
+//   - a find that hits a line inside closed blocks (a link to the text of a
+//     line three levels deep, found by the browser's own search as its find
+//     is): the browser's search, from the load event to its match, and from
+//     the match to the next frame drawn after the page opened the blocks.
 // Every figure is the median of RUNS page loads (several toggles each).
 //
 //   node measure.js PAGE.htm      (BRENOK_CHROMIUM names the browser)
@@ -113,6 +117,8 @@ async function measure(browser, url, isNew) {
 
   let openAll = NaN;
   let closeAll = NaN;
+  let search = NaN;
+  let found = NaN;
   if (isNew) {
     const control = async (label) => {
       const box = await page.locator('#foldControls button', { hasText: label }).boundingBox();
@@ -122,9 +128,55 @@ async function measure(browser, url, isNew) {
     };
     openAll = await control('すべて開く');
     closeAll = await control('すべて閉じる');
+    ({ search, found } = await measureFind(browser, url, await closedWord(page)));
   }
   await page.close();
-  return { load, toggle: median(toggle), openAll, closeAll };
+  return { load, toggle: median(toggle), openAll, closeAll, search, found };
+}
+
+// A word that the page holds once, on a line three levels deep (closed at
+// load), in the middle of the page.
+function closedWord(page) {
+  return page.evaluate(() => {
+    const text = document.body.textContent;
+    const deep = document.querySelectorAll('div.ex3');
+    for (let i = Math.floor(deep.length / 2); i < deep.length; i++) {
+      for (const word of deep[i].textContent.match(/[A-Za-z_][A-Za-z0-9_]{9,}/g) || []) {
+        const at = text.indexOf(word);
+        if (at >= 0 && text.indexOf(word, at + 1) < 0) return word;
+      }
+    }
+    return null;
+  });
+}
+
+async function measureFind(browser, url, word) {
+  if (!word) return { search: NaN, found: NaN };
+  const page = await browser.newPage({ viewport: { width: 1400, height: 900 } });
+  await page.addInitScript(() => {
+    document.addEventListener('beforematch', () => {
+      window.matchAt = performance.now();
+      requestAnimationFrame(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => { window.shownAt = performance.now(); };
+        channel.port2.postMessage(0);
+      });
+    }, { capture: true, once: true });
+  });
+  await page.goto(`${url}#:~:text=${word}`, { waitUntil: 'load', timeout: 180000 });
+  // A browser or page whose find does not see closed lines never matches.
+  const matched = await page.waitForFunction(() => window.shownAt !== undefined, null,
+    { timeout: 60000 }).then(() => true, () => false);
+  if (!matched) {
+    await page.close();
+    return { search: NaN, found: NaN };
+  }
+  const times = await page.evaluate(() => ({
+    search: window.matchAt - performance.getEntriesByType('navigation')[0].loadEventEnd,
+    found: window.shownAt - window.matchAt,
+  }));
+  await page.close();
+  return times;
 }
 
 async function main() {
@@ -150,6 +202,8 @@ async function main() {
     ['mouse-down on a small block, to the next frame', 'toggle', 'under 50 ms'],
     ['open all, to the next frame', 'openAll', 'under 500 ms'],
     ['close all, to the next frame', 'closeAll', 'under 500 ms'],
+    ['find in a closed block: the browser\'s search', 'search', 'the browser\'s own'],
+    ['find in a closed block: match to the next frame', 'found', 'a frame or two'],
   ];
   console.log(`Median of ${runs} loads of each page (${toggles} toggles each):`);
   console.log(`  ${''.padEnd(48)} ${'before'.padStart(10)} ${'now'.padStart(10)}   target`);

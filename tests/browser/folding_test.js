@@ -77,15 +77,24 @@ async function openReport(fixture, form, viewport) {
   return { page, source, errors };
 }
 
+// Whether a line is shown: a closed one is either not displayed or, where
+// the browser's find opens closed blocks, displayed with its content hidden
+// until found. Evaluated in the page.
+const isShownSource = `(div) => {
+  const style = getComputedStyle(div);
+  return style.display !== 'none' && style.contentVisibility !== 'hidden';
+}`;
+
 // Every DIV of the page in order: id, class and whether it is shown.
 function blocks(source) {
-  return source.evaluate(() =>
-    Array.from(document.getElementsByTagName('DIV')).map((div) => ({
+  return source.evaluate((shownText) => {
+    const shown = eval(shownText);
+    return Array.from(document.getElementsByTagName('DIV')).map((div) => ({
       id: div.id,
       cls: div.className,
-      shown: getComputedStyle(div).display !== 'none',
-    })),
-  );
+      shown: shown(div),
+    }));
+  }, isShownSource);
 }
 
 async function shownIds(source) {
@@ -307,14 +316,14 @@ test('Java page: the first block opens its direct children at load and on close 
 // Where the line of the anchor `name` stands: whether it shows and how far
 // its top is from the top of the window.
 function anchorLine(source, name) {
-  return source.evaluate((anchor) => {
+  return source.evaluate(([anchor, shownText]) => {
     const line = document.getElementsByName(anchor)[0].parentNode;
     return {
       id: line.id,
-      shown: getComputedStyle(line).display !== 'none',
+      shown: eval(shownText)(line),
       top: line.getBoundingClientRect().top,
     };
-  }, name);
+  }, [name, isShownSource]);
 }
 
 test('a link into a closed block opens the blocks around its line', async () => {
@@ -344,7 +353,8 @@ test('a link into a closed block opens the blocks around its line', async () => 
   await page.keyboard.press('-');
   await page.evaluate(() => window.scrollTo(0, 0));
   await page.locator('a', { hasText: /three$/ }).click();
-  await page.waitForFunction(() => getComputedStyle(document.getElementById('mn0003_0003')).display !== 'none');
+  await page.waitForFunction((shownText) => eval(shownText)(document.getElementById('mn0003_0003')),
+    isShownSource);
   assert.deepEqual(errors, []);
   await page.close();
 
@@ -354,7 +364,12 @@ test('a link into a closed block opens the blocks around its line', async () => 
   await main.waitForLoadState('load');
   await page.frame({ name: 'menu' }).locator('a', { hasText: /three$/ }).click();
   await main.waitForFunction(() => location.hash === '#3three');
-  await main.waitForFunction(() => Math.abs(document.getElementById('mn0003_0003').getBoundingClientRect().top) < 2);
+  // Just below the bar of the controls.
+  await main.waitForFunction(() => {
+    const bar = document.getElementById('foldControls').getBoundingClientRect().bottom;
+    const top = document.getElementById('mn0003_0003').getBoundingClientRect().top;
+    return top >= bar && top - bar < 8;
+  });
   assert.ok((await anchorLine(main, '3three')).shown);
   assert.deepEqual(errors, []);
   await page.close();
@@ -381,7 +396,9 @@ async function followIndexLink(page, name) {
     return {
       anchor: target.getAttribute('name'),
       scrollY: window.scrollY,
-      top: target.getBoundingClientRect().top,
+      // From the bottom of the bar of the controls.
+      top: target.getBoundingClientRect().top -
+        document.getElementById('foldControls').getBoundingClientRect().bottom,
     };
   });
 }
@@ -397,7 +414,7 @@ test('page set: an index link scrolls the right frame to its function', async ()
   const shown = await followIndexLink(page, 'Report');
   assert.equal(shown.anchor, '3Report');
   assert.ok(shown.scrollY > 0, 'the right frame scrolled');
-  assert.ok(Math.abs(shown.top) < 20, `the function's line is at the top (${shown.top})`);
+  assert.ok(shown.top >= 0 && shown.top < 20, `the function's line is below the controls (${shown.top})`);
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -517,6 +534,170 @@ test('a long page: blocks across runs of lines, its height, copied and printed t
     return document.documentElement.scrollHeight;
   });
   assert.ok(Math.abs(estimated - drawn) <= drawn * 0.02, `estimated ${estimated}, drawn ${drawn}`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+// What a copy of the page's selection puts on the clipboard, the selection
+// running from the start of line `from` to the start of line `to` (1-based
+// line numbers; the lines between are selected whole).
+function copyLines(source, from, to) {
+  return source.evaluate(([first, last]) => {
+    const lines = document.getElementsByTagName('DIV');
+    const range = document.createRange();
+    range.setStart(lines[first - 1], 0);
+    range.setEnd(lines[last - 1], 0);
+    const selection = window.getSelection();
+    selection.removeAllRanges();
+    selection.addRange(range);
+    const data = new DataTransfer();
+    document.dispatchEvent(new ClipboardEvent('copy', { clipboardData: data, bubbles: true, cancelable: true }));
+    return { copied: data.getData('text/plain'), shown: String(selection) };
+  }, [from, to]);
+}
+
+test('closed blocks: their markers, the pointer, and a copy of the source text alone', async () => {
+  const { page, source, errors } = await openReport('nested.c', 'single page');
+  // The shown lines with a marker.
+  const marks = () => source.evaluate((shownText) =>
+    Array.from(document.querySelectorAll('[data-hides],[data-open]')).filter(eval(shownText)).map((div) => [
+      div.id, div.getAttribute('data-hides'), getComputedStyle(div, '::after').content,
+      getComputedStyle(div).cursor]), isShownSource);
+  // Each closed block line says how many lines it hides; nothing else
+  // carries a marker (closing lines, plain lines, lines without children).
+  assert.deepEqual(await marks(), [
+    ['mn0001', '7', '"+ 7行"', 'pointer'],
+    ['mn0003', '3', '"+ 3行"', 'pointer'],
+    ['mn0005', '1', '"+ 1行"', 'pointer'],
+  ]);
+  await clickOn(page, source, 'mn0001');
+  const opened = await marks();
+  assert.deepEqual(opened[0].slice(0, 3), ['mn0001', null, '"−"'], 'an open block shows that it closes');
+  assert.deepEqual(opened.map((m) => m[0]), ['mn0001', 'mn0001_0002', 'mn0003', 'mn0005']);
+  assert.equal(opened[1][1], '3');
+
+  // Lines 4 to 13, mn0001_0002 closed: the source text as in the file, the
+  // indentation that the tree drawing turned into dashes back as blanks;
+  // the hidden lines and the markers are left out.
+  const file = fs.readFileSync(path.join(setting('BRENOK_FIXTURES'), 'nested.c'), 'utf8').split('\n');
+  const { copied, shown } = await copyLines(source, 4, 14);
+  assert.equal(copied, [...file.slice(3, 7), ...file.slice(10, 13)].join('\n') + '\n');
+  assert.match(shown, /00004:00/, 'the selection itself shows the prefix');
+  // Part of a line: from the middle of its text to the end of the next.
+  const part = await source.evaluate(() => {
+    const text = document.getElementById('mn0001_0004').lastChild;
+    const range = document.createRange();
+    range.setStart(document.getElementById('mn0001_0001').lastChild, 8);
+    range.setEnd(text, text.length);
+    const selection = window.getSelection();
+    selection.removeAllRanges();
+    selection.addRange(range);
+    const data = new DataTransfer();
+    document.dispatchEvent(new ClipboardEvent('copy', { clipboardData: data, bubbles: true, cancelable: true }));
+    return data.getData('text/plain');
+  });
+  assert.equal(part, 't even = 0;\n  for (int i = 0; i < n; i++) {\n  }\n  return even; // "<even>" & done');
+  assert.deepEqual(errors, []);
+  await page.close();
+
+  // A file nested so deep that the tree drawing's runs reach their longest
+  // (44 blanks, 37 characters of a corner): the copy still gives its lines.
+  const deep = ['/*', ' * deep', ' */', 'int f(int x)', '{'];
+  for (let i = 1; i < 48; i++) deep.push(`${' '.repeat(i)}if (x) {`);
+  deep.push(`${' '.repeat(48)}x++;`);
+  for (let i = 47; i >= 1; i--) deep.push(`${' '.repeat(i)}}`);
+  deep.push('}', '');
+  const deepFile = path.join(pagesDir, 'deep.c');
+  fs.writeFileSync(deepFile, deep.join('\n'));
+  const deepPage = await openPage(makeReport(deepFile, false));
+  await deepPage.page.keyboard.press('+');
+  const all = await copyLines(deepPage.page.mainFrame(), 1, deep.length);
+  assert.equal(all.copied, deep.slice(0, -1).join('\n') + '\n');
+  assert.deepEqual(deepPage.errors, []);
+  await deepPage.page.close();
+});
+
+test('the browser\'s find opens closed blocks; without it the page says so once', async () => {
+  // A link to a text is found by the browser's own search, as find is.
+  const url = makeReport('nested.c', false);
+  let { page, errors } = await openPage(`${url}#:~:text=even%2B%2B`);
+  await page.waitForFunction(() => document.getElementById('mn0001_0002_0001_0001').checkVisibility() &&
+    getComputedStyle(document.getElementById('mn0001_0002_0001_0001')).contentVisibility !== 'hidden');
+  const shown = await shownIds(page.mainFrame());
+  assert.deepEqual(shown, ['mn0001', 'mn0001_0001', 'mn0001_0002', 'mn0001_0002_0001', 'mn0001_0002_0001_0001',
+    'mn0001_0002_0002', 'mn0001_0003', 'mn0001_0004', ...level1.slice(1)], 'the blocks around it open as clicks would');
+  assert.equal(await page.locator('#foldNote').count(), 0);
+  assert.deepEqual(errors, []);
+  await page.close();
+
+  // A browser without hidden="until-found": the lines fold by their display
+  // style, and a note beside the open-all control says that find does not
+  // see closed text.
+  page = await browser.newPage();
+  errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.addInitScript(() => { delete HTMLElement.prototype.onbeforematch; });
+  await page.goto(url, { waitUntil: 'load' });
+  assert.deepEqual(await shownIds(page.mainFrame()), level1);
+  assert.equal(await page.locator('[hidden]').count(), 0);
+  assert.equal(await page.locator('#foldNote').count(), 1);
+  assert.match(await page.locator('#foldControls').innerText(), /閉じたブロックの中はページ内検索で見つかりません\s*すべて開く/);
+  await clickOn(page, page.mainFrame(), 'mn0001');
+  assert.deepEqual(await shownIds(page.mainFrame()), firstOpen);
+  await page.keyboard.press('+');
+  assert.equal((await shownIds(page.mainFrame())).length, (await blocks(page.mainFrame())).filter((b) => b.id).length);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
+test('every line has an address; the index opens the function\'s body', async () => {
+  const viewport = { width: 1000, height: 300 };
+  const url = makeReport('nested.c', false);
+  // "#L9": the blocks around line 9 open, the line shows below the bar.
+  let { page, errors } = await openPage(`${url}#L9`, viewport);
+  const line9 = () => page.evaluate((shownText) => {
+    const line = document.getElementsByTagName('DIV')[8];
+    return { text: line.textContent.slice(0, 7), shown: eval(shownText)(line), top: line.getBoundingClientRect().top };
+  }, isShownSource);
+  let line = await line9();
+  assert.equal(line.text, ' 00009:');
+  assert.ok(line.shown && line.top > 0 && line.top < 300, JSON.stringify(line));
+  assert.ok(!(await shownIds(page.mainFrame())).includes('mn0003_0001'));
+
+  // A click on a line number makes its address the page's, and still toggles.
+  await clickOn(page, page.mainFrame(), 'mn0003', 'number');
+  assert.equal(await page.evaluate(() => location.hash), '#L16');
+  assert.ok((await shownIds(page.mainFrame())).includes('mn0003_0001'));
+  // A double click on a line number opens the whole block.
+  await page.keyboard.press('-');
+  const number = await pointOn(page.mainFrame(), 'mn0001', 'number');
+  await page.mouse.dblclick(number.x, number.y);
+  const every = idsOf(await blocks(page.mainFrame()), (b) => b.id);
+  assert.deepEqual(await shownIds(page.mainFrame()), every.filter((id) => !/^mn000[2-6]_/.test(id)));
+  assert.equal(await page.evaluate(() => String(window.getSelection())), '');
+
+  // An index link shows the function with its body open.
+  await page.keyboard.press('-');
+  await page.locator('a', { hasText: /main$/ }).click();
+  await page.waitForFunction(() => location.hash === '#2main');
+  assert.deepEqual((await shownIds(page.mainFrame())).filter((id) => id.startsWith('mn0003_')),
+    ['mn0003_0001', 'mn0003_0002', 'mn0003_0003']);
+  assert.deepEqual(errors, []);
+  await page.close();
+
+  // In a page set, the same index link again after its body was closed.
+  ({ page, errors } = await openPage(makeReport('nested.c', true), viewport));
+  const main = page.frame({ name: 'main' });
+  await main.waitForLoadState('load');
+  const body = () => main.evaluate((shownText) =>
+    eval(shownText)(document.getElementById('mn0005_0001')), isShownSource);
+  await page.frame({ name: 'menu' }).locator('a', { hasText: /Report$/ }).click();
+  await main.waitForFunction(() => location.hash === '#3Report');
+  assert.ok(await body(), 'the body opens');
+  await clickOn(page, main, 'mn0005');
+  assert.ok(!(await body()));
+  await page.frame({ name: 'menu' }).locator('a', { hasText: /Report$/ }).click();
+  await main.waitForFunction((shownText) => eval(shownText)(document.getElementById('mn0005_0001')), isShownSource);
   assert.deepEqual(errors, []);
   await page.close();
 });

@@ -6,8 +6,9 @@ namespace brenok::fuzzing {
 namespace {
 
 // The tags of the report pages, as written.
-constexpr std::array<std::string_view, 10> kTags = {"html", "body", "pre",      "br",    "a",
-                                                    "font", "HTML", "FRAMESET", "FRAME", "DIV"};
+constexpr std::array<std::string_view, 13> kTags = {"html", "body",  "pre",      "br",    "a",
+                                                    "font", "HTML",  "FRAMESET", "FRAME", "DIV",
+                                                    "meta", "title", "style"};
 
 bool IsNameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
