@@ -22,11 +22,12 @@ class ReplacingFile final : public WritableFile {
       : files_(files), file_(std::move(file)), fresh_(std::move(fresh)), path_(std::move(path)) {}
   ~ReplacingFile() override {
     if (closed_) return;
-    file_->Close();
+    file_.reset();  // closes it
     files_.RemoveFile(fresh_);
   }
 
   bool Write(std::string_view bytes) override {
+    if (closed_) return false;
     if (file_->Write(bytes)) return true;
     write_failed_ = true;
     return false;
@@ -35,6 +36,10 @@ class ReplacingFile final : public WritableFile {
     if (closed_) return ok_;
     closed_ = true;
     ok_ = file_->Close() && !write_failed_;
+    error_ = file_->Error();
+    // The handle goes before the name changes: no system renames a file
+    // still open everywhere.
+    file_.reset();
     if (ok_) {
       const FileStatus renamed = files_.RenameOver(fresh_, path_);
       ok_ = renamed.ok();
@@ -43,7 +48,7 @@ class ReplacingFile final : public WritableFile {
     if (!ok_) files_.RemoveFile(fresh_);
     return ok_;
   }
-  std::string Error() const override { return error_.empty() ? file_->Error() : error_; }
+  std::string Error() const override { return file_ ? file_->Error() : error_; }
 
  private:
   FileSystem& files_;

@@ -368,17 +368,22 @@ class Finish {
     // The function lists go with the page they were read for: a page kept
     // is made of the lists already there. They are written beside the
     // page, which reads the same summaries.
+    const auto write_lists = [&] {
+      std::vector<const std::vector<ProjectFunction>*> lists;
+      for (const FileSummary& file : page.files) lists.push_back(&file.functions);
+      const std::string text = FormatFunctionLists(lists);
+      return folder_
+          .WriteReplacing(kFunctionListsName, [&](WritableFile& file) { return file.Write(text); })
+          .ok();
+    };
     std::future<bool> lists_written;
     if (!page_kept) {
-      lists_written = std::async(std::launch::async, [&] {
-        std::vector<const std::vector<ProjectFunction>*> lists;
-        for (const FileSummary& file : page.files) lists.push_back(&file.functions);
-        const std::string text = FormatFunctionLists(lists);
-        return folder_
-            .WriteReplacing(kFunctionListsName,
-                            [&](WritableFile& file) { return file.Write(text); })
-            .ok();
-      });
+      // With no thread to spare, after the page.
+      try {
+        lists_written = std::async(std::launch::async, write_lists);
+      } catch (const std::system_error&) {
+        lists_written = std::async(std::launch::deferred, write_lists);
+      }
     }
     const std::string page_name = ProjectPageName(request_.options);
     summary.page_path = folder_.Inside(page_name);
