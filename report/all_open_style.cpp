@@ -11,7 +11,7 @@ namespace {
 // the parser adds to it: laid out as it grows, it would be laid out again
 // and again, each time whole.
 constexpr std::string_view kAllOpenStyle = R"js(
-<style>
+<style id="lineRuns">
 PRE > SPAN.lines  {display:block;content-visibility:auto;contain-intrinsic-height:auto 500lh;overflow-clip-margin:1lh;}
 @media print {PRE > SPAN.lines  {content-visibility:visible;}}
 </style>
