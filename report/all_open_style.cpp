@@ -61,15 +61,19 @@ PRE > SPAN.lines  {display:block;content-visibility:auto;contain-intrinsic-heigh
     return count;
   }
 
+  // Whatever happens while the lines are grouped, the page is shown.
   document.addEventListener("DOMContentLoaded", function () {
-    var pre = document.getElementsByTagName("PRE")[0];
-    if (pre && pre.firstChild) {
-      var last = groupLines(pre);
-      if (last < runSize) {
-        pre.lastChild.style.containIntrinsicHeight = "auto " + Math.max(last, 1) + "lh";
+    try {
+      var pre = document.getElementsByTagName("PRE")[0];
+      if (pre && pre.firstChild) {
+        var last = groupLines(pre);
+        if (last < runSize) {
+          pre.lastChild.style.containIntrinsicHeight = "auto " + Math.max(last, 1) + "lh";
+        }
       }
+    } finally {
+      loading.parentNode.removeChild(loading);
     }
-    loading.parentNode.removeChild(loading);
   });
 })();
 </script>
