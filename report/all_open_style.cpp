@@ -7,15 +7,15 @@ namespace {
 
 // A run of lines is as high as its lines ("lh", the height of one line of
 // the run) until the browser has drawn it, and as high as it was drawn
-// after that ("auto"). The loading sheet hides the preformatted block while
-// the parser adds to it: laid out as it grows, it would be laid out again
-// and again, each time whole.
+// after that ("auto"); a glyph that reaches past the run's edge (the tree
+// bars do) is drawn whole. The loading sheet hides the preformatted block
+// while the parser adds to it: laid out as it grows, it would be laid out
+// again and again, each time whole. The sheets are in place before the
+// runs are made, so that the browser takes the runs out of sight as out of
+// the layout from their first frame on. Without scripts there are no runs,
+// and so no sheets either.
 constexpr std::string_view kAllOpenStyle = R"js(
-<style id="lineRuns">
-PRE > SPAN.lines  {display:block;content-visibility:auto;contain-intrinsic-height:auto 500lh;overflow-clip-margin:1lh;}
-@media print {PRE > SPAN.lines  {content-visibility:visible;}}
-</style>
-<script>
+<SCRIPT ID="lineRuns">
 (function () {
   var runSize = 500;
   if (!document.addEventListener || !window.CSS || !CSS.supports ||
@@ -23,9 +23,17 @@ PRE > SPAN.lines  {display:block;content-visibility:auto;contain-intrinsic-heigh
       !CSS.supports("contain-intrinsic-height", "auto 1lh")) {
     return;
   }
-  var loading = document.createElement("STYLE");
-  loading.appendChild(document.createTextNode("PRE {display:none;}"));
-  document.getElementsByTagName("HEAD")[0].appendChild(loading);
+  var head = document.getElementsByTagName("HEAD")[0];
+  function addSheet(rules) {
+    var sheet = document.createElement("STYLE");
+    sheet.appendChild(document.createTextNode(rules));
+    head.appendChild(sheet);
+    return sheet;
+  }
+  addSheet("PRE > SPAN.lines  {display:block;content-visibility:auto;" +
+      "contain-intrinsic-height:auto " + runSize + "lh;overflow-clip-margin:1lh;}" +
+      "@media print {PRE > SPAN.lines  {content-visibility:visible;}}");
+  var loading = addSheet("PRE {display:none;}");
 
   // Moves the nodes of `pre` into runs of runSize line ends (a line end in
   // the text or a BR element), splitting a text node after the line end
@@ -76,7 +84,7 @@ PRE > SPAN.lines  {display:block;content-visibility:auto;contain-intrinsic-heigh
     }
   });
 })();
-</script>
+</SCRIPT>
 )js";
 
 }  // namespace

@@ -53,8 +53,8 @@ function makeReports(source, form) {
   const opened = execFileSync(setting('BRENOK_REPORT'), [...args, source], { encoding: 'utf8' }).trim();
   const withoutStyle = (file) => {
     const text = fs.readFileSync(file, 'latin1');
-    const start = text.indexOf('<style id="lineRuns">');
-    const end = text.indexOf('</script>', start) + '</script>\r\n'.length;
+    const start = text.indexOf('<SCRIPT ID="lineRuns">');
+    const end = text.indexOf('</SCRIPT>', start) + '</SCRIPT>\r\n'.length;
     assert.ok(start > 0 && end > start, `${file} holds the style block`);
     return text.slice(0, start) + text.slice(end);
   };
