@@ -1,0 +1,386 @@
+#include "analysis/definition_finder.h"
+
+#include <algorithm>
+#include <array>
+
+namespace brenok {
+namespace {
+
+template <size_t N>
+bool OneOf(std::string_view word, const std::array<std::string_view, N>& words) {
+  return std::find(words.begin(), words.end(), word) != words.end();
+}
+
+// Words that a "(" after them never makes a function's name.
+constexpr std::array<std::string_view, 36> kNotNames = {
+    "if",     "for",      "while",         "switch",         "catch",      "return",
+    "sizeof", "alignof",  "decltype",      "typeof",         "__typeof__", "__typeof",
+    "do",     "else",     "try",           "synchronized",   "new",        "delete",
+    "throw",  "case",     "static_assert", "_Static_assert", "asm",        "__asm__",
+    "__asm",  "volatile", "defined",       "void",           "char",       "int",
+    "long",   "short",    "unsigned",      "signed",         "double",     "float"};
+
+// Words that may stand between a parameter list and the body.
+constexpr std::array<std::string_view, 10> kTails = {"const", "volatile", "noexcept", "override",
+                                                     "final", "throws",   "throw",    "mutable",
+                                                     "try",   "requires"};
+
+// Words followed by a parenthesised group that decorates a declaration.
+constexpr std::array<std::string_view, 6> kAttributes = {
+    "__attribute__", "__attribute", "__declspec", "alignas", "_Alignas", "__asm__"};
+
+constexpr std::array<std::string_view, 4> kTypeWords = {"class", "struct", "union", "interface"};
+
+}  // namespace
+
+void DefinitionFinder::Feed(const Token& token, std::vector<FoundDefinition>& found) {
+  Scope& scope = scopes_.back();
+  if (token.kind == TokenKind::kPunct && token.size == 1) {
+    switch (TokenText(lines_, token)[0]) {
+      case '{':
+        OpenBrace(token, found);
+        return;
+      case '}':
+        CloseBrace(token);
+        return;
+      case ';':
+        Semicolon(token);
+        return;
+      case '(':
+      case '[':
+        ++scope.parens;
+        break;
+      case ')':
+      case ']':
+        scope.parens = std::max(0, scope.parens - 1);
+        break;
+      case ':':
+        // "public:" and the like end what stands before them.
+        if (!java_ && scope.kind == ScopeKind::kType && scope.parens == 0 &&
+            statement_.size() > scope.statement_begin) {
+          const size_t b = scope.statement_begin;
+          const std::string_view last = Text(statement_.size() - 1);
+          if (last == "public" || last == "private" || last == "protected" || last == "signals" ||
+              last == "slots") {
+            statement_.resize(b);
+            return;
+          }
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  statement_.push_back(token);
+}
+
+void DefinitionFinder::Semicolon(const Token& token) {
+  Scope& scope = scopes_.back();
+  if (scope.parens > 0) {
+    statement_.push_back(token);
+    return;
+  }
+  scope.enum_constants = false;
+  const size_t b = scope.statement_begin;
+  const size_t e = statement_.size();
+  // The parameter declarations of an old-style C definition go on to its body.
+  if (!java_ && scope.kind == ScopeKind::kFile && e > b) {
+    bool list = false;
+    for (size_t i = b; i < e; ++i) {
+      if (Is(i, "=")) break;
+      if (Is(i, ";")) {
+        list = true;
+        break;
+      }
+      if (Is(i, "(") && i > b && IsWord(i - 1)) {
+        const size_t close = SkipGroup(i, e);
+        bool names = close > i + 2;
+        for (size_t k = i + 1; names && k + 1 < close; ++k) {
+          names = (k - i) % 2 == 1 ? IsWord(k) && !Is(k, "void") : Is(k, ",");
+        }
+        list = names && close < e && IsWord(close);
+        break;
+      }
+    }
+    if (list) {
+      statement_.push_back(token);
+      return;
+    }
+  }
+  statement_.resize(b);
+}
+
+void DefinitionFinder::OpenBrace(const Token& token, std::vector<FoundDefinition>& found) {
+  Scope& scope = scopes_.back();
+  const size_t b = scope.statement_begin;
+  const size_t e = statement_.size();
+  Opening opening;
+  bool within = true;
+  const bool definitions = scope.kind == ScopeKind::kFile || scope.kind == ScopeKind::kType ||
+                           (scope.kind == ScopeKind::kEnum && !scope.enum_constants);
+  if (java_ && EndsInNewExpression(b, e)) {
+    opening.kind = ScopeKind::kType;  // an anonymous class body
+  } else if (scope.kind == ScopeKind::kEnum && scope.enum_constants) {
+    opening.kind = ScopeKind::kType;  // the body of an enum constant
+  } else if (scope.parens > 0) {
+    opening.kind = ScopeKind::kCode;
+  } else if (definitions && e > b && (IsWord(e - 1) || Is(e - 1, ">")) && InInitialiserList(b, e)) {
+    opening.kind = ScopeKind::kInitialiser;  // a member's braced initialiser
+  } else {
+    opening = definitions ? ClassifyDefinitionLevel(b, e) : ClassifyCodeLevel(b, e);
+    within = false;
+  }
+  if (opening.function) found.push_back(MakeDefinition(opening, token.line));
+  if (within) {
+    statement_.push_back(token);
+  } else {
+    statement_.resize(b);
+    scope.parens = 0;
+  }
+  const uint32_t begin = static_cast<uint32_t>(statement_.size());
+  scopes_.push_back({opening.kind, begin, 0, within, opening.kind == ScopeKind::kEnum});
+}
+
+void DefinitionFinder::CloseBrace(const Token& token) {
+  if (scopes_.size() == 1) {
+    statement_.clear();  // a "}" too many
+    scopes_.back().parens = 0;
+    return;
+  }
+  const Scope closed = scopes_.back();
+  scopes_.pop_back();
+  statement_.resize(closed.statement_begin);
+  if (closed.within_statement) {
+    statement_.push_back(token);
+  } else {
+    statement_.resize(scopes_.back().statement_begin);
+    scopes_.back().parens = 0;
+  }
+}
+
+size_t DefinitionFinder::SkipGroup(size_t i, size_t e) const {
+  const std::string_view open = Text(i);
+  const std::string_view close = open == "(" ? ")" : open == "[" ? "]" : open == "{" ? "}" : ">";
+  int depth = 0;
+  for (size_t k = i; k < e; ++k) {
+    const std::string_view t = Text(k);
+    if (t == open) {
+      ++depth;
+    } else if (t == close && --depth == 0) {
+      return k + 1;
+    } else if (open == "<" && (t == ";" || t == "{")) {
+      break;
+    }
+  }
+  return e;
+}
+
+size_t DefinitionFinder::SkipDecorations(size_t i, size_t e) const {
+  while (i < e) {
+    if (Is(i, "template") && i + 1 < e && Is(i + 1, "<")) {
+      i = SkipGroup(i + 1, e);
+    } else if (Is(i, "[") && i + 1 < e && Is(i + 1, "[")) {
+      i = SkipGroup(i, e);
+    } else if (Is(i, "@") && i + 1 < e && IsWord(i + 1) && !Is(i + 1, "interface")) {
+      i += 2;
+      while (i + 1 < e && Is(i, ".") && IsWord(i + 1)) i += 2;
+      if (i < e && Is(i, "(")) i = SkipGroup(i, e);
+    } else if (IsWord(i) && OneOf(Text(i), kAttributes) && i + 1 < e && Is(i + 1, "(")) {
+      i = SkipGroup(i + 1, e);
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
+bool DefinitionFinder::IsParameterList(size_t open, size_t close, size_t e) const {
+  if (close >= e) return true;
+  for (size_t k = close; k < e; ++k) {
+    if (Is(k, ";")) return true;  // old-style parameter declarations follow
+  }
+  // A macro before the declarator ("__printf(1, 2) int f(...)") has a
+  // type and a name after it where a list would have qualifiers.
+  if (!IsWord(close) || OneOf(Text(close), kTails)) return true;
+  (void)open;
+  return close + 1 >= e || Is(close + 1, "(");
+}
+
+DefinitionFinder::Opening DefinitionFinder::ClassifyDefinitionLevel(size_t b, size_t e) const {
+  Opening opening;
+  const size_t start = SkipDecorations(b, e);
+  if (start == e) return opening;  // a block of code: "{", "static {"
+  if (Is(start, "namespace") ||
+      (Is(start, "inline") && start + 1 < e && Is(start + 1, "namespace")) ||
+      (Is(start, "extern") && start + 2 == e &&
+       statement_[start + 1].kind == TokenKind::kLiteral)) {
+    opening.kind = ScopeKind::kFile;
+    return opening;
+  }
+  bool type = false;
+  bool enumeration = false;
+  for (size_t i = start; i < e;) {
+    const std::string_view t = Text(i);
+    if (statement_[i].kind == TokenKind::kWord) {
+      if (OneOf(t, kAttributes) && i + 1 < e && Is(i + 1, "(")) {
+        i = SkipGroup(i + 1, e);
+        continue;
+      }
+      if (java_ && t == "record" && i + 1 < e && IsWord(i + 1)) {
+        opening.kind = ScopeKind::kType;
+        return opening;
+      }
+      if (!type && (OneOf(t, kTypeWords) || t == "enum")) {
+        type = true;
+        enumeration = t == "enum";
+      }
+      if (t == "operator") {
+        size_t k = i + 1;
+        if (k + 1 < e && Is(k, "(") && Is(k + 1, ")")) k += 2;
+        while (k < e && !Is(k, "(")) ++k;
+        if (k < e) {
+          opening.function = true;
+          opening.op = true;
+          opening.name_begin = i;
+          opening.name_end = k;
+          opening.type_begin = start;
+          return opening;
+        }
+      }
+      ++i;
+      continue;
+    }
+    if (t == "=") return opening;  // an initialiser
+    if (t == "@" && i + 1 < e && IsWord(i + 1) && !Is(i + 1, "interface")) {
+      i = SkipDecorations(i, e);
+      continue;
+    }
+    if (t == "(" || t == "[" || t == "{") {
+      const size_t close = SkipGroup(i, e);
+      if (t == "(" && i > start && IsWord(i - 1) && !OneOf(Text(i - 1), kNotNames) &&
+          IsParameterList(i, close, e)) {
+        opening.function = true;
+        opening.name_end = i;
+        opening.type_begin = start;
+        return opening;
+      }
+      i = close;
+      continue;
+    }
+    ++i;
+  }
+  if (type)
+    opening.kind =
+        enumeration ? (java_ ? ScopeKind::kEnum : ScopeKind::kInitialiser) : ScopeKind::kType;
+  return opening;
+}
+
+DefinitionFinder::Opening DefinitionFinder::ClassifyCodeLevel(size_t b, size_t e) const {
+  Opening opening;
+  constexpr std::array<std::string_view, 8> kModifiers = {
+      "final", "abstract", "static", "public", "private", "protected", "strictfp", "typedef"};
+  size_t i = SkipDecorations(b, e);
+  while (i < e && IsWord(i) && OneOf(Text(i), kModifiers)) ++i;
+  if (i >= e || !IsWord(i)) return opening;
+  const std::string_view t = Text(i);
+  const bool record = java_ && t == "record" && i + 1 < e && IsWord(i + 1);
+  if (!record && !OneOf(t, kTypeWords) && t != "enum") return opening;
+  for (size_t k = i; k < e; ++k) {
+    if (Is(k, "=") || (!record && Is(k, "("))) return opening;
+  }
+  opening.kind =
+      t == "enum" ? (java_ ? ScopeKind::kEnum : ScopeKind::kInitialiser) : ScopeKind::kType;
+  return opening;
+}
+
+bool DefinitionFinder::EndsInNewExpression(size_t b, size_t e) const {
+  if (e <= b + 2 || !Is(e - 1, ")")) return false;
+  // Back to the "(" that matches the last ")".
+  int depth = 0;
+  size_t k = e;
+  while (k > b) {
+    --k;
+    if (Is(k, ")")) ++depth;
+    if (Is(k, "(") && --depth == 0) break;
+  }
+  if (depth != 0) return false;
+  // Then over the type: words, dots and type arguments.
+  int angles = 0;
+  while (k > b) {
+    --k;
+    const std::string_view t = Text(k);
+    if (t == ">") {
+      ++angles;
+    } else if (t == "<") {
+      --angles;
+    } else if (angles == 0 && t == "new") {
+      return true;
+    } else if (angles == 0 && !IsWord(k) && t != ".") {
+      return false;
+    }
+  }
+  return false;
+}
+
+bool DefinitionFinder::InInitialiserList(size_t b, size_t e) const {
+  for (size_t i = b; i + 1 < e; ++i) {
+    if (Is(i, "(")) {
+      const size_t close = SkipGroup(i, e);
+      if (close < e && Is(close, ":")) return true;
+      i = close - 1;
+    } else if (Is(i, "=")) {
+      return false;
+    }
+  }
+  return false;
+}
+
+FoundDefinition DefinitionFinder::MakeDefinition(const Opening& opening, uint32_t open_line) const {
+  // The name: the word before the list, with "~" and the qualification
+  // before it (type arguments left out).
+  size_t begin = opening.op ? opening.name_begin : opening.name_end - 1;
+  while (begin > opening.type_begin) {
+    if (Is(begin - 1, "~")) {
+      --begin;
+    } else if (Is(begin - 1, "::") && begin - 1 > opening.type_begin) {
+      size_t k = begin - 2;
+      if (Is(k, ">")) {
+        int depth = 0;
+        while (k > opening.type_begin) {
+          if (Is(k, ">")) ++depth;
+          if (Is(k, "<") && --depth == 0) break;
+          --k;
+        }
+        if (k == opening.type_begin) break;
+        --k;
+      }
+      if (!IsWord(k)) break;
+      begin = k;
+    } else {
+      break;
+    }
+  }
+  FoundDefinition found;
+  found.open_line = open_line;
+  found.first_line = statement_[opening.type_begin].line;
+  int angles = 0;
+  for (size_t i = begin; i < opening.name_end; ++i) {
+    const std::string_view t = Text(i);
+    if (!opening.op || i < opening.name_begin) {
+      if (t == "<") ++angles;
+      if (angles > 0) {
+        if (t == ">") --angles;
+        continue;
+      }
+    }
+    found.name.append(t);
+  }
+  for (size_t i = opening.type_begin; i < begin; ++i) {
+    if (i > opening.type_begin && statement_[i].spaced) found.entry.push_back(' ');
+    found.entry.append(Text(i));
+  }
+  found.entry.append(" ").append(found.name);
+  return found;
+}
+
+}  // namespace brenok
