@@ -12,7 +12,7 @@ bool OneOf(std::string_view word, const std::array<std::string_view, N>& words) 
 }
 
 // Words that a "(" after them never makes a function's name.
-constexpr std::array<std::string_view, 36> kNotNames = {
+constexpr std::array<std::string_view, 37> kNotNames = {
     "if",     "for",      "while",         "switch",         "catch",      "return",
     "sizeof", "alignof",  "decltype",      "typeof",         "__typeof__", "__typeof",
     "do",     "else",     "try",           "synchronized",   "new",        "delete",
@@ -31,6 +31,17 @@ constexpr std::array<std::string_view, 6> kAttributes = {
 
 constexpr std::array<std::string_view, 4> kTypeWords = {"class", "struct", "union", "interface"};
 
+// "__printf", "BPF_CALL_2": the names that macros go by.
+bool IsMacroName(std::string_view name) {
+  if (name.starts_with("__")) return true;
+  bool upper = false;
+  for (char c : name) {
+    if (c >= 'a' && c <= 'z') return false;
+    upper = upper || (c >= 'A' && c <= 'Z');
+  }
+  return upper;
+}
+
 }  // namespace
 
 void DefinitionFinder::Feed(const Token& token, std::vector<FoundDefinition>& found) {
@@ -41,7 +52,7 @@ void DefinitionFinder::Feed(const Token& token, std::vector<FoundDefinition>& fo
         OpenBrace(token, found);
         return;
       case '}':
-        CloseBrace(token);
+        CloseBrace(token, found);
         return;
       case ';':
         Semicolon(token);
@@ -138,10 +149,11 @@ void DefinitionFinder::OpenBrace(const Token& token, std::vector<FoundDefinition
     scope.parens = 0;
   }
   const uint32_t begin = static_cast<uint32_t>(statement_.size());
-  scopes_.push_back({opening.kind, begin, 0, within, opening.kind == ScopeKind::kEnum});
+  scopes_.push_back({opening.kind, begin, 0, within, opening.kind == ScopeKind::kEnum,
+                     opening.function, token.line});
 }
 
-void DefinitionFinder::CloseBrace(const Token& token) {
+void DefinitionFinder::CloseBrace(const Token& token, std::vector<FoundDefinition>& found) {
   if (scopes_.size() == 1) {
     statement_.clear();  // a "}" too many
     scopes_.back().parens = 0;
@@ -149,6 +161,10 @@ void DefinitionFinder::CloseBrace(const Token& token) {
   }
   const Scope closed = scopes_.back();
   scopes_.pop_back();
+  if (closed.function && !found.empty() && found.back().open_line == closed.open_line &&
+      found.back().name_line == token.line) {
+    found.pop_back();
+  }
   statement_.resize(closed.statement_begin);
   if (closed.within_statement) {
     statement_.push_back(token);
@@ -194,31 +210,70 @@ size_t DefinitionFinder::SkipDecorations(size_t i, size_t e) const {
   return i;
 }
 
+bool DefinitionFinder::IsName(std::string_view word) const {
+  // Java's methods may be called "delete"; its "new" makes anonymous classes.
+  if (java_ && word == "delete") return true;
+  return !OneOf(word, kNotNames);
+}
+
 bool DefinitionFinder::IsParameterList(size_t open, size_t close, size_t e) const {
+  // A literal among the parameters makes a call ("MATCHER(IsEven, \"\")"),
+  // unless it is a default argument.
+  int depth = 0;
+  for (size_t k = open; k < close; ++k) {
+    if (Is(k, "(") || Is(k, "[") || Is(k, "{") || Is(k, "<")) ++depth;
+    if (Is(k, ")") || Is(k, "]") || Is(k, "}") || Is(k, ">")) --depth;
+    if (Is(k, "=")) break;  // default arguments follow
+    if (depth == 1 && k > open && statement_[k].kind != TokenKind::kWord &&
+        statement_[k].kind != TokenKind::kPunct) {
+      return false;
+    }
+  }
   if (close >= e) return true;
   for (size_t k = close; k < e; ++k) {
     if (Is(k, ";")) return true;  // old-style parameter declarations follow
   }
-  // A macro before the declarator ("__printf(1, 2) int f(...)") has a
-  // type and a name after it where a list would have qualifiers.
   if (!IsWord(close) || OneOf(Text(close), kTails)) return true;
-  (void)open;
-  return close + 1 >= e || Is(close + 1, "(");
+  // A macro before the declarator ("__printf(1, 2) int f(...)") has a type
+  // and a name after it where a list has qualifiers; a second call after
+  // the list is an annotation ("__releases(x)") unless the first is a
+  // macro's and the second no annotation's.
+  if (close + 1 < e && !Is(close + 1, "(")) return false;
+  if (close + 1 >= e || Text(close).starts_with("__")) return true;
+  return !IsMacroName(Text(open - 1));
+}
+
+bool DefinitionFinder::OpensNamespace(size_t start, size_t e) const {
+  return Is(start, "namespace") ||
+         (Is(start, "inline") && start + 1 < e && Is(start + 1, "namespace")) ||
+         (Is(start, "extern") && start + 2 == e &&
+          statement_[start + 1].kind == TokenKind::kLiteral);
+}
+
+bool DefinitionFinder::HasInitialiser(size_t start, size_t e) const {
+  for (size_t i = start; i < e;) {
+    if (Is(i, "(") || Is(i, "[") || Is(i, "{")) {
+      i = SkipGroup(i, e);
+      continue;
+    }
+    if (Is(i, "=") && !(i > start && Is(i - 1, "operator"))) return true;
+    ++i;
+  }
+  return false;
 }
 
 DefinitionFinder::Opening DefinitionFinder::ClassifyDefinitionLevel(size_t b, size_t e) const {
   Opening opening;
   const size_t start = SkipDecorations(b, e);
   if (start == e) return opening;  // a block of code: "{", "static {"
-  if (Is(start, "namespace") ||
-      (Is(start, "inline") && start + 1 < e && Is(start + 1, "namespace")) ||
-      (Is(start, "extern") && start + 2 == e &&
-       statement_[start + 1].kind == TokenKind::kLiteral)) {
+  if (OpensNamespace(start, e)) {
     opening.kind = ScopeKind::kFile;
     return opening;
   }
+  if (HasInitialiser(start, e)) return opening;
   bool type = false;
   bool enumeration = false;
+  size_t type_begin = start;
   for (size_t i = start; i < e;) {
     const std::string_view t = Text(i);
     if (statement_[i].kind == TokenKind::kWord) {
@@ -235,35 +290,38 @@ DefinitionFinder::Opening DefinitionFinder::ClassifyDefinitionLevel(size_t b, si
         enumeration = t == "enum";
       }
       if (t == "operator") {
-        size_t k = i + 1;
-        if (k + 1 < e && Is(k, "(") && Is(k + 1, ")")) k += 2;
-        while (k < e && !Is(k, "(")) ++k;
+        const size_t k = OperatorEnd(i, e);
         if (k < e) {
           opening.function = true;
           opening.op = true;
           opening.name_begin = i;
           opening.name_end = k;
-          opening.type_begin = start;
+          opening.type_begin = type_begin;
           return opening;
         }
       }
       ++i;
       continue;
     }
-    if (t == "=") return opening;  // an initialiser
     if (t == "@" && i + 1 < e && IsWord(i + 1) && !Is(i + 1, "interface")) {
       i = SkipDecorations(i, e);
       continue;
     }
+    // "class A : public B<C(D)>": a base clause holds no parameters.
+    if (type && t == ":") break;
     if (t == "(" || t == "[" || t == "{") {
       const size_t close = SkipGroup(i, e);
-      if (t == "(" && i > start && IsWord(i - 1) && !OneOf(Text(i - 1), kNotNames) &&
-          IsParameterList(i, close, e)) {
+      const size_t name = t == "(" ? NameBefore(start, i) : e;
+      if (name < e && IsParameterList(i, close, e)) {
         opening.function = true;
+        opening.name_begin = name;
         opening.name_end = i;
-        opening.type_begin = start;
+        opening.type_begin = type_begin;
         return opening;
       }
+      // The type starts after a macro call that opens the statement (one
+      // whose ";" is missing, or an annotation before the declaration).
+      if (t == "(" && i == type_begin + 1 && IsWord(i - 1) && close < e) type_begin = close;
       i = close;
       continue;
     }
@@ -273,6 +331,36 @@ DefinitionFinder::Opening DefinitionFinder::ClassifyDefinitionLevel(size_t b, si
     opening.kind =
         enumeration ? (java_ ? ScopeKind::kEnum : ScopeKind::kInitialiser) : ScopeKind::kType;
   return opening;
+}
+
+size_t DefinitionFinder::OperatorEnd(size_t i, size_t e) const {
+  // "operator()", "operator<<", "operator new[]", "operator Type<A(B)>".
+  size_t k = i + 1;
+  if (k + 1 < e && Is(k, "(") && Is(k + 1, ")")) return k + 2;
+  if (k < e && statement_[k].kind == TokenKind::kPunct) {
+    while (k < e && statement_[k].kind == TokenKind::kPunct && !Is(k, "(")) ++k;
+    return k;
+  }
+  while (k < e && !Is(k, "(")) k = Is(k, "<") ? SkipGroup(k, e) : k + 1;
+  return k;
+}
+
+size_t DefinitionFinder::NameBefore(size_t start, size_t open) const {
+  if (open <= start) return statement_.size();
+  size_t k = open - 1;
+  if (Is(k, ">")) {
+    // A specialisation: "f<int>(...)".
+    int depth = 0;
+    while (k > start) {
+      if (Is(k, ">")) ++depth;
+      if (Is(k, "<") && --depth == 0) break;
+      --k;
+    }
+    if (k == start) return statement_.size();
+    --k;
+  }
+  if (!IsWord(k) || !IsName(Text(k))) return statement_.size();
+  return k;
 }
 
 DefinitionFinder::Opening DefinitionFinder::ClassifyCodeLevel(size_t b, size_t e) const {
@@ -338,7 +426,7 @@ bool DefinitionFinder::InInitialiserList(size_t b, size_t e) const {
 FoundDefinition DefinitionFinder::MakeDefinition(const Opening& opening, uint32_t open_line) const {
   // The name: the word before the list, with "~" and the qualification
   // before it (type arguments left out).
-  size_t begin = opening.op ? opening.name_begin : opening.name_end - 1;
+  size_t begin = opening.name_begin;
   while (begin > opening.type_begin) {
     if (Is(begin - 1, "~")) {
       --begin;
@@ -363,6 +451,7 @@ FoundDefinition DefinitionFinder::MakeDefinition(const Opening& opening, uint32_
   FoundDefinition found;
   found.open_line = open_line;
   found.first_line = statement_[opening.type_begin].line;
+  found.name_line = statement_[begin].line;
   int angles = 0;
   for (size_t i = begin; i < opening.name_end; ++i) {
     const std::string_view t = Text(i);

@@ -15,6 +15,7 @@ namespace brenok {
 struct FoundDefinition {
   uint32_t open_line;   // 0-based line of the "{" that opens the body
   uint32_t first_line;  // 0-based line of the header's first token
+  uint32_t name_line;   // 0-based line of the name
   std::string entry;  // the return type (blanks as in the source, one for each run), " ", the name
   std::string name;   // with its qualification ("Foo::bar", "operator==", "~Foo")
 };
@@ -39,6 +40,12 @@ class DefinitionFinder {
   // `found`.
   void Feed(const Token& token, std::vector<FoundDefinition>& found);
 
+  // What the finder knows of the open blocks and the statement under way,
+  // to be taken up again: each branch of a conditional starts from the same.
+  class Snapshot;
+  Snapshot Save() const;
+  void Restore(const Snapshot& snapshot);
+
  private:
   enum class ScopeKind : uint8_t {
     kFile,         // file level, namespace or extern block: definitions stand here
@@ -53,6 +60,8 @@ class DefinitionFinder {
     int parens;                // open "(" and "[" of the statement
     bool within_statement;     // opened inside the enclosing statement, which goes on after it
     bool enum_constants;       // a Java enum body before its first ";"
+    bool function = false;     // a function body, the last of those found so far
+    uint32_t open_line = 0;    // the line of its "{"
   };
   // What a statement that ends in "{" opens.
   struct Opening {
@@ -65,10 +74,14 @@ class DefinitionFinder {
   };
 
   void OpenBrace(const Token& token, std::vector<FoundDefinition>& found);
-  void CloseBrace(const Token& token);
+  void CloseBrace(const Token& token, std::vector<FoundDefinition>& found);
   void Semicolon(const Token& token);
   // The opening of a "{" after statement_[b, e) where definitions stand.
   Opening ClassifyDefinitionLevel(size_t b, size_t e) const;
+  // A namespace or "extern" block, where definitions stand as at file level.
+  bool OpensNamespace(size_t start, size_t e) const;
+  // An "=" at depth 0 makes an initialiser ("DEFINE_PER_CPU(int, x) = {").
+  bool HasInitialiser(size_t start, size_t e) const;
   // The same where code stands: a local type, else a block of code.
   Opening ClassifyCodeLevel(size_t b, size_t e) const;
   // True when statement_[b, e) ends in "new Type(...)" (Java).
@@ -82,6 +95,13 @@ class DefinitionFinder {
   // Where the parameter list that opens at `open` ends, or 0 when it is no
   // function's list (a macro before the declarator).
   bool IsParameterList(size_t open, size_t close, size_t e) const;
+  // Where the name of the operator whose word is at `i` ends.
+  size_t OperatorEnd(size_t i, size_t e) const;
+  // The first token of the name before the "(" at `open` ("f", "f<int>"),
+  // statement_.size() when none stands there.
+  size_t NameBefore(size_t start, size_t open) const;
+  // True when a "(" after `word` may open a function's parameters.
+  bool IsName(std::string_view word) const;
   FoundDefinition MakeDefinition(const Opening& opening, uint32_t open_line) const;
   std::string_view Text(size_t i) const { return TokenText(lines_, statement_[i]); }
   bool Is(size_t i, std::string_view text) const { return Text(i) == text; }
@@ -92,6 +112,25 @@ class DefinitionFinder {
   std::vector<Scope> scopes_;
   std::vector<Token> statement_;  // the statements of all open scopes, innermost last
 };
+
+class DefinitionFinder::Snapshot {
+ private:
+  friend class DefinitionFinder;
+  std::vector<Scope> scopes_;
+  std::vector<Token> statement_;
+};
+
+inline DefinitionFinder::Snapshot DefinitionFinder::Save() const {
+  Snapshot snapshot;
+  snapshot.scopes_ = scopes_;
+  snapshot.statement_ = statement_;
+  return snapshot;
+}
+
+inline void DefinitionFinder::Restore(const Snapshot& snapshot) {
+  scopes_ = snapshot.scopes_;
+  statement_ = snapshot.statement_;
+}
 
 }  // namespace brenok
 

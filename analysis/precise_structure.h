@@ -34,9 +34,10 @@ struct PreciseStructure {
 // Analyses `lines` (Java when `java`, else C/C++) into `out`. Every brace
 // outside comments, literals and directives counts; the lines of the branch
 // that `symbol` excludes, as the classic analysis follows conditionals,
-// count for nothing. A line with more "{" than "}" opens (Open), one with
-// fewer closes (Close); one whose braces balance with a "}" first, or that
-// holds a "case" or "default" label, is Middle.
+// count for nothing. Each branch of a conditional starts from the nesting
+// before it, and the first branch that counts leaves the nesting after it. A line with more "{"
+// than "}" opens (Open), one with fewer closes (Close); one whose braces balance with a "}" first,
+// or that holds a "case" or "default" label, is Middle.
 void AnalyseStructure(const LineStore& lines, bool java, std::string_view symbol,
                       PreciseStructure& out);
 

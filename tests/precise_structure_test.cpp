@@ -122,7 +122,30 @@ TEST(PreciseStructure, CDefinitions) {
        false,
        "__printf(1, 2) int log(const char *f, ...)\n{\n}\n",
        {0, 1, 0},
-       {"__printf(1, 2) int log"}},
+       {"int log"}},
+      {"macros before the declarator and annotations after it",
+       false,
+       "static int __init __printf(3, 4)\nappend(char *b, const char *f, ...)\n{\n}\n"
+       "BTF_ID_LIST_SINGLE(ids, struct, path)\nBPF_CALL_1(d_path, struct path *, p)\n{\n}\n"
+       "device_initcall(init)\nstatic void g(void) __releases(x)\n{\n}\n",
+       {0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0},
+       {"static int __init __printf(3, 4) append", " BPF_CALL_1", "static void g"}},
+      {"initialisers after a macro call",
+       false,
+       "DEFINE_PER_CPU(struct ct, ct) = {\n};\nstatic u64 (*fns[])(u64 r1) = {\n};\n",
+       {1, 0, 1, 0},
+       {}},
+      {"definitions that end on the line of their name are no blocks",
+       false,
+       "int f(void) { return 0; }\nvoid g() {}\nTEST_F(A,\n       B) {}\n",
+       {0, 0, 0, 0},
+       {" TEST_F"}},
+      {"calls with literals before a body",
+       false,
+       "MATCHER(IsEven, \"\") {\n}\nMATCHER_P(Is, n, \"is \" + n) {\n}\n"
+       "void f(const char *s = \"x\") {\n}\n",
+       {1, 0, 1, 0, 1, 0},
+       {"void f"}},
       {"a macro-defined body",
        false,
        "SYSCALL_DEFINE1(close, unsigned int, fd)\n{\n}\n",
@@ -156,13 +179,17 @@ TEST(PreciseStructure, CDefinitions) {
        "  struct C {\n    int h() const noexcept {\n    }\n  };\n};\n"
        "void f() {\n  struct L {\n    void m() {\n    }\n  };\n  auto k = [](int x) {\n  };\n}\n",
        {1, 1, 1, 2, 1, 2, 3, 2, 1, 0, 1, 2, 3, 2, 1, 2, 1, 0},
-       {" A", " ~A", "int h", "void f", "void m"}},
+       {" ~A", "int h", "void f", "void m"}},
       {"qualified names and operators",
        false,
        "int A::f() const {\n}\nA::~A() {\n}\nbool A::operator==(const A& o) const {\n}\n"
-       "void operator()(int) {\n}\ntemplate <typename T>\nT ns::B<T>::g(T t) -> T {\n}\n",
-       {1, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0},
-       {"int A::f", " A::~A", "bool A::operator==", "void operator()", "T ns::B::g"}},
+       "void operator()(int) {\n}\noperator Action<int(Args...)>() const {\n}\n"
+       "ostream& operator<<(ostream& os, const A&) {\n}\ntemplate <>\nT* Create<B>() {\n}\n"
+       "class N : public I<bool(int)> {\n};\n"
+       "template <typename T>\nT ns::B<T>::g(T t) -> T {\n}\n",
+       {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1, 0},
+       {"int A::f", " A::~A", "bool A::operator==", "void operator()",
+        " operatorAction<int(Args...)>", "ostream& operator<<", "T* Create", "T ns::B::g"}},
       {"test bodies in namespaces",
        false,
        "namespace testing {\nTEST(Suite, Name) {\n}\nTEST_F(Fixture, Name) {\n}\n}\n",
@@ -173,6 +200,13 @@ TEST(PreciseStructure, CDefinitions) {
        "#ifdef WIN32\nint f(void) {\n#else\nint g(void) {\n#endif\n}\n",
        {0, 1, 1, 1, 1, 0},
        {"int f"}},
+      {"branches that open one block in two ways open it once",
+       false,
+       "#if defined(A)\nTEST(T, A) {\n#else\nTEST(T, B) {\n#endif\n}\n"
+       "#ifndef WIN32\nvoid f(int a)\n#else\nvoid f(void)\n#endif\n{\n  if (a) {\n#ifdef B\n"
+       "  } else {\n#endif\n  }\n}\n",
+       {0, 1, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1, 2, 2, 2, 2, 1, 0},
+       {" TEST", " TEST", "void f"}},
   };
   for (const Case& c : cases) Check(c);
 }
