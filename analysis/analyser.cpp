@@ -159,8 +159,9 @@ void LineDecorator::DecoratePrecisely(size_t n, Feedback& feedback) {
       FunctionDetector::Found found;
       found.entry = definition.entry;
       found.name = definition.name;
-      // The anchor goes at the end of the line before the header.
-      found.anchor_line = static_cast<int64_t>(definition.first_line) - 1;
+      // The anchor goes at the end of the line before the header, or of
+      // the header's first line when it is the file's first.
+      found.anchor_line = definition.first_line == 0 ? 0 : definition.first_line - 1;
       NoteFunction(n, found);
     }
     ReportLineParts parts;

@@ -256,6 +256,8 @@ void Lexer::LexLine(uint32_t n, std::string_view s, LexedLine& info) {
 void LexSource(const LineStore& lines, bool java, std::vector<Token>& tokens,
                std::vector<LexedLine>& info) {
   tokens.clear();
+  // About one token for every five bytes of code: one allocation for most files.
+  tokens.reserve(lines.TextBytes() / 5 + 16);
   info.assign(lines.size(), LexedLine());
   Lexer lexer(java, tokens);
   for (size_t n = 0; n < lines.size(); ++n) {

@@ -261,6 +261,9 @@ TEST(PreciseStructure, ReportThroughTheAnalyser) {
   EXPECT_TRUE(lines[0].ends_with("<a name='1f'></a>")) << lines[0];
   EXPECT_NE(lines[5].find("├"), std::string::npos) << lines[5];
   EXPECT_NE(lines[8].find("├"), std::string::npos) << lines[8];
+  // A header on the first line takes the anchor on its own line.
+  const Lines first = testing::ReportLinesOf(testing::AnalyseText("int\ng() {\n}\n", 0, options));
+  EXPECT_TRUE(first[0].ends_with("<a name='1g'></a>")) << first[0];
   const AnalysisResult plain = testing::AnalyseText("int f() {\n  }}\n", 1, options);
   EXPECT_EQ(testing::ReportLinesOf(plain), (Lines{" 00001:01┌--int f() {", " 00002:00└-----}}"}));
 }
