@@ -244,10 +244,20 @@ bool DefinitionFinder::IsParameterList(size_t open, size_t close, size_t e) cons
 }
 
 bool DefinitionFinder::OpensNamespace(size_t start, size_t e) const {
-  return Is(start, "namespace") ||
-         (Is(start, "inline") && start + 1 < e && Is(start + 1, "namespace")) ||
-         (Is(start, "extern") && start + 2 == e &&
-          statement_[start + 1].kind == TokenKind::kLiteral);
+  if (e >= start + 2 && Is(e - 2, "extern") && statement_[e - 1].kind == TokenKind::kLiteral) {
+    return true;
+  }
+  // "namespace a::b", "inline namespace v1", after a macro call whose ";"
+  // is missing too.
+  for (size_t i = start; i < e;) {
+    if (Is(i, "(") || Is(i, "[")) {
+      i = SkipGroup(i, e);
+      continue;
+    }
+    if (Is(i, "namespace")) return true;
+    ++i;
+  }
+  return false;
 }
 
 bool DefinitionFinder::HasInitialiser(size_t start, size_t e) const {
@@ -307,8 +317,13 @@ DefinitionFinder::Opening DefinitionFinder::ClassifyDefinitionLevel(size_t b, si
       i = SkipDecorations(i, e);
       continue;
     }
-    // "class A : public B<C(D)>": a base clause holds no parameters.
+    // "class A<R(B)> : public C<D(E)>", "std::function<void(int)> f()":
+    // neither type arguments nor a base clause hold parameters.
     if (type && t == ":") break;
+    if (t == "<" && i > start && IsWord(i - 1)) {
+      i = SkipGroup(i, e);
+      continue;
+    }
     if (t == "(" || t == "[" || t == "{") {
       const size_t close = SkipGroup(i, e);
       const size_t name = t == "(" ? NameBefore(start, i) : e;

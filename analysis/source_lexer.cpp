@@ -241,9 +241,10 @@ void Lexer::LexLine(uint32_t n, std::string_view s, LexedLine& info) {
   }
   // A backslash at the end of a line splices the next line onto it: a
   // "//" comment, a literal or a directive goes on there (not in Java).
+  // A directive also goes on over the lines of a block comment in it.
   const bool spliced = !java_ && !s.empty() && s.back() == '\\';
   if (!spliced) {
-    in_directive_ = false;
+    if (open_ != Open::kBlockComment) in_directive_ = false;
     if (open_ == Open::kLineComment || open_ == Open::kString || open_ == Open::kChar) {
       open_ = Open::kNothing;  // an unterminated literal ends with its line
     }

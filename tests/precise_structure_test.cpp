@@ -76,6 +76,11 @@ TEST(PreciseStructure, LexingCases) {
        "#define OPEN { \\\n  {\n}\n",
        {1, 1, 1, 1, 1, 1, 1, 0},
        {"void f"}},
+      {"a block comment over lines inside a directive",
+       false,
+       "#define M(x) \\\n  ({ /* a comment\n   * over lines */ \\\n  })\nint f() {\n}\n",
+       {0, 0, 0, 0, 1, 0},
+       {"int f"}},
       {"a do-while macro gives no block",
        false,
        "#define M(x) do { \\\n    g(x); \\\n  } while (0)\nvoid f(void)\n{\n  M(1);\n}\n",
@@ -170,8 +175,9 @@ TEST(PreciseStructure, CDefinitions) {
        {}},
       {"extern C and namespaces at any depth",
        false,
-       "extern \"C\" {\nint f(void) {\n}\n}\nnamespace a {\nnamespace {\nvoid g() {\n}\n}\n}\n",
-       {1, 2, 1, 0, 1, 2, 3, 2, 1, 0},
+       "extern \"C\" {\nint f(void) {\n}\n}\nPUSH_(4251)\nnamespace a {\nnamespace {\nvoid g() "
+       "{\n}\n}\n}\n",
+       {1, 2, 1, 0, 0, 1, 2, 3, 2, 1, 0},
        {"int f", "void g"}},
       {"methods in classes, nested and local",
        false,
@@ -185,11 +191,14 @@ TEST(PreciseStructure, CDefinitions) {
        "int A::f() const {\n}\nA::~A() {\n}\nbool A::operator==(const A& o) const {\n}\n"
        "void operator()(int) {\n}\noperator Action<int(Args...)>() const {\n}\n"
        "ostream& operator<<(ostream& os, const A&) {\n}\ntemplate <>\nT* Create<B>() {\n}\n"
-       "class N : public I<bool(int)> {\n};\n"
+       "class N : public I<bool(int)> {\n};\ntemplate <typename R>\nclass E<R(int)> : public B "
+       "{\n};\n"
+       "std::function<void(int)> h() {\n}\n"
        "template <typename T>\nT ns::B<T>::g(T t) -> T {\n}\n",
-       {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1, 0},
+       {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1, 0},
        {"int A::f", " A::~A", "bool A::operator==", "void operator()",
-        " operatorAction<int(Args...)>", "ostream& operator<<", "T* Create", "T ns::B::g"}},
+        " operatorAction<int(Args...)>", "ostream& operator<<", "T* Create",
+        "std::function<void(int)> h", "T ns::B::g"}},
       {"test bodies in namespaces",
        false,
        "namespace testing {\nTEST(Suite, Name) {\n}\nTEST_F(Fixture, Name) {\n}\n}\n",
