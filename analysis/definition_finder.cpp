@@ -18,7 +18,8 @@ constexpr std::array<std::string_view, 37> kNotNames = {
     "do",     "else",     "try",           "synchronized",   "new",        "delete",
     "throw",  "case",     "static_assert", "_Static_assert", "asm",        "__asm__",
     "__asm",  "volatile", "defined",       "void",           "char",       "int",
-    "long",   "short",    "unsigned",      "signed",         "double",     "float"};
+    "long",   "short",    "unsigned",      "signed",         "double",     "float",
+    "bool"};
 
 // Words that may stand between a parameter list and the body.
 constexpr std::array<std::string_view, 10> kTails = {"const", "volatile", "noexcept", "override",
@@ -66,16 +67,17 @@ void DefinitionFinder::Feed(const Token& token, std::vector<FoundDefinition>& fo
         scope.parens = std::max(0, scope.parens - 1);
         break;
       case ':':
-        // "public:" and the like end what stands before them.
-        if (!java_ && scope.kind == ScopeKind::kType && scope.parens == 0 &&
-            statement_.size() > scope.statement_begin) {
-          const size_t b = scope.statement_begin;
+        if (!java_ && scope.parens == 0 && statement_.size() > scope.statement_begin) {
           const std::string_view last = Text(statement_.size() - 1);
-          if (last == "public" || last == "private" || last == "protected" || last == "signals" ||
-              last == "slots") {
-            statement_.resize(b);
+          // "public:" and the like end what stands before them.
+          if (scope.kind == ScopeKind::kType &&
+              (last == "public" || last == "private" || last == "protected" || last == "signals" ||
+               last == "slots")) {
+            ClearStatement(scope);
             return;
           }
+          // A parameter list and ":" begin a member-initialiser list.
+          if (last == ")") scope.initialiser_list = true;
         }
         break;
       default:
@@ -118,7 +120,13 @@ void DefinitionFinder::Semicolon(const Token& token) {
       return;
     }
   }
-  statement_.resize(b);
+  ClearStatement(scope);
+}
+
+void DefinitionFinder::ClearStatement(Scope& scope) {
+  statement_.resize(scope.statement_begin);
+  scope.parens = 0;
+  scope.initialiser_list = false;
 }
 
 void DefinitionFinder::OpenBrace(const Token& token, std::vector<FoundDefinition>& found) {
@@ -135,7 +143,7 @@ void DefinitionFinder::OpenBrace(const Token& token, std::vector<FoundDefinition
     opening.kind = ScopeKind::kType;  // the body of an enum constant
   } else if (scope.parens > 0) {
     opening.kind = ScopeKind::kCode;
-  } else if (definitions && e > b && (IsWord(e - 1) || Is(e - 1, ">")) && InInitialiserList(b, e)) {
+  } else if (definitions && scope.initialiser_list && e > b && (IsWord(e - 1) || Is(e - 1, ">"))) {
     opening.kind = ScopeKind::kInitialiser;  // a member's braced initialiser
   } else {
     opening = definitions ? ClassifyDefinitionLevel(b, e) : ClassifyCodeLevel(b, e);
@@ -145,8 +153,7 @@ void DefinitionFinder::OpenBrace(const Token& token, std::vector<FoundDefinition
   if (within) {
     statement_.push_back(token);
   } else {
-    statement_.resize(b);
-    scope.parens = 0;
+    ClearStatement(scope);
   }
   const uint32_t begin = static_cast<uint32_t>(statement_.size());
   scopes_.push_back({opening.kind, begin, 0, within, opening.kind == ScopeKind::kEnum,
@@ -155,8 +162,7 @@ void DefinitionFinder::OpenBrace(const Token& token, std::vector<FoundDefinition
 
 void DefinitionFinder::CloseBrace(const Token& token, std::vector<FoundDefinition>& found) {
   if (scopes_.size() == 1) {
-    statement_.clear();  // a "}" too many
-    scopes_.back().parens = 0;
+    ClearStatement(scopes_.back());  // a "}" too many
     return;
   }
   const Scope closed = scopes_.back();
@@ -169,8 +175,7 @@ void DefinitionFinder::CloseBrace(const Token& token, std::vector<FoundDefinitio
   if (closed.within_statement) {
     statement_.push_back(token);
   } else {
-    statement_.resize(scopes_.back().statement_begin);
-    scopes_.back().parens = 0;
+    ClearStatement(scopes_.back());
   }
 }
 
@@ -419,19 +424,6 @@ bool DefinitionFinder::EndsInNewExpression(size_t b, size_t e) const {
     } else if (angles == 0 && t == "new") {
       return true;
     } else if (angles == 0 && !IsWord(k) && t != ".") {
-      return false;
-    }
-  }
-  return false;
-}
-
-bool DefinitionFinder::InInitialiserList(size_t b, size_t e) const {
-  for (size_t i = b; i + 1 < e; ++i) {
-    if (Is(i, "(")) {
-      const size_t close = SkipGroup(i, e);
-      if (close < e && Is(close, ":")) return true;
-      i = close - 1;
-    } else if (Is(i, "=")) {
       return false;
     }
   }

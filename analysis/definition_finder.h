@@ -56,12 +56,13 @@ class DefinitionFinder {
   };
   struct Scope {
     ScopeKind kind;
-    uint32_t statement_begin;  // where the scope's statement starts in statement_
-    int parens;                // open "(" and "[" of the statement
-    bool within_statement;     // opened inside the enclosing statement, which goes on after it
-    bool enum_constants;       // a Java enum body before its first ";"
-    bool function = false;     // a function body, the last of those found so far
-    uint32_t open_line = 0;    // the line of its "{"
+    uint32_t statement_begin;       // where the scope's statement starts in statement_
+    int parens;                     // open "(" and "[" of the statement
+    bool within_statement;          // opened inside the enclosing statement, which goes on after it
+    bool enum_constants;            // a Java enum body before its first ";"
+    bool function = false;          // a function body, the last of those found so far
+    uint32_t open_line = 0;         // the line of its "{"
+    bool initialiser_list = false;  // the statement has come to a member-initialiser list
   };
   // What a statement that ends in "{" opens.
   struct Opening {
@@ -86,8 +87,8 @@ class DefinitionFinder {
   Opening ClassifyCodeLevel(size_t b, size_t e) const;
   // True when statement_[b, e) ends in "new Type(...)" (Java).
   bool EndsInNewExpression(size_t b, size_t e) const;
-  // True when statement_[b, e) has a parameter list followed by ":" at depth 0.
-  bool InInitialiserList(size_t b, size_t e) const;
+  // Ends the statement of `scope`.
+  void ClearStatement(Scope& scope);
   // Skips annotations, attributes and template heads at `i`.
   size_t SkipDecorations(size_t i, size_t e) const;
   // The index after the group that opens at `i` ("(", "[", "{" or "<").

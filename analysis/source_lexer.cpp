@@ -178,7 +178,9 @@ size_t Lexer::LexCode(std::string_view s, size_t at) {
   const char d = at + 1 < s.size() ? s[at + 1] : '\0';
   if (c == ' ' || c == '\t' || c == '\f' || c == '\v') {
     spaced_ = true;
-    return at + 1;
+    size_t end = at + 1;
+    while (end < s.size() && (s[end] == ' ' || s[end] == '\t')) ++end;
+    return end;
   }
   if (c == '/' && d == '/') {
     spaced_ = true;
@@ -202,17 +204,14 @@ void Lexer::LexLine(uint32_t n, std::string_view s, LexedLine& info) {
   info.comment_lead = open_ == Open::kBlockComment;
   info.in_directive = in_directive_;
   size_t at = 0;
-  if (open_ == Open::kNothing && !in_directive_ && !java_) {
-    const size_t first = s.find_first_not_of(" \t");
-    if (first != std::string_view::npos && s[first] == '#') {
+  while (at < s.size() && (s[at] == ' ' || s[at] == '\t')) ++at;
+  if (open_ == Open::kNothing && at < s.size()) {
+    if (s[at] == '#' && !in_directive_ && !java_) {
       in_directive_ = true;
       info.directive = true;
       info.in_directive = true;
     }
-  }
-  if (open_ == Open::kNothing) {
-    const size_t first = s.find_first_not_of(" \t");
-    if (first != std::string_view::npos && s.compare(first, 2, "//") == 0) info.comment_lead = true;
+    if (s.compare(at, 2, "//") == 0) info.comment_lead = true;
   }
   while (at < s.size()) {
     switch (open_) {
