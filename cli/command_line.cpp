@@ -160,8 +160,8 @@ constexpr std::array kOptions = {
     OptionEntry{"--sort", "", Kind::kFlag, "", "sort the function index by name",
                 SetFlag<&Options::LSort>},
     OptionEntry{"--analysis", "", Kind::kValue, "precise|classic",
-                "precise (default): the languages' own lexing, functions\n"
-                "as definitions at any depth; classic: the line rules",
+                "precise (default): the languages'\n"
+                "lexing, functions at any depth; classic: lines alone",
                 ApplyAnalysis},
     OptionEntry{"--ifdef", "", Kind::kValue, "SYMBOL",
                 "the one symbol taken as defined (default WIN32); every\n"
