@@ -312,7 +312,8 @@ void DecorateAgain(const ReadSource& read, bool plain, const Options& options, F
     ReadSourceLines(whole, options.Tab, *read.page, feedback, text);
   });
   FixedLineCost nothing(0);
-  DecorateLines(text.lines, plain, options, feedback, result, SIZE_MAX, SIZE_MAX, &nothing, precise);
+  DecorateLines(text.lines, plain, options, feedback, result, SIZE_MAX, SIZE_MAX, &nothing,
+                precise);
 }
 
 AnalysisOutcome Analyse(ByteSource& source, const std::string& path, int plain,

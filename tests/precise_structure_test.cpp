@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/analysis_helpers.h"
+#include "support/platform_fakes.h"
 
 namespace brenok {
 namespace {
@@ -275,6 +276,33 @@ TEST(PreciseStructure, ReportThroughTheAnalyser) {
   EXPECT_TRUE(first[0].ends_with("<a name='1g'></a>")) << first[0];
   const AnalysisResult plain = testing::AnalyseText("int f() {\n  }}\n", 1, options);
   EXPECT_EQ(testing::ReportLinesOf(plain), (Lines{" 00001:01┌--int f() {", " 00002:00└-----}}"}));
+}
+
+// A report too large to hold at first is made by a second pass over the
+// same bytes: the same lines, anchors and index as when held at once.
+TEST(PreciseStructure, ASecondPassGivesTheSameReport) {
+  std::string source = "// functions\n";
+  for (int i = 0; i < 40; ++i) {
+    source += "static int\nf" + std::to_string(i) + "(char c)\n{\n  if (c == '{') {\n  }\n}\n";
+  }
+  auto page = CodePage::Open("UTF-8");
+  Options options;
+  options.Analysis = AnalysisKind::kPrecise;
+  NullFeedback feedback;
+  AnalysisResult whole;
+  FixedLineCost cost(kLineEndBytes);
+  ASSERT_EQ(AnalyseSourceBytes(source, "/x.c", 0, options, *page, feedback, whole, kMaxReportBytes,
+                               &cost),
+            AnalysisOutcome::kAnalysed);
+  ASSERT_EQ(whole.FunctionList.size(), 40u);
+  const size_t size = whole.ReportLines.TextBytes() + kLineEndBytes * whole.ReportLineCount;
+  AnalysisResult again;
+  FixedLineCost cost_again(kLineEndBytes);
+  ASSERT_EQ(
+      AnalyseSourceBytes(source, "/x.c", 0, options, *page, feedback, again, size, &cost_again),
+      AnalysisOutcome::kAnalysed);
+  EXPECT_EQ(testing::ReportLinesOf(again), testing::ReportLinesOf(whole));
+  EXPECT_EQ(again.FunctionList, whole.FunctionList);
 }
 
 }  // namespace
