@@ -357,10 +357,10 @@ size_t DefinitionFinder::OperatorEnd(size_t i, size_t e) const {
   // "operator()", "operator<<", "operator new[]", "operator Type<A(B)>".
   size_t k = i + 1;
   if (k + 1 < e && Is(k, "(") && Is(k + 1, ")")) return k + 2;
-  if (k < e && statement_[k].kind == TokenKind::kPunct) {
-    while (k < e && statement_[k].kind == TokenKind::kPunct && !Is(k, "(")) ++k;
-    return k;
-  }
+  // An operator's symbols ("<<", "[]"), else a type ("::a::B<C>") whose
+  // type arguments may hold parentheses.
+  while (k < e && statement_[k].kind == TokenKind::kPunct && !Is(k, "(")) ++k;
+  if (k < e && Is(k, "(")) return k;
   while (k < e && !Is(k, "(")) k = Is(k, "<") ? SkipGroup(k, e) : k + 1;
   return k;
 }

@@ -192,14 +192,15 @@ TEST(PreciseStructure, CDefinitions) {
        "int A::f() const {\n}\nA::~A() {\n}\nbool A::operator==(const A& o) const {\n}\n"
        "void operator()(int) {\n}\noperator Action<int(Args...)>() const {\n}\n"
        "ostream& operator<<(ostream& os, const A&) {\n}\ntemplate <>\nT* Create<B>() {\n}\n"
+       "operator ::testing::M<T>() const {\n}\n"
        "class N : public I<bool(int)> {\n};\ntemplate <typename R>\nclass E<R(int)> : public B "
        "{\n};\n"
        "std::function<void(int)> h() {\n}\n"
        "template <typename T>\nT ns::B<T>::g(T t) -> T {\n}\n",
-       {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1, 0},
+       {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1, 0},
        {"int A::f", " A::~A", "bool A::operator==", "void operator()",
         " operatorAction<int(Args...)>", "ostream& operator<<", "T* Create",
-        "std::function<void(int)> h", "T ns::B::g"}},
+        " operator::testing::M<T>", "std::function<void(int)> h", "T ns::B::g"}},
       {"test bodies in namespaces",
        false,
        "namespace testing {\nTEST(Suite, Name) {\n}\nTEST_F(Fixture, Name) {\n}\n}\n",
