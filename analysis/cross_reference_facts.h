@@ -25,7 +25,7 @@ enum class UseRole : uint8_t {
   kName,    // a plain name: a function, macro or typedef, else a type
   kMember,  // after "." or "->" in C/C++: only a macro can be meant
   kType,    // after "struct", "union", "enum" or "class", or a Java name after
-            // "." that is not called: only a type can be meant
+            // "." that is not called: a type (or a macro standing for one)
 };
 
 struct Definition {

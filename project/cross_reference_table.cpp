@@ -27,7 +27,9 @@ uint8_t BitOf(DefinitionKind kind) {
 
 // The kinds a use of each role may lead to, the first that has a visible
 // definition winning: a plain name means a function, macro or typedef
-// before a type of the same name ("stat()" beside "struct stat").
+// before a type of the same name ("stat()" beside "struct stat"); a name
+// after "struct" a type before a macro, which the preprocessor expands
+// there too.
 struct Stages {
   std::array<uint8_t, 2> masks;
   size_t count;
@@ -40,7 +42,7 @@ Stages StagesOf(UseRole role) {
     case UseRole::kMember:
       return {{kMacroBit, 0}, 1};
     case UseRole::kType:
-      return {{kTypeBit, 0}, 1};
+      return {{kTypeBit, kMacroBit}, 2};  // "struct MUTEX" with "#define MUTEX mutex"
   }
   return {{0, 0}, 0};
 }

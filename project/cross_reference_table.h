@@ -33,7 +33,8 @@ struct UseRef {
 // file-local one only from its own file. The file's own definitions win
 // over the others'. A plain name leads to functions, macros and typedefs
 // before types; a member after "." or "->" only to macros; a use after
-// "struct" (or a Java name after "." that is not called) only to types.
+// "struct" (or a Java name after "." that is not called) to types before
+// macros.
 // Several definitions make a list; one list is kept once however many uses
 // lead to it, so 50,000 definitions of one name cost one list.
 //

@@ -75,6 +75,11 @@ TEST(CrossReferenceTable, WhereUsesLead) {
         {"u.c", "int g(struct stat *s) { return stat(0, s) + s->len;\n}\n"}},
        {"t.c:1 stat -> s.h:1", "t.c:2 len -> s.h:4", "u.c:1 stat -> s.h:1", "u.c:1 stat -> t.c:1",
         "u.c:1 len -> s.h:4"}},
+      {"a name after struct means a type, else a macro standing for one",
+       {{"w.c",
+         "#define MUTEX mutex\nstruct mutex {\n  int n;\n};\n"
+         "int f(struct MUTEX *m, struct mutex *n);\n"}},
+       {"w.c:1 mutex -> w.c:2", "w.c:5 MUTEX -> w.c:1", "w.c:5 mutex -> w.c:2"}},
       {"macros and types of a source file stay in it",
        {{"p.c", "#define N 4\nstruct q {\n  int v;\n};\n"},
         {"r.c", "int a[N]; struct q *x;\n"},
