@@ -130,12 +130,18 @@ class FactsFinder {
  public:
   FactsFinder(const LineStore& lines, bool java, bool implementation,
               const std::vector<FoundDefinition>& functions)
-      : lines_(lines), java_(java), implementation_(implementation), functions_(functions) {}
+      : lines_(lines),
+        java_(java),
+        implementation_(implementation),
+        functions_(functions),
+        finder_(lines, java) {}
 
   CrossReferenceFacts Run();
 
  private:
   void Token(size_t i);
+  void FollowFunctions(size_t i);
+  void AddFunction(const FoundDefinition& found, bool in_type);
   void Word(size_t i, std::string_view text);
   void Punct(std::string_view text);
   void FollowType(size_t i, std::string_view text, bool word);
@@ -175,6 +181,13 @@ class FactsFinder {
   std::vector<bool> in_type_;
   std::vector<bool> matched_;
   size_t next_function_ = 0;
+  // The precise analysis leaves out functions whose body ends on their
+  // name's line; a finder of its own gives them. The "{" of each open
+  // block: the function it opens (kDropped for none) and the uses before it.
+  DefinitionFinder finder_;
+  std::vector<FoundDefinition> found_;
+  std::vector<FoundDefinition> none_;  // given to the finder with a "}": it keeps all it found
+  std::vector<std::pair<uint32_t, size_t>> function_braces_;
   size_t skip_use_ = std::numeric_limits<size_t>::max();  // a token that names a definition
   size_t last_use_ = 0;
 };
@@ -206,9 +219,12 @@ void FactsFinder::Word(size_t i, std::string_view text) {
       return;
     }
     if (IsLanguageWord(text, true) || skip_use_ == i) return;
-    const UseRole role = after_dot && !PunctAt(i + 1, "(") ? UseRole::kType : UseRole::kName;
+    const bool reference = i > 0 && PunctAt(i - 1, "::");
+    const UseRole role = PunctAt(i + 1, "(") ? UseRole::kCall
+                         : reference         ? UseRole::kName
+                                             : UseRole::kType;
     AddUse(text, t.line, t.begin, role);
-    if (role == UseRole::kName) MatchFunction(i, text);
+    if (role == UseRole::kCall) MatchFunction(i, text);
     return;
   }
   if (text == "typedef") {
@@ -231,7 +247,7 @@ void FactsFinder::Word(size_t i, std::string_view text) {
     return;
   }
   if (IsLanguageWord(text, false) || skip_use_ == i) return;
-  UseRole role = UseRole::kName;
+  UseRole role = PunctAt(i + 1, "(") ? UseRole::kCall : UseRole::kName;
   if (i > 0 && (PunctAt(i - 1, ".") || PunctAt(i - 1, "->"))) role = UseRole::kMember;
   if (i > 0 && tokens_[i - 1].kind == TokenKind::kWord) {
     const std::string_view before = Text(i - 1);
@@ -240,7 +256,7 @@ void FactsFinder::Word(size_t i, std::string_view text) {
     }
   }
   last_use_ = AddUse(text, t.line, t.begin, role);
-  if (role == UseRole::kName) MatchFunction(i, text);
+  if (role == UseRole::kCall || role == UseRole::kName) MatchFunction(i, text);
 }
 
 void FactsFinder::MatchFunction(size_t i, std::string_view text) {
@@ -381,7 +397,43 @@ void FactsFinder::Punct(std::string_view text) {
   }
 }
 
+void FactsFinder::FollowFunctions(size_t i) {
+  const brenok::Token& t = tokens_[i];
+  const bool close = t.kind == TokenKind::kPunct && Text(i) == "}";
+  const size_t before = found_.size();
+  finder_.Feed(t, close ? none_ : found_);
+  if (t.kind != TokenKind::kPunct) return;
+  if (Text(i) == "{") {
+    const bool opens = found_.size() > before;
+    function_braces_.emplace_back(opens ? static_cast<uint32_t>(found_.size() - 1) : kDropped,
+                                  facts_.uses.size());
+    if (opens) in_type_.push_back(!type_body_.empty() && type_body_.back());
+    return;
+  }
+  if (!close || function_braces_.empty()) return;
+  const auto [f, uses_at] = function_braces_.back();
+  function_braces_.pop_back();
+  if (f == kDropped || found_[f].name_line != t.line) return;
+  // The name is the last use of it on its line before the "{".
+  const std::string_view name = LastPart(found_[f].name);
+  for (size_t u = uses_at; u > 0 && facts_.uses[u - 1].line == t.line; --u) {
+    Use& use = facts_.uses[u - 1];
+    if (use.name != kDropped && facts_.names[use.name] == name) {
+      use.name = kDropped;
+      break;
+    }
+  }
+  AddFunction(found_[f], in_type_[functions_.size() + f]);
+}
+
+void FactsFinder::AddFunction(const FoundDefinition& found, bool in_type) {
+  const bool local = !java_ && implementation_ && !in_type && HasWord(found.entry, "static");
+  AddDefinition(std::string(LastPart(found.name)), found.entry, found.name_line,
+                DefinitionKind::kFunction, local);
+}
+
 void FactsFinder::Token(size_t i) {
+  FollowFunctions(i);
   const brenok::Token& t = tokens_[i];
   if (t.kind != TokenKind::kWord && t.kind != TokenKind::kPunct) {
     if (type_.active && type_.skip == 0) type_.active = false;
@@ -418,12 +470,7 @@ CrossReferenceFacts FactsFinder::Run() {
     }
     for (; next < tokens_.size() && tokens_[next].line == n; ++next) Token(next);
   }
-  for (size_t f = 0; f < functions_.size(); ++f) {
-    const FoundDefinition& found = functions_[f];
-    const bool local = !java_ && implementation_ && !in_type_[f] && HasWord(found.entry, "static");
-    AddDefinition(std::string(LastPart(found.name)), found.entry, found.name_line,
-                  DefinitionKind::kFunction, local);
-  }
+  for (size_t f = 0; f < functions_.size(); ++f) AddFunction(functions_[f], in_type_[f]);
   std::stable_sort(facts_.definitions.begin(), facts_.definitions.end(),
                    [](const Definition& a, const Definition& b) { return a.line < b.line; });
   std::erase_if(facts_.uses, [](const Use& use) { return use.name == kDropped; });
@@ -482,7 +529,13 @@ void FactsFinder::DirectiveWord(uint32_t n, std::string_view text, size_t begin,
   while (before > 0 && (text[before - 1] == ' ' || text[before - 1] == '\t')) --before;
   const bool member = (before > 0 && text[before - 1] == '.') ||
                       (before > 1 && text[before - 1] == '>' && text[before - 2] == '-');
-  AddUse(word, n, static_cast<uint32_t>(begin), member ? UseRole::kMember : UseRole::kName);
+  size_t after = at;
+  while (after < text.size() && (text[after] == ' ' || text[after] == '\t')) ++after;
+  const bool call = after < text.size() && text[after] == '(';
+  AddUse(word, n, static_cast<uint32_t>(begin),
+         member ? UseRole::kMember
+         : call ? UseRole::kCall
+                : UseRole::kName);
 }
 
 void FactsFinder::DirectiveLine(uint32_t n, bool first) {

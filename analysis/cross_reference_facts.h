@@ -22,10 +22,14 @@ enum class DefinitionKind : uint8_t {
 
 // How a use may name a definition.
 enum class UseRole : uint8_t {
-  kName,    // a plain name: a function, macro or typedef, else a type
+  kName,    // a plain name not called: a macro, typedef or type, else a function
+            // (".open = foo_open"); in Java only a method reference after "::"
   kMember,  // after "." or "->" in C/C++: only a macro can be meant
   kType,    // after "struct", "union", "enum" or "class", or a Java name after
-            // "." that is not called: a type (or a macro standing for one)
+            // "." that is not called: a type (or a macro standing for one); a
+            // Java name that is not called
+  kCall,    // a plain name before "(": a function, macro or typedef, else a type
+            // (a constructor's class)
 };
 
 struct Definition {

@@ -81,7 +81,7 @@ bool ReadUses(Reader& in, uint64_t count, uint64_t names, std::vector<Use>& out)
     if (line >= UINT32_MAX) return false;
     u.line = static_cast<uint32_t>(line);
     u.column = static_cast<uint32_t>(in.Number(',', UINT32_MAX));
-    u.role = static_cast<UseRole>(in.Number(';', 3));
+    u.role = static_cast<UseRole>(in.Number(';', 4));
     out.push_back(u);
   }
   return in.ok();

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
       if (list == brenok::CrossReferenceTable::kNowhere) continue;
       const brenok::Use& use = facts[f].uses[u];
       out += "U\t" + paths[f] + "\t" + std::to_string(use.line + 1) + "\t" +
-             facts[f].names[use.name] + "\t" + "nmt"[static_cast<int>(use.role)] + "\t";
+             facts[f].names[use.name] + "\t" + "nmtc"[static_cast<int>(use.role)] + "\t";
       const auto targets = table.Definitions(list);
       for (size_t k = 0; k < targets.size() && k < 64; ++k) {
         if (k > 0) out += ",";

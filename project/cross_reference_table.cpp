@@ -26,8 +26,9 @@ uint8_t BitOf(DefinitionKind kind) {
 }
 
 // The kinds a use of each role may lead to, the first that has a visible
-// definition winning: a plain name means a function, macro or typedef
-// before a type of the same name ("stat()" beside "struct stat"); a name
+// definition winning: a call means a function, macro or typedef before a
+// type of the same name ("stat()" beside "struct stat"), a name not called
+// a type before a function (a class before its constructors); a name
 // after "struct" a type before a macro, which the preprocessor expands
 // there too.
 struct Stages {
@@ -37,8 +38,10 @@ struct Stages {
 
 Stages StagesOf(UseRole role) {
   switch (role) {
-    case UseRole::kName:
+    case UseRole::kCall:
       return {{kFunctionBit | kMacroBit | kTypedefBit, kTypeBit}, 2};
+    case UseRole::kName:
+      return {{kMacroBit | kTypedefBit | kTypeBit, kFunctionBit}, 2};
     case UseRole::kMember:
       return {{kMacroBit, 0}, 1};
     case UseRole::kType:
@@ -77,11 +80,11 @@ CrossReferenceTable::CrossReferenceTable(std::vector<const CrossReferenceFacts*>
     }
     // Each name of the file is resolved once for each role.
     constexpr uint32_t kUnknown = kNowhere - 1;
-    cache.assign(facts.names.size() * 3, kUnknown);
+    cache.assign(facts.names.size() * 4, kUnknown);
     for (uint32_t u = 0; u < facts.uses.size(); ++u) {
       const Use& use = facts.uses[u];
       if (use.name >= facts.names.size()) continue;
-      uint32_t& list = cache[use.name * 3 + static_cast<uint32_t>(use.role) % 3];
+      uint32_t& list = cache[use.name * 4 + static_cast<uint32_t>(use.role) % 4];
       if (list == kUnknown) list = Resolve(f, facts.names[use.name], use.role);
       targets_[use_offset_[f] + u] = list;
     }

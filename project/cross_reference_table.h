@@ -31,8 +31,8 @@ struct UseRef {
 //
 // A use leads to the definitions of its name visible from its file: a
 // file-local one only from its own file. The file's own definitions win
-// over the others'. A plain name leads to functions, macros and typedefs
-// before types; a member after "." or "->" only to macros; a use after
+// over the others'. A call leads to functions, macros and typedefs before
+// types, a plain name to macros, typedefs and types before functions; a member after "." or "->" only to macros; a use after
 // "struct" (or a Java name after "." that is not called) to types before
 // macros.
 // Several definitions make a list; one list is kept once however many uses

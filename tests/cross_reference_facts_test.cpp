@@ -24,13 +24,14 @@ Strings DefinitionsOf(const CrossReferenceFacts& facts) {
   return out;
 }
 
-// "name@line:column" with ".member" or ":type" for the other roles.
+// "name@line:column": "name(" for a call, ".name" for a member, ":name" for
+// a type.
 Strings UsesOf(const CrossReferenceFacts& facts) {
   Strings out;
   for (const Use& u : facts.uses) {
     const std::string role = u.role == UseRole::kMember ? "." : u.role == UseRole::kType ? ":" : "";
-    out.push_back(role + facts.names[u.name] + "@" + std::to_string(u.line + 1) + ":" +
-                  std::to_string(u.column));
+    out.push_back(role + facts.names[u.name] + (u.role == UseRole::kCall ? "(" : "") + "@" +
+                  std::to_string(u.line + 1) + ":" + std::to_string(u.column));
   }
   return out;
 }
@@ -49,12 +50,17 @@ TEST(CrossReferenceFacts, DefinitionsAndUses) {
        "a.c",
        "int f(void) { /* g() */ return h(\"k()\", 'x');\n} // m()\n",
        {"f f 1"},
-       {"h@1:31"}},
+       {"h(@1:31"}},
       {"static functions are local in a source file, not in a header",
        "a.c",
        "static int init(void) {\n}\nint main(void) { return init();\n}\n",
        {"f init 1 local", "f main 3"},
-       {"init@3:24"}},
+       {"init(@3:24"}},
+      {"functions on one line, which the index leaves out, are definitions too",
+       "a.c",
+       "static void noop(int d) { }\nint get(void) { noop(1); return 0; }\n",
+       {"f noop 1 local", "f get 2"},
+       {"d@1:21", "noop(@2:16"}},
       {"a static function of a header stays visible",
        "a.h",
        "static inline int twice(int x) { return x + x;\n}\n",
@@ -83,8 +89,8 @@ TEST(CrossReferenceFacts, DefinitionsAndUses) {
        "template <class T> class __attribute__((aligned(8))) Box final : public Base<T> {};\n"
        "union { int i; } u;\n",
        {"t rq 1 local", "t Colour 3 local", "t Box 4 local"},
-       {"n@1:16", ":rq@2:7", "next@2:11", ":rq@2:23", "r@2:27", "kRed@3:26", ":T@4:16",
-        ":__attribute__@4:25", "aligned@4:40", "final@4:57", "Base@4:72", "T@4:77", "i@5:12",
+       {"n@1:16", ":rq@2:7", "next(@2:11", ":rq@2:23", "r@2:27", "kRed@3:26", ":T@4:16",
+        ":__attribute__@4:25", "aligned(@4:40", "final@4:57", "Base@4:72", "T@4:77", "i@5:12",
         "u@5:17"}},
       {"typedef names of every declarator, function pointers and using",
        "t.h",
@@ -92,13 +98,13 @@ TEST(CrossReferenceFacts, DefinitionsAndUses) {
        "typedef unsigned long word[2];\nusing Size = unsigned;\n",
        {"t node 1", "d node_t 1", "d node_p 1", "d cmp_fn 2", "d word 3", "d Size 4"},
        {"v@1:26", "a@2:26", "b@2:33"}},
-      {"Java: types nested, calls after a dot, qualified type names",
+      {"Java: types nested, calls after a dot, any other name a type's",
        "A.java",
        "class Outer$Inner { interface Ωmega {} record P(int x) {}\n"
        "  int size() { return list.size() + java.util.Map.Entry.count;\n} }\n",
        {"t Outer$Inner 1", "t Ωmega 1", "t P 1", "f size 2"},
-       {"x@1:53", "list@2:22", "size@2:27", "java@2:36", ":util@2:41", ":Map@2:46", ":Entry@2:50",
-        ":count@2:56"}},
+       {":x@1:53", ":list@2:22", "size(@2:27", ":java@2:36", ":util@2:41", ":Map@2:46",
+        ":Entry@2:50", ":count@2:56"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -80,6 +80,14 @@ TEST(CrossReferenceTable, WhereUsesLead) {
          "#define MUTEX mutex\nstruct mutex {\n  int n;\n};\n"
          "int f(struct MUTEX *m, struct mutex *n);\n"}},
        {"w.c:1 mutex -> w.c:2", "w.c:5 MUTEX -> w.c:1", "w.c:5 mutex -> w.c:2"}},
+      {"a call leads to a constructor, any other use of the name to its class",
+       {{"box.h", "class Box {\n public:\n  Box(int n) {\n  }\n};\n"},
+        {"use.cpp", "Box make() { return Box(1);\n}\n"},
+        {"V.java",
+         "class V {\n  V(int value) {\n  }\n  int value() {\n    return value(V.value);\n  "
+         "}\n}\n"}},
+       {"use.cpp:1 Box -> box.h:1", "use.cpp:1 Box -> box.h:3", "V.java:5 value -> V.java:4",
+        "V.java:5 V -> V.java:1"}},
       {"macros and types of a source file stay in it",
        {{"p.c", "#define N 4\nstruct q {\n  int v;\n};\n"},
         {"r.c", "int a[N]; struct q *x;\n"},

@@ -17,12 +17,15 @@ TYPE_KINDS = {"macro", "struct", "union", "enum", "typedef", "class", "interface
 
 def read_table(path):
     uses = collections.defaultdict(list)  # (file, line, name) -> [targets]
+    definitions = set()  # (file, line, name)
     with open(path, encoding="utf-8", errors="replace") as f:
         for line in f:
             fields = line.rstrip("\n").split("\t")
             if fields[0] == "U" and len(fields) == 6:
                 uses[(fields[1], int(fields[2]), fields[3])].append(fields[5].split(","))
-    return uses
+            elif fields[0] == "D" and len(fields) == 6:
+                definitions.add((fields[1], int(fields[2]), fields[4]))
+    return uses, definitions
 
 
 def read_ctags(path):
@@ -36,7 +39,7 @@ def read_ctags(path):
 
 
 def occurrences(name, text):
-    """The ways `name` stands in `text`: "member", "tag" or "name"."""
+    """The ways `name` stands in `text`: "member", "tag", "call" or "name"."""
     kinds = set()
     for m in re.finditer(r"(?<![\w$])" + re.escape(name) + r"(?![\w$])", text):
         before = text[: m.start()].rstrip()
@@ -44,6 +47,8 @@ def occurrences(name, text):
             kinds.add("member")
         elif re.search(r"\b(struct|union|enum|class)$", before):
             kinds.add("tag")
+        elif text[m.end():].lstrip().startswith("("):
+            kinds.add("call")
         else:
             kinds.add("name")
     return kinds
@@ -51,9 +56,12 @@ def occurrences(name, text):
 
 def main():
     prefix = sys.argv[1]
-    uses = read_table(prefix + ".table")
+    uses, our_definitions = read_table(prefix + ".table")
     defs = read_ctags(prefix + ".ctags")
-    counts = {k: [0, 0] for k in ("calls", "types", "held", "held_names")}
+    counts = {k: [0, 0] for k in ("calls", "types", "held_uses", "held", "held_names")}
+    at_definitions = 0
+    at_our_definitions = 0
+    definition_places = {(d[0], d[1], name) for name, ds in defs.items() for d in ds}
     missed = {k: [] for k in counts}
     with open(prefix + ".global", encoding="utf-8", errors="replace") as f:
         for line in f:
@@ -64,8 +72,19 @@ def main():
             text = parts[3] if len(parts) > 3 else ""
             if path.startswith("./"):
                 path = path[2:]
+            java = path.endswith(".java")
             visible = [d for d in defs.get(name, []) if d[0] == path or not d[3]]
             if not visible:
+                continue
+            # global lists a definition of a name defined more than once
+            # (overriding methods, "using F = ...") among its references.
+            if (path, number, name) in definition_places:
+                at_definitions += 1
+                continue
+            # The same where ctags has no definition there but the table has:
+            # methods of anonymous classes, mostly.
+            if (path, number, name) in our_definitions and not uses.get((path, number, name)):
+                at_our_definitions += 1
                 continue
             ours = uses.get((path, number, name), [])
             targets = {t for lists in ours for t in lists}
@@ -81,7 +100,9 @@ def main():
             types = [d for d in visible if d[2] in TYPE_KINDS]
             if "tag" in ways and types and ways <= {"tag", "member"}:
                 kind, right = "types", types
-            elif functions and "name" in ways:
+            # A name that is not called is a function's use in C and C++
+            # (".open = foo_open"); in Java it is a variable or field.
+            elif functions and ("call" in ways or ("name" in ways and not types and not java)):
                 kind, right = "calls", functions
             elif types and ways - {"member"}:
                 kind, right = "types", types
@@ -92,12 +113,20 @@ def main():
                 counts[kind][0] += 1
             else:
                 missed[kind].append(record)
+            counts["held_uses"][1] += 1
+            if ours:
+                counts["held_uses"][0] += 1
+            else:
+                missed["held_uses"].append(record)
+    print(f"  (left out: {at_definitions} references global lists where ctags defines the name,"
+          f" {at_our_definitions} more where only the table does)")
     for kind, label in (("calls", "calls of functions"), ("types", "macro and type uses"),
-                        ("held", "held in a list of uses"),
-                        ("held_names", "  of those not only after ./->")):
+                        ("held_uses", "held in a list of uses"),
+                        ("held", "held, of all global lists"),
+                        ("held_names", "  those not only after ./->")):
         right, total = counts[kind]
         share = 100.0 * right / total if total else 100.0
-        print(f"  {label:24} {share:6.2f} % ({right} of {total})")
+        print(f"  {label:28} {share:6.2f} % ({right} of {total})")
         with open(f"{prefix}.{kind}.missed", "w", encoding="utf-8") as out:
             out.write("\n".join(missed[kind]) + "\n")
 
