@@ -436,7 +436,8 @@ void FactsFinder::Token(size_t i) {
   FollowFunctions(i);
   const brenok::Token& t = tokens_[i];
   if (t.kind != TokenKind::kWord && t.kind != TokenKind::kPunct) {
-    if (type_.active && type_.skip == 0) type_.active = false;
+    // Numbers and literals stand in a base clause's template arguments only.
+    if (type_.active && type_.skip == 0 && !type_.bases) type_.active = false;
     return;
   }
   const std::string_view text = Text(i);

@@ -87,11 +87,11 @@ TEST(CrossReferenceFacts, DefinitionsAndUses) {
        "t.cpp",
        "struct rq { int n; };\nstruct rq *next(struct rq *r);\nenum class Colour : int { kRed };\n"
        "template <class T> class __attribute__((aligned(8))) Box final : public Base<T> {};\n"
-       "union { int i; } u;\n",
-       {"t rq 1 local", "t Colour 3 local", "t Box 4 local"},
+       "union { int i; } u;\nstruct False : std::integral_constant<int, 0> {};\n",
+       {"t rq 1 local", "t Colour 3 local", "t Box 4 local", "t False 6 local"},
        {"n@1:16", ":rq@2:7", "next(@2:11", ":rq@2:23", "r@2:27", "kRed@3:26", ":T@4:16",
         ":__attribute__@4:25", "aligned(@4:40", "final@4:57", "Base@4:72", "T@4:77", "i@5:12",
-        "u@5:17"}},
+        "u@5:17", "std@6:15", "integral_constant@6:20"}},
       {"typedef names of every declarator, function pointers and using",
        "t.h",
        "typedef struct node { int v; } node_t, *node_p;\ntypedef int (*cmp_fn)(int a, int b);\n"
