@@ -6,8 +6,8 @@
 // "D<TAB>file<TAB>line<TAB>kind<TAB>name<TAB>local", and one per use that
 // leads somewhere, "U<TAB>file<TAB>line<TAB>name<TAB>role<TAB>targets" with
 // targets "file:line" joined by "," (the first 64, then "+" and the count
-// left out). Lines are 1-based. The time of the facts and of the table go
-// to standard error.
+// left out). Lines are 1-based. The time of the facts and of the table and
+// the size of the facts' compact form go to standard error.
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "analysis/cross_reference_facts.h"
+#include "analysis/cross_reference_text.h"
 #include "analysis/line_store.h"
 #include "analysis/options.h"
 #include "analysis/precise_structure.h"
@@ -105,9 +106,14 @@ int main(int argc, char** argv) {
   }
   std::fwrite(out.data(), 1, out.size(), stdout);
   size_t uses = 0;
-  for (const auto& f : facts) uses += f.uses.size();
+  size_t serialised = 0;
+  for (const auto& f : facts) {
+    uses += f.uses.size();
+    serialised += brenok::SerialiseFacts(f).size();
+  }
   std::fprintf(stderr,
-               "%zu files, %zu uses: facts %.3f s (with the precise analysis), table %.3f s\n",
-               facts.size(), uses, facts_seconds, table_seconds);
+               "%zu files, %zu uses: facts %.3f s (with the precise analysis), table %.3f s, "
+               "%zu bytes of facts in their compact form\n",
+               facts.size(), uses, facts_seconds, table_seconds, serialised);
   return 0;
 }
