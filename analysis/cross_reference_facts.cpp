@@ -143,6 +143,7 @@ class FactsFinder {
   void FollowFunctions(size_t i);
   void AddFunction(const FoundDefinition& found, bool in_type);
   void Word(size_t i, std::string_view text);
+  void JavaWord(size_t i, std::string_view text);
   void Punct(std::string_view text);
   void FollowType(size_t i, std::string_view text, bool word);
   void FollowTypedef(size_t i, std::string_view text);
@@ -205,28 +206,33 @@ void FactsFinder::AddDefinition(std::string name, std::string header, uint32_t l
   facts_.definitions.push_back({std::move(name), std::move(header), line, kind, local});
 }
 
-void FactsFinder::Word(size_t i, std::string_view text) {
+void FactsFinder::JavaWord(size_t i, std::string_view text) {
   const brenok::Token& t = tokens_[i];
-  if (java_) {
-    const bool after_dot = i > 0 && PunctAt(i - 1, ".");
-    const bool keyword = text == "class" || text == "interface" || text == "enum";
-    const bool record = text == "record" && (PunctAt(i + 2, "(") || PunctAt(i + 2, "<"));
-    if ((keyword || record) && !after_dot && WordAt(i + 1)) {
-      const std::string_view name = Text(i + 1);
-      AddDefinition(std::string(name), std::string(text) + " " + std::string(name),
-                    tokens_[i + 1].line, DefinitionKind::kType, false);
-      skip_use_ = i + 1;
-      return;
-    }
-    if (IsLanguageWord(text, true) || skip_use_ == i) return;
-    const bool reference = i > 0 && PunctAt(i - 1, "::");
-    const UseRole role = PunctAt(i + 1, "(") ? UseRole::kCall
-                         : reference         ? UseRole::kName
-                                             : UseRole::kType;
-    AddUse(text, t.line, t.begin, role);
-    if (role == UseRole::kCall) MatchFunction(i, text);
+  const bool after_dot = i > 0 && PunctAt(i - 1, ".");
+  const bool keyword = text == "class" || text == "interface" || text == "enum";
+  const bool record = text == "record" && (PunctAt(i + 2, "(") || PunctAt(i + 2, "<"));
+  if ((keyword || record) && !after_dot && WordAt(i + 1)) {
+    const std::string_view name = Text(i + 1);
+    AddDefinition(std::string(name), std::string(text) + " " + std::string(name),
+                  tokens_[i + 1].line, DefinitionKind::kType, false);
+    skip_use_ = i + 1;
     return;
   }
+  if (IsLanguageWord(text, true) || skip_use_ == i) return;
+  const bool reference = i > 0 && PunctAt(i - 1, "::");
+  const UseRole role = PunctAt(i + 1, "(") ? UseRole::kCall
+                       : reference         ? UseRole::kName
+                                           : UseRole::kType;
+  AddUse(text, t.line, t.begin, role);
+  if (role == UseRole::kCall) MatchFunction(i, text);
+}
+
+void FactsFinder::Word(size_t i, std::string_view text) {
+  if (java_) {
+    JavaWord(i, text);
+    return;
+  }
+  const brenok::Token& t = tokens_[i];
   if (text == "typedef") {
     typedefs_.push_back({});
     typedefs_.back().depth = type_body_.size();
