@@ -23,14 +23,7 @@ struct Case {
 };
 
 PreciseStructure StructureOf(const std::string& source, bool java) {
-  LineStore lines;
-  size_t start = 0;
-  while (start < source.size()) {
-    size_t end = source.find('\n', start);
-    if (end == std::string::npos) end = source.size();
-    lines.Append(std::string_view(source).substr(start, end - start));
-    start = end + 1;
-  }
+  const LineStore lines = testing::LinesOfText(source);
   PreciseStructure structure;
   AnalyseStructure(lines, java, kDefaultIfdef, structure);
   return structure;
