@@ -106,11 +106,10 @@ uint32_t CrossReferenceTable::Resolve(uint32_t file, std::string_view name, UseR
   return kNowhere;
 }
 
-uint32_t CrossReferenceTable::ListOf(uint32_t file, std::string_view name, uint8_t mask,
-                                     bool own) {
+uint32_t CrossReferenceTable::ListOf(uint32_t file, std::string_view name, uint8_t mask, bool own) {
   const NameEntry& entry = names_.find(name)->second;
-  const uint64_t key = (uint64_t{entry.id} << 36) | (uint64_t{mask} << 32) |
-                       (own ? file : uint64_t{kNowhere});
+  const uint64_t key =
+      (uint64_t{entry.id} << 36) | (uint64_t{mask} << 32) | (own ? file : uint64_t{kNowhere});
   const auto cached = list_keys_.find(key);
   if (cached != list_keys_.end()) return cached->second;
   std::vector<DefinitionRef> found;
@@ -133,8 +132,8 @@ uint32_t CrossReferenceTable::ListOf(uint32_t file, std::string_view name, uint8
 
 uint32_t CrossReferenceTable::AddList(std::vector<DefinitionRef>&& definitions) {
   const auto list = static_cast<uint32_t>(lists_.size());
-  lists_.push_back({static_cast<uint32_t>(list_definitions_.size()),
-                    static_cast<uint32_t>(definitions.size())});
+  lists_.push_back(
+      {static_cast<uint32_t>(list_definitions_.size()), static_cast<uint32_t>(definitions.size())});
   list_definitions_.insert(list_definitions_.end(), definitions.begin(), definitions.end());
   return list;
 }
@@ -178,8 +177,7 @@ std::span<const DefinitionRef> CrossReferenceTable::Definitions(uint32_t list) c
 
 std::span<const UseRef> CrossReferenceTable::UsesOfList(uint32_t list) const {
   if (list >= lists_.size()) return {};
-  return {list_uses_.data() + list_use_begin_[list],
-          list_uses_.data() + list_use_begin_[list + 1]};
+  return {list_uses_.data() + list_use_begin_[list], list_uses_.data() + list_use_begin_[list + 1]};
 }
 
 std::span<const uint32_t> CrossReferenceTable::ListsOf(DefinitionRef definition) const {

@@ -32,11 +32,10 @@ struct UseRef {
 // A use leads to the definitions of its name visible from its file: a
 // file-local one only from its own file. The file's own definitions win
 // over the others'. A call leads to functions, macros and typedefs before
-// types, a plain name to macros, typedefs and types before functions; a member after "." or "->" only to macros; a use after
-// "struct" (or a Java name after "." that is not called) to types before
-// macros.
-// Several definitions make a list; one list is kept once however many uses
-// lead to it, so 50,000 definitions of one name cost one list.
+// types, a plain name to macros, typedefs and types before functions; a member after "." or "->"
+// only to macros; a use after "struct" (or a Java name after "." that is not called) to types
+// before macros. Several definitions make a list; one list is kept once however many uses lead to
+// it, so 50,000 definitions of one name cost one list.
 //
 // The table keeps pointers to the facts it was built from: they must
 // outlive it and stay unchanged.
