@@ -27,9 +27,12 @@ std::string HexName(uint32_t number, std::string_view extension) {
   return "~ks" + std::string(digits) + std::string(extension);
 }
 
-bool IsTempReportName(std::string_view name) {
-  return name.starts_with("~ks") && name.size() >= 7 &&
-         (name.ends_with(".htm") || name.ends_with(".txt"));
+// "~ks*.htm" or "~ks*.txt"; where names ignore letter case (the Windows
+// file systems, whose separator is '\\'), in any letter case.
+bool IsTempReportName(std::string_view name, char separator) {
+  const std::string folded = separator == '\\' ? AsciiLowerCase(name) : std::string(name);
+  return folded.starts_with("~ks") && folded.size() >= 7 &&
+         (folded.ends_with(".htm") || folded.ends_with(".txt"));
 }
 
 }  // namespace
@@ -85,7 +88,8 @@ std::string FileNameOf(const std::string& path, char separator) {
 void DeleteTempReports(const Options& options, FileSystem& files) {
   const std::string folder = ResolveTempFolder(options, files);
   for (const std::string& name : files.ListFolder(folder)) {
-    if (IsTempReportName(name)) files.DeleteFile(JoinPath(folder, name, files.Separator()));
+    if (IsTempReportName(name, files.Separator()))
+      files.DeleteFile(JoinPath(folder, name, files.Separator()));
   }
 }
 
@@ -155,7 +159,7 @@ std::string TempReportPlace::FileNameOf(const std::string& path) const {
 }
 
 std::string TempReportPlace::FrameSource(const std::string& path) const {
-  return FullPathLink(path);
+  return FullPathLink(path, files_.Separator());
 }
 
 void TempReportPlace::OpenReport(const std::string& path, int use_configured_browser) {

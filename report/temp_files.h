@@ -38,7 +38,8 @@ ReportPlace::Page CreateTempReportFile(std::string_view extension, const Options
 std::string FileNameOf(const std::string& path, char separator);
 
 // Deletes every file "~ks*.htm" and "~ks*.txt" of the temporary report
-// folder, ignoring failures; other files stay.
+// folder, ignoring failures; other files stay. On Windows the names match
+// as Windows matches them, without regard to letter case.
 void DeleteTempReports(const Options& options, FileSystem& files);
 
 // The message shown when no program could be found for a report, by the
@@ -64,7 +65,7 @@ class TempReportPlace final : public ReportPlace {
 
   Page CreatePage(std::string_view extension, PageRole role) override;
   std::string FileNameOf(const std::string& path) const override;
-  // The full path, with "%", "#", "?" and blanks percent-encoded.
+  // The full path as a "file:" URL (FullPathLink).
   std::string FrameSource(const std::string& path) const override;
   void OpenReport(const std::string& path, int use_configured_browser) override;
   std::string PageFailure() const override { return failure_; }

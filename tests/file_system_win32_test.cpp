@@ -96,7 +96,9 @@ TEST(WindowsFileSystem, TemporaryReportFilesEndToEnd) {
   EXPECT_TRUE(page.sink->Close());
   EXPECT_EQ(ReadFileBytes(page.path), "<html>");
 
-  for (const char* other : {"~ks12.txt", "~ks12.TMP", "~ks13.tmp", "ks12.htm"}) {
+  // Windows matches names without regard to letter case: so does the clean-up.
+  for (const char* other :
+       {"~ks12.txt", "~KS99.TXT", "~Ks1.Htm", "~ks12.TMP", "~ks13.tmp", "ks12.htm"}) {
     WriteFileBytes(folder + "\\" + other, "x");
   }
   DeleteTempReports(options, *files);

@@ -191,9 +191,10 @@ TEST(TempReportPlace, ShowsTheMessageAndNamesPages) {
                         [&](const std::string& m) { shown.push_back(m); });
   ReportPlace::Page page = place.CreatePage(".txt", PageRole::kReport);
   EXPECT_EQ(place.FileNameOf(page.path).substr(0, 3), "~ks");
-  // Frame sources keep the full path, with what a URL would misread encoded.
+  // Frame sources name the full path as a file URL, with what a URL would
+  // misread encoded.
   EXPECT_EQ(place.FrameSource("/tmp/my reports #2/50%?/~ks1.htm"),
-            "/tmp/my%20reports%20%232/50%25%3F/~ks1.htm");
+            "file:///tmp/my%20reports%20%232/50%25%3F/~ks1.htm");
   place.OpenReport(page.path, 0);
   EXPECT_THAT(shown, ElementsAre("関連付けが指定されていません。"));
   EXPECT_THAT(launcher.looked_up, ElementsAre(page.path));
