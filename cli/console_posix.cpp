@@ -28,4 +28,12 @@ bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 void UseBinaryStandardStreams() {}
 
+void WriteUserLine(std::FILE* stream, std::string_view utf8, CodePage& code_page) {
+  std::string bytes = code_page.Encoded(utf8);
+  bytes.push_back('\n');
+  std::fwrite(bytes.data(), 1, bytes.size(), stream);
+}
+
+bool TerminalTakesEscapes(std::FILE*) { return true; }
+
 }  // namespace brenok

@@ -35,6 +35,7 @@
 #include "cli/output_places.h"
 #include "cli/project_manifest.h"
 #include "cli/source_tree.h"
+#include "cli/terminal_progress.h"
 #include "cli/visible_text.h"
 #include "platform/clock.h"
 #include "platform/file_open.h"
@@ -63,8 +64,9 @@ std::string_view FolderOf(std::string_view relative) {
   return slash == std::string_view::npos ? std::string_view() : relative.substr(0, slash + 1);
 }
 
+// With the system's separator throughout: a \\?\ path takes no "/".
 fs::path Inside(const fs::path& folder, const std::string& relative) {
-  return folder / NativePath(relative);
+  return (folder / NativePath(relative)).make_preferred();
 }
 
 // The folders of the output folder that are its own: real folders, none of
@@ -252,15 +254,16 @@ struct Progress {
   bool done = false;  // guarded by mutex
 };
 
-void DrawProgress(std::FILE* terminal, const Progress& progress, size_t files, uint64_t bytes,
+void DrawProgress(TerminalLine& terminal, const Progress& progress, size_t files, uint64_t bytes,
                   double seconds) {
   const size_t lines = progress.lines_done.load();
   const uint64_t done = progress.bytes_done.load();
   const int percent = bytes == 0 ? 100 : static_cast<int>(done * 100 / bytes);
-  std::fprintf(terminal, "\r%zu/%zu files, %zu lines (%d%% of the bytes), %.0f lines/s\033[K",
-               progress.files_done.load(), files, lines, percent,
-               seconds > 0 ? static_cast<double>(lines) / seconds : 0.0);
-  std::fflush(terminal);
+  char text[200];
+  std::snprintf(text, sizeof text, "%zu/%zu files, %zu lines (%d%% of the bytes), %.0f lines/s",
+                progress.files_done.load(), files, lines, percent,
+                seconds > 0 ? static_cast<double>(lines) / seconds : 0.0);
+  terminal.Draw(text);
 }
 
 // Removes the files `pages` of the folder (never following a link out of
@@ -510,7 +513,8 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   const int64_t settled_before =
       (fs::file_time_type::clock::now() - environment.settled_after).time_since_epoch().count();
   const Options& options = request.options;
-  const fs::path folder = fs::absolute(NativePath(request.output_dir)).lexically_normal();
+  // Made full by the system's rules, which know the \\?\ and \\.\ prefixes.
+  const fs::path folder = NativePath(environment.files->FullPath(request.output_dir));
 
   // The walk changes nothing: it goes on beside the reading of the
   // folder's manifest, and is of no use when the folder is refused.
@@ -758,21 +762,17 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
       progress.done = true;
       progress.finished.notify_all();
     });
-    bool shown = false;
+    TerminalLine terminal(environment.err, environment.err_takes_escapes);
     std::unique_lock<std::mutex> lock(progress.mutex);
     while (!progress.finished.wait_for(lock, kRedrawEvery, [&] { return progress.done; })) {
       if (!environment.err_is_terminal) continue;
       const uint32_t elapsed = clock.TickCount() - started;
       if (elapsed < kQuietStart) continue;
-      DrawProgress(environment.err, progress, outcomes.size(), total_bytes, elapsed / 1000.0);
-      shown = true;
+      DrawProgress(terminal, progress, outcomes.size(), total_bytes, elapsed / 1000.0);
     }
     lock.unlock();
     last.join();
-    if (shown) {
-      std::fputs("\r\033[K", environment.err);
-      std::fflush(environment.err);
-    }
+    terminal.Erase();
   };
   run_jobs();
 
@@ -938,7 +938,7 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
                 kProgram, written + kept, lines, functions, seconds, written, kept);
   messages.Line(summary);
   if (page_written) {
-    std::fprintf(environment.out, "%s\n", VisibleText(Utf8Path(folder / page_name)).c_str());
+    MessageStream(environment.out).Line(Utf8Path(folder / page_name));
     std::fflush(environment.out);
   }
   return refused.empty() && unreadable.empty() && unwritten.empty() && page_written &&

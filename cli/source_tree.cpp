@@ -8,7 +8,11 @@
 #include <system_error>
 #include <utility>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/long_path_win32.h"
+#else
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -50,7 +54,19 @@ bool Registered(const std::string& name, const Options& options) {
   return HasRegisteredExtension(name, options.C) || HasRegisteredExtension(name, options.JAVA);
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// A file time of the system (100 ns since 1601) counted in the ticks of
+// fs::file_time_type, as the POSIX walk counts its times.
+int64_t FileTimeOf(const FILETIME& at) {
+  constexpr int64_t k1601To1970 = 116444736000000000;  // in 100 ns
+  const int64_t ticks =
+      static_cast<int64_t>((static_cast<uint64_t>(at.dwHighDateTime) << 32) | at.dwLowDateTime);
+  const auto since = std::chrono::nanoseconds((ticks - k1601To1970) * 100);
+  const fs::file_time_type time =
+      std::chrono::file_clock::from_sys(std::chrono::sys_time<std::chrono::nanoseconds>(since));
+  return static_cast<int64_t>(time.time_since_epoch().count());
+}
+#else
 // A file time counted as fs::last_write_time counts it, so that manifests
 // stay comparable.
 int64_t FileTimeOf(const struct timespec& at) {
@@ -169,39 +185,42 @@ class Walker {
 #ifdef _WIN32
     std::error_code error;
     if (!skip_.empty() && fs::equivalent(path, skip_, error)) return Listing::kSkipped;
-    std::vector<fs::directory_entry> entries;
-    for (fs::directory_iterator it(path, error), end; !error && it != end; it.increment(error)) {
-      entries.push_back(*it);
-    }
-    if (error) return Listing::kUnlisted;
-    std::vector<std::pair<std::string, const fs::directory_entry*>> named;
-    for (const fs::directory_entry& entry : entries) {
-      named.emplace_back(Utf8Path(entry.path().filename()), &entry);
-    }
+    // Listed through the system at any length (WidePath): each entry's type,
+    // size and time come with its name.
+    std::vector<std::pair<std::string, WIN32_FIND_DATAW>> named;
+    WIN32_FIND_DATAW found;
+    const HANDLE find = FindFirstFileW(WidePath(Utf8Path(path / L"*")).c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return Listing::kUnlisted;
+    do {
+      const std::wstring_view name = found.cFileName;
+      if (name != L"." && name != L"..") named.emplace_back(Utf8Path(fs::path(name)), found);
+    } while (FindNextFileW(find, &found));
+    const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
+    FindClose(find);
+    if (!complete) return Listing::kUnlisted;
     std::sort(named.begin(), named.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [name, entry] : named) {
-      const fs::path& entry_path = entry->path();
-      // The listing's own type of each entry (links not followed), where it
-      // gives one, spares a look-up per entry. (A type the listing gives
-      // leaves `error` as it was: it is cleared first.)
-      error.clear();
-      const bool link = entry->is_symlink(error);
-      if (error) continue;
-      if (!link) {
-        const bool folder = entry->is_directory(error);
-        if (error) continue;  // gone since the listing
-        if (folder) {
-          if (name.front() != '.') listed.push_back({name, true, {}});
-          continue;
-        }
-      } else if (fs::is_directory(fs::status(entry_path, error))) {
+    for (const auto& [name, data] : named) {
+      const bool folder = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      // A link to a folder is not followed.
+      if (folder && (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) continue;
+      if (folder) {
+        if (name.front() != '.') listed.push_back({name, true, {}});
         continue;
       }
       if (!Registered(name, options_)) continue;
-      bool found = true;
-      TreeFile file = FileEntry(entry_path, {}, {}, &found);
-      if (found) listed.push_back({name, false, std::move(file)});
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        // A link to a file counts as the file: looked up along the link.
+        bool there = true;
+        TreeFile file = FileEntry(path / NativePath(name), {}, {}, &there);
+        if (there) listed.push_back({name, false, std::move(file)});
+        continue;
+      }
+      TreeFile file;
+      file.regular = (data.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) == 0;
+      file.size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+      file.modified = FileTimeOf(data.ftLastWriteTime);
+      listed.push_back({name, false, std::move(file)});
     }
     return Listing::kListed;
 #else

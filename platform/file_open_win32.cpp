@@ -5,15 +5,13 @@
 #include <string>
 
 #include "platform/file_open.h"
+#include "platform/long_path_win32.h"
 
 namespace brenok {
 
 // Paths are UTF-8 inside the program; Windows opens them as UTF-16.
 FilePtr OpenFileForReading(const std::string& path) {
-  int n = MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-  if (n <= 0 && !path.empty()) return nullptr;
-  std::wstring wide(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), n);
+  const std::wstring wide = WidePath(path);
   // A folder cannot be opened this way (that needs FILE_FLAG_BACKUP_SEMANTICS);
   // a device (CON, NUL, COM1) or a pipe opens, and is refused by its type.
   HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
+#include <cwctype>
 
 #include "platform/file_system.h"
+#include "platform/long_path_win32.h"
 #include "platform/system_error.h"
 #include "platform/wide_string_win32.h"
 
@@ -67,7 +67,55 @@ class WindowsFile final : public WritableFile {
   std::string error_;
 };
 
-DWORD Attributes(const std::string& path) { return GetFileAttributesW(WideFromUtf8(path).c_str()); }
+DWORD Attributes(const std::string& path) { return GetFileAttributesW(WidePath(path).c_str()); }
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// Where the name `count` names after `from` in `path` ends (past its
+// separator), or the end of `path`.
+size_t PastNames(const std::wstring& path, size_t from, int count) {
+  for (int i = 0; i < count; ++i) {
+    const size_t separator = path.find_first_of(L"\\/", from);
+    if (separator == std::wstring::npos) return path.size();
+    from = separator + 1;
+  }
+  return from;
+}
+
+// The length of the root of `path`: C:\, \\?\C:\, \\server\share\,
+// \\?\UNC\server\share\, \ or nothing.
+size_t RootLength(const std::wstring& path) {
+  const auto drive_at = [&](size_t at) {
+    return path.size() >= at + 2 && path[at + 1] == L':' && iswalpha(path[at]);
+  };
+  if (path.starts_with(L"\\\\?\\UNC\\")) return PastNames(path, 8, 2);
+  if (path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\")) {
+    return drive_at(4) ? PastNames(path, 4, 1) : PastNames(path, 4, 0);
+  }
+  if (path.starts_with(L"\\\\")) return PastNames(path, 2, 2);
+  if (drive_at(0)) return path.size() > 2 && IsSeparator(path[2]) ? 3 : 2;
+  return !path.empty() && IsSeparator(path[0]) ? 1 : 0;
+}
+
+// Makes the folder `path` (a WidePath) and those it lies in. True when it
+// is a folder at the end; else `error` holds the last failure (0 when each
+// name was there already).
+bool MakeWideFolders(const std::wstring& path, DWORD& error) {
+  error = 0;
+  for (size_t at = RootLength(path); at < path.size(); ++at) {
+    const size_t end = path.find_first_of(L"\\/", at);
+    if (end != at) {
+      const std::wstring folder = path.substr(0, end);
+      if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+        error = GetLastError();
+      }
+    }
+    if (end == std::wstring::npos) break;
+    at = end;
+  }
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
 
 class WindowsFileSystem final : public FileSystem {
  public:
@@ -90,7 +138,7 @@ class WindowsFileSystem final : public FileSystem {
     Created created;
     // CREATE_NEW never opens or replaces a file that exists. The file lies
     // in a folder of the user's own, whose access rules it takes.
-    HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
@@ -109,7 +157,7 @@ class WindowsFileSystem final : public FileSystem {
 
   std::vector<std::string> ListFolder(const std::string& folder) override {
     std::vector<std::string> names;
-    std::wstring pattern = WideFromUtf8(folder);
+    std::wstring pattern = WidePath(folder);
     if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
     pattern += L'*';
     WIN32_FIND_DATAW found;
@@ -130,7 +178,7 @@ class WindowsFileSystem final : public FileSystem {
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
       return false;
     }
-    return DeleteFileW(WideFromUtf8(path).c_str()) != 0;
+    return DeleteFileW(WidePath(path).c_str()) != 0;
   }
 
   bool Exists(const std::string& path) override {
@@ -138,24 +186,14 @@ class WindowsFileSystem final : public FileSystem {
   }
 
   bool MakeFolders(const std::string& path, std::string& error) override {
-    std::error_code made;
-    std::filesystem::create_directories(WidePath(path), made);
-    if (IsFolder(path)) return true;
-    error = made ? WindowsErrorText(static_cast<DWORD>(made.value())) : SystemErrorText(ENOTDIR);
+    DWORD failure = 0;
+    if (MakeWideFolders(WidePath(path), failure)) return true;
+    error = failure != 0 && failure != ERROR_ALREADY_EXISTS ? WindowsErrorText(failure)
+                                                            : SystemErrorText(ENOTDIR);
     return false;
   }
 
-  std::string FullPath(const std::string& path) override {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(WidePath(path), error);
-    if (error) return path;
-    return Utf8FromWide(absolute.lexically_normal().wstring());
-  }
-
- private:
-  static std::filesystem::path WidePath(const std::string& path) {
-    return std::filesystem::path(WideFromUtf8(path));
-  }
+  std::string FullPath(const std::string& path) override { return FullWindowsPath(path); }
 };
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/source_tree.h"
+#include "platform/file_open.h"
 #include "platform/file_system.h"
+#include "platform/long_path_win32.h"
 #include "platform/wide_string_win32.h"
 #include "report/temp_files.h"
 #include "support/analysis_helpers.h"
@@ -107,6 +110,60 @@ TEST(WindowsFileSystem, TemporaryReportFilesEndToEnd) {
 
   options.OutputPath = scratch.Child("removed since");
   EXPECT_EQ(ResolveTempFolder(options, *files), files->SystemTempFolder());
+}
+
+// Paths longer than MAX_PATH, and the \\?\ and \\.\ prefixes, work in every
+// file service: folders are made, files created, listed, read, found by the
+// tree walk and deleted.
+TEST(WindowsFileSystem, LongPathsAndPrefixedPathsWorkEverywhere) {
+  ScratchFolder scratch("brenok 長い");
+  auto files = MakeSystemFileSystem();
+  std::string deep = scratch.path();
+  for (int i = 1; i <= 12; ++i) deep += "\\folder with a rather long name " + std::to_string(i);
+  ASSERT_GT(deep.size(), 300u);
+  std::string error;
+  ASSERT_TRUE(files->MakeFolders(deep, error)) << error;
+  EXPECT_TRUE(files->IsFolder(deep));
+  const std::string source = deep + "\\deep.c";
+  FileSystem::Created created = files->CreateNewFile(source, FileSystem::Access::kOwnerOnly);
+  ASSERT_EQ(created.status, FileSystem::CreateStatus::kCreated) << created.error;
+  EXPECT_TRUE(created.file->Write("int f() {\n}\n"));
+  EXPECT_TRUE(created.file->Close());
+  EXPECT_TRUE(files->Exists(source));
+  EXPECT_EQ(files->ListFolder(deep), (std::vector<std::string>{"deep.c"}));
+  ReadBuffer buffer;
+  ASSERT_TRUE(ReadRegularFile(source, buffer));
+  EXPECT_EQ(buffer.bytes(), "int f() {\n}\n");
+  EXPECT_EQ(FullWindowsPath(deep + "\\..\\" + FileNameOf(deep, '\\')), deep);
+
+  const SourceTree tree = WalkSourceTree({scratch.path()}, Options(), "");
+  ASSERT_EQ(tree.files.size(), 1u);
+  EXPECT_TRUE(tree.unlisted.empty());
+  EXPECT_EQ(tree.files[0].source_path, source);
+  EXPECT_EQ(tree.files[0].size, 12u);
+  EXPECT_EQ(tree.folders.size(), 12u);
+  EXPECT_TRUE(files->DeleteFile(source));
+  EXPECT_FALSE(files->Exists(source));
+
+  // The prefixed forms name the same folders; full paths keep the prefix.
+  for (const std::string& prefixed :
+       {"\\\\?\\" + scratch.Child("eight"), "\\\\.\\" + scratch.Child("nine")}) {
+    SCOPED_TRACE(prefixed);
+    ASSERT_TRUE(files->MakeFolders(prefixed + "\\sub", error)) << error;
+    EXPECT_EQ(files->FullPath(prefixed), prefixed);
+    EXPECT_EQ(
+        files->CreateNewFile(prefixed + "\\sub\\~ks1.htm", FileSystem::Access::kOwnerOnly).status,
+        FileSystem::CreateStatus::kCreated);
+    EXPECT_EQ(files->ListFolder(prefixed + "\\sub"), (std::vector<std::string>{"~ks1.htm"}));
+    EXPECT_TRUE(files->DeleteFile(prefixed + "\\sub\\~ks1.htm"));
+  }
+  EXPECT_TRUE(files->IsFolder(scratch.Child("eight\\sub")));
+  EXPECT_TRUE(files->IsFolder(scratch.Child("nine\\sub")));
+  // The deep folders go (the scratch folder's removal might not reach them).
+  for (std::string folder = deep; folder.size() > scratch.path().size();
+       folder.erase(folder.rfind('\\'))) {
+    EXPECT_TRUE(RemoveDirectoryW(WidePath(folder).c_str())) << folder;
+  }
 }
 
 }  // namespace
