@@ -296,7 +296,9 @@ SourceTree WalkSourceTree(const std::vector<std::string>& arguments, const Optio
   for (const std::string& argument : arguments) {
     const std::string top = one ? std::string() : TopName(argument);
     if (IsFolderPath(argument)) {
-      walker.Folder(NativePath(argument), argument, top);
+      // The paths below it are shown with one separator throughout, also
+      // when the argument was given with "/" on Windows.
+      walker.Folder(NativePath(argument), Utf8Path(NativePath(argument).make_preferred()), top);
       continue;
     }
     TreeFile file =

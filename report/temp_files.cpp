@@ -1,5 +1,6 @@
 #include "report/temp_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -14,8 +15,11 @@ constexpr uint32_t kPauseSlice = 10;
 // Names use 16-bit numbers, 1 to FFFF, as many as there are to try.
 constexpr uint32_t kNameNumbers = 0xFFFF;
 
+// `name` in `folder`, with one separator throughout: a folder written with
+// "/" on Windows is shown with "\\" like the rest.
 std::string JoinPath(const std::string& folder, std::string_view name, char separator) {
   std::string path = folder;
+  if (separator == '\\') std::replace(path.begin(), path.end(), '/', separator);
   if (!path.empty() && path.back() != separator) path.push_back(separator);
   path.append(name);
   return path;

@@ -108,6 +108,15 @@ TEST(WindowsFileSystem, TemporaryReportFilesEndToEnd) {
   EXPECT_EQ(Sorted(files->ListFolder(folder)),
             (std::vector<std::string>{"ks12.htm", "~ks12.TMP", "~ks13.tmp"}));
 
+  // A folder written with "/" gives paths with "\\" throughout.
+  std::string forward = folder;
+  std::replace(forward.begin(), forward.end(), '\\', '/');
+  options.OutputPath = forward;
+  ReportPlace::Page named_forward = CreateTempReportFile(".txt", options, *files, clock, feedback);
+  ASSERT_NE(named_forward.sink, nullptr);
+  EXPECT_EQ(named_forward.path.rfind(folder + "\\~ks", 0), 0u) << named_forward.path;
+  named_forward.sink->Close();
+
   options.OutputPath = scratch.Child("removed since");
   EXPECT_EQ(ResolveTempFolder(options, *files), files->SystemTempFolder());
 }
@@ -142,6 +151,12 @@ TEST(WindowsFileSystem, LongPathsAndPrefixedPathsWorkEverywhere) {
   EXPECT_EQ(tree.files[0].source_path, source);
   EXPECT_EQ(tree.files[0].size, 12u);
   EXPECT_EQ(tree.folders.size(), 12u);
+  // A folder named with "/" shows its sources with "\" throughout.
+  std::string forward = scratch.path();
+  std::replace(forward.begin(), forward.end(), '\\', '/');
+  const SourceTree named_forward = WalkSourceTree({forward}, Options(), "");
+  ASSERT_EQ(named_forward.files.size(), 1u);
+  EXPECT_EQ(named_forward.files[0].source_path, source);
   EXPECT_TRUE(files->DeleteFile(source));
   EXPECT_FALSE(files->Exists(source));
 
