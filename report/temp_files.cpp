@@ -119,19 +119,23 @@ std::string OpenReport(const std::string& path, int use_configured_browser, cons
   if (use_configured_browser == 1 && !options.IEPath.empty() &&
       options.IEPath != kDefaultBrowserCaption) {
     // Without a page (none could be created) the browser starts on its own.
-    if (path.empty()) {
-      launcher.Start({options.IEPath});
-    } else {
-      launcher.Start({options.IEPath, path});
-    }
-    return "";
+    const bool started =
+        path.empty() ? launcher.Start({options.IEPath}) : launcher.Start({options.IEPath, path});
+    // A browser that cannot be started is named below the message.
+    return started ? "" : HandlerFailureMessage(kHandlerFileNotFound) + "\n" + options.IEPath;
   }
   HandlerLookup handler = launcher.FindHandler(path);
+  int failure = kHandlerFound;
   if (handler.code <= 32 || handler.command.empty()) {
-    return HandlerFailureMessage(handler.code <= 32 ? handler.code : kHandlerLookupFailed);
+    failure = handler.code <= 32 ? handler.code : kHandlerLookupFailed;
+  } else if (const int opened = launcher.OpenWithHandler(handler, path); opened <= 32) {
+    failure = opened;
   }
-  const int opened = launcher.OpenWithHandler(handler, path);
-  return opened > 32 ? "" : HandlerFailureMessage(opened);
+  if (failure == kHandlerFound) return "";
+  // The report was written all the same: its path stands below the
+  // message, so that the user can open it by hand.
+  return path.empty() ? HandlerFailureMessage(failure)
+                      : HandlerFailureMessage(failure) + "\n" + path;
 }
 
 TempReportPlace::TempReportPlace(const Options& options, FileSystem& files, Clock& clock,

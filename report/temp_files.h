@@ -50,8 +50,9 @@ std::string HandlerFailureMessage(int code);
 // browser (options.IEPath) when `use_configured_browser` is 1 and one is
 // set, otherwise the desktop's handler for the file's type. Returns the
 // message to show when no handler was found or the handler could not open
-// the file (Launcher::OpenWithHandler), "" otherwise (a configured browser
-// that cannot be started is not reported).
+// the file (Launcher::OpenWithHandler), with the report's path on a second
+// line, or when the configured browser cannot be started, with the
+// browser's path on a second line; "" otherwise.
 std::string OpenReport(const std::string& path, int use_configured_browser, const Options& options,
                        Launcher& launcher);
 
