@@ -126,6 +126,62 @@ TEST(Win32ExtensionDialog, AddsAnEndingAndStoresTheListsOnOk) {
             (std::vector<std::string>{"Extension/C=C,CPP,H", "Extension/JAVA=JAVA"}));
 }
 
+// Keys as a user presses them, through the dialog's own key handling.
+void PressKey(HWND control, WPARAM key) {
+  SetFocus(control);
+  PostMessageW(control, WM_KEYDOWN, key, 0);
+  PostMessageW(control, WM_KEYUP, key, 0xC0000000);
+}
+
+std::vector<std::wstring> ListEntries(HWND list) {
+  std::vector<std::wstring> entries;
+  for (int i = 0; i < SendMessageW(list, LB_GETCOUNT, 0, 0); ++i) {
+    wchar_t entry[64] = {};
+    SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(entry));
+    entries.push_back(entry);
+  }
+  return entries;
+}
+
+// Enter in the field adds the ending (登録 is the default button), and the
+// arrow keys move between the two languages and choose them.
+TEST(Win32ExtensionDialog, EnterAddsTheEndingAndArrowKeysChooseTheLanguage) {
+  ExtensionFixture f;
+  ExtensionDialog model(f.options, f.settings);
+  std::vector<std::wstring> c_list;
+  bool java_chosen = false, c_chosen_again = false;
+  DialogDriver driver({{L"ブレノク",
+                        [&](HWND dialog) {
+                          SetWindowTextW(Control(dialog, ControlId::kEndingText), L"hpp");
+                          PressKey(Control(dialog, ControlId::kEndingText), VK_RETURN);
+                        }},
+                       {L"ブレノク",
+                        [&](HWND dialog) {
+                          c_list = ListEntries(Control(dialog, ControlId::kCList));
+                          PressKey(Control(dialog, ControlId::kLanguageC), VK_RIGHT);
+                        }},
+                       {L"ブレノク",
+                        [&](HWND dialog) {
+                          java_chosen = IsWindowEnabled(Control(dialog, ControlId::kJavaList)) &&
+                                        !IsWindowEnabled(Control(dialog, ControlId::kCList)) &&
+                                        SendMessageW(Control(dialog, ControlId::kLanguageJava),
+                                                     BM_GETCHECK, 0, 0) == BST_CHECKED;
+                          PressKey(Control(dialog, ControlId::kLanguageJava), VK_UP);
+                        }},
+                       {L"ブレノク", [&](HWND dialog) {
+                          c_chosen_again = IsWindowEnabled(Control(dialog, ControlId::kCList)) &&
+                                           SendMessageW(Control(dialog, ControlId::kLanguageJava),
+                                                        BM_GETCHECK, 0, 0) == BST_UNCHECKED;
+                          Click(dialog, ExtensionControlId(ControlId::kOkButton));
+                        }}});
+  RunExtensionDialogView(nullptr, model);
+  EXPECT_EQ(driver.done(), 4u);
+  EXPECT_EQ(c_list, (std::vector<std::wstring>{L"C", L"CPP", L"HPP"}));
+  EXPECT_TRUE(java_chosen);
+  EXPECT_TRUE(c_chosen_again);
+  EXPECT_EQ(f.options.C, (std::vector<std::string>{"C", "CPP", "HPP"}));
+}
+
 TEST(Win32ExtensionDialog, RefusesToDeleteAProtectedEntryInABoxAndCancelStoresNothing) {
   ExtensionFixture f;
   ExtensionDialog model(f.options, f.settings);
