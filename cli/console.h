@@ -37,10 +37,28 @@ void UseBinaryStandardStreams();
 // system's ANSI code page) with CR LF. On POSIX in `code_page` with LF.
 void WriteUserLine(std::FILE* stream, std::string_view utf8, CodePage& code_page);
 
-// True when the terminal behind `stream` reads escape sequences such as
-// "\033[K". On Windows the console's virtual-terminal processing is turned on
-// where it is off; false when it cannot be.
-bool TerminalTakesEscapes(std::FILE* stream);
+// Escape sequences such as "\033[K" on the terminal behind a stream, for
+// the object's lifetime. On Windows the console's virtual-terminal
+// processing is turned on where it is off, and put back as it was at the
+// end, so that the console is left as the program found it.
+class TerminalEscapes {
+ public:
+  explicit TerminalEscapes(std::FILE* stream);
+  ~TerminalEscapes();
+  TerminalEscapes(const TerminalEscapes&) = delete;
+  TerminalEscapes& operator=(const TerminalEscapes&) = delete;
+
+  // True when the terminal reads them (false for what is no terminal, and
+  // for a console that cannot be switched).
+  bool on() const { return on_; }
+
+ private:
+  // The console to put back, if one was switched, and its mode before
+  // (Windows only).
+  [[maybe_unused]] void* console_ = nullptr;
+  [[maybe_unused]] unsigned long old_mode_ = 0;
+  bool on_ = false;
+};
 
 }  // namespace brenok
 

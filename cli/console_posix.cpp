@@ -34,6 +34,8 @@ void WriteUserLine(std::FILE* stream, std::string_view utf8, CodePage& code_page
   std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
-bool TerminalTakesEscapes(std::FILE*) { return true; }
+TerminalEscapes::TerminalEscapes(std::FILE* stream) : on_(isatty(fileno(stream)) == 1) {}
+
+TerminalEscapes::~TerminalEscapes() = default;
 
 }  // namespace brenok

@@ -79,12 +79,23 @@ void WriteUserLine(std::FILE* stream, std::string_view utf8, CodePage& code_page
   std::fwrite(bytes.data(), 1, bytes.size(), stream);
 }
 
-bool TerminalTakesEscapes(std::FILE* stream) {
+TerminalEscapes::TerminalEscapes(std::FILE* stream) {
   DWORD mode = 0;
   HANDLE console = ConsoleOf(stream, mode);
-  if (console == nullptr) return false;
-  if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) return true;
-  return SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  if (console == nullptr) return;
+  if (mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) {
+    on_ = true;
+    return;
+  }
+  if (SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) {
+    on_ = true;
+    console_ = console;
+    old_mode_ = mode;
+  }
+}
+
+TerminalEscapes::~TerminalEscapes() {
+  if (console_ != nullptr) SetConsoleMode(static_cast<HANDLE>(console_), old_mode_);
 }
 
 }  // namespace brenok

@@ -26,7 +26,7 @@ TEST(WindowsConsole, RedirectedLinesAreInTheAnsiCodePageWithCrLf) {
   MessageStream lines(stream);
   lines.Line("C:\\out\\\xE6\x97\xA5\xE6\x9C\xAC.c.htm");  // 日本
   lines.Lines("one\ntwo\n");
-  EXPECT_FALSE(TerminalTakesEscapes(stream));
+  EXPECT_FALSE(TerminalEscapes(stream).on());
   std::fclose(stream);
   EXPECT_EQ(ReadFileBytes(path), "C:\\out\\\x93\xFA\x96\x7B.c.htm\r\none\r\ntwo\r\n");
 }
