@@ -14,6 +14,16 @@ inline int TwipsToPixels(double twips) {
   return static_cast<int>(std::lround(twips / kTwipsPerPixel));
 }
 
+// A twip is 1/1440 inch: pixels at `dpi` for `twips`, and twips for
+// `pixels` at `dpi` (15 a pixel at 96 DPI, 10 at 144).
+inline constexpr int kTwipsPerInch = 1440;
+inline int TwipsToPixelsAt(double twips, int dpi) {
+  return static_cast<int>(std::lround(twips * dpi / kTwipsPerInch));
+}
+inline double PixelsToTwipsAt(int pixels, int dpi) {
+  return std::round(static_cast<double>(pixels) * kTwipsPerInch / dpi);
+}
+
 enum class ControlKind { kLabel, kOptionButton, kListBox, kTextBox, kButton, kPicture, kLine };
 
 // The controls of the program's dialogs, by what each one does.

@@ -215,8 +215,17 @@ void PopupMenu::SetBrowserPath() {
     WriteSetting(settings_, kSectionOption, kKeyIEPath, "");
     return;
   }
-  options_.IEPath = entered;
-  WriteSetting(settings_, kSectionOption, kKeyIEPath, entered);
+  // Explorer's "パスのコピー" gives the path in double quotation marks: they
+  // are dropped now, as the settings reader would drop them at the next
+  // start, so that the browser starts at once.
+  std::string_view path = TrimBlanks(entered);
+  if (path.size() >= 2 && path.front() == '"' && path.back() == '"') {
+    path = path.substr(1, path.size() - 2);
+  } else {
+    path = entered;
+  }
+  options_.IEPath = std::string(path);
+  WriteSetting(settings_, kSectionOption, kKeyIEPath, options_.IEPath);
 }
 
 void PopupMenu::ChooseTempFolder() {

@@ -35,7 +35,9 @@ class DropWindow::SkippingJob final : public FileJob {
 DropWindow::DropWindow(Services services) : s_(std::move(services)) {}
 
 DropWindow::StartOutcome DropWindow::StartUp(const FileList& command_line_files) {
-  PixelPoint place{TwipsToPixels(s_.options.Left), TwipsToPixels(s_.options.Top)};
+  // Twips are an inch's 1440th: the position is placed at the window's DPI.
+  const int dpi = WindowDpi();
+  PixelPoint place{TwipsToPixelsAt(s_.options.Left, dpi), TwipsToPixelsAt(s_.options.Top, dpi)};
   // A window that no screen shows can never be right-clicked and so never
   // be ended: it is brought to the top-left corner. Its centre is a solid
   // pixel of the figure.
@@ -111,12 +113,18 @@ void DropWindow::RunClosingSteps() {
   if (closed_) return;
   closed_ = true;
   const PixelPoint at = s_.view.Position();
-  s_.options.Left = static_cast<float>(at.x * kTwipsPerPixel);
-  s_.options.Top = static_cast<float>(at.y * kTwipsPerPixel);
+  const int dpi = WindowDpi();
+  s_.options.Left = static_cast<float>(PixelsToTwipsAt(at.x, dpi));
+  s_.options.Top = static_cast<float>(PixelsToTwipsAt(at.y, dpi));
   SaveOptionsOnExit(s_.settings, s_.options);
   s_.view.Hide();
   if (s_.delete_temp_reports) s_.delete_temp_reports();
   if (s_.end_program) s_.end_program();
+}
+
+int DropWindow::WindowDpi() const {
+  const int dpi = s_.view.Dpi();
+  return dpi > 0 ? dpi : kTwipsPerInch / kTwipsPerPixel;
 }
 
 void DropWindow::ShowMessage(const std::string& text) {

@@ -111,6 +111,8 @@ class DropWindow final : public ShellServices {
   class SkippingJob;
   void RunBatch(const FileList& files, FileOrigin origin);
   void RunClosingSteps();
+  // The view's DPI, 96 when it gives none.
+  int WindowDpi() const;
 
   Services s_;
   std::deque<FileList> waiting_drops_;

@@ -46,6 +46,10 @@ class DropWindowView {
   virtual void MoveTo(PixelPoint top_left) = 0;
   // The window's top-left corner now.
   virtual PixelPoint Position() const = 0;
+  // The dots per inch that the window's positions are counted in: the
+  // window's monitor's where the toolkit counts device pixels, 96 where it
+  // counts logical pixels.
+  virtual int Dpi() const = 0;
   // True when the desktop point lies on one of the screens.
   virtual bool IsOnScreen(PixelPoint point) const = 0;
   // Sizes the window to its 32 x 32 picture and cuts it to the rectangles

@@ -20,6 +20,9 @@ struct CommandEnvironment {
   std::FILE* out = stdout;
   std::FILE* err = stderr;
   bool err_is_terminal = false;
+  // True when that terminal reads escape sequences (TerminalEscapes);
+  // without them the progress line is redrawn and erased with blanks.
+  bool err_takes_escapes = true;
   // True when `out` is a terminal: reports written there hide the progress.
   bool out_is_terminal = false;
   // Times the progress line; not owned.

@@ -17,5 +17,7 @@ int main(int argc, char** argv) {
   environment.clock = clock.get();
   environment.out_is_terminal = brenok::StandardOutputIsTerminal();
   environment.err_is_terminal = brenok::StandardErrorIsTerminal();
+  const brenok::TerminalEscapes escapes(stderr);
+  environment.err_takes_escapes = escapes.on();
   return brenok::RunReportCommand(brenok::ProgramArguments(argc, argv), environment);
 }

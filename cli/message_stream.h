@@ -10,6 +10,7 @@
 #include "analysis/analysis_result.h"
 #include "analysis/options.h"
 #include "analysis/text_rules.h"
+#include "cli/console.h"
 #include "cli/visible_text.h"
 #include "platform/code_page.h"
 
@@ -17,15 +18,22 @@ namespace brenok {
 
 inline constexpr char kProgram[] = "brenok-report";
 
-// brenok-report's messages: lines on the terminal in the system's code
-// page, control characters (of file names) written out.
+// brenok-report's messages, and the paths it prints: lines as the user's
+// terminal reads them (WriteUserLine: the console's own characters on a
+// Windows console, else the system's code page), control characters (of
+// file names) written out.
 class MessageStream {
  public:
   explicit MessageStream(std::FILE* err) : err_(err), code_page_(CodePage::OpenOrDefault("")) {}
-  void Line(std::string_view utf8) {
-    std::string bytes = code_page_->Encoded(VisibleText(utf8));
-    bytes.push_back('\n');
-    std::fwrite(bytes.data(), 1, bytes.size(), err_);
+  void Line(std::string_view utf8) { WriteUserLine(err_, VisibleText(utf8), *code_page_); }
+  // Each line of `utf8` (ended by "\n" or by its end) as a Line.
+  void Lines(std::string_view utf8) {
+    while (!utf8.empty()) {
+      const size_t end = utf8.find('\n');
+      const std::string_view line = utf8.substr(0, end);
+      WriteUserLine(err_, line, *code_page_);
+      utf8.remove_prefix(end == std::string_view::npos ? utf8.size() : end + 1);
+    }
   }
   // "brenok-report: " + message: every message of the program's own.
   void Say(std::string_view message) { Line(std::string(kProgram) + ": " + std::string(message)); }

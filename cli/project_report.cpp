@@ -11,7 +11,6 @@
 #include "cli/failure_messages.h"
 #include "cli/message_stream.h"
 #include "cli/terminal_progress.h"
-#include "cli/visible_text.h"
 #include "platform/clock.h"
 #include "report/output_targets.h"
 
@@ -77,7 +76,7 @@ class CommandObserver final : public ProjectObserver {
                   seconds, summary.written, summary.kept);
     messages_.Line(line);
     if (summary.page_written) {
-      std::fprintf(environment_.out, "%s\n", VisibleText(summary.page_path).c_str());
+      MessageStream(environment_.out).Line(summary.page_path);
       std::fflush(environment_.out);
     }
     status_ = failed_.ExitStatus(summary.all_reported && summary.page_written &&
@@ -140,7 +139,8 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
     messages.Say(request.output_dir + " " + problem + "; name a new or empty folder");
     return kExitUsage;
   }
-  TerminalProgress progress(environment.err, environment.err_is_terminal, plan->tree.files.size(),
+  TerminalProgress progress(environment.err, environment.err_is_terminal,
+                            environment.err_takes_escapes, plan->tree.files.size(),
                             *environment.clock);
   uint64_t total_bytes = 0;
   for (const TreeFile& file : plan->tree.files) total_bytes += file.size;

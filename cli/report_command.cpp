@@ -158,7 +158,7 @@ bool StandardOutputWritten(std::FILE* out, MessageStream& messages, bool tell = 
 int ShowText(ReportRequest::Action action, std::FILE* out, MessageStream& messages) {
   const std::string text =
       action == ReportRequest::Action::kHelp ? HelpText() : VersionText() + "\n";
-  std::fputs(text.c_str(), out);
+  MessageStream(out).Lines(text);
   return StandardOutputWritten(out, messages) ? kExitSuccess : kExitSomeFilesFailed;
 }
 
@@ -209,12 +209,14 @@ int ReportIntoFolder(const ReportRequest& request, CodePage& code_page, Terminal
     messages.Say("cannot make the folder " + request.output_dir + ": " + made.reason);
     return kExitSomeFilesFailed;
   }
-  // Each finished report's path, one line, clear of the progress line.
+  // Each finished report's path, one line, clear of the progress line, in
+  // the messages' characters.
+  MessageStream paths(environment.out);
   FolderPlace folder(
       files, request.output_dir,
       [&](const std::string& page) {
         progress.Erase();
-        std::fprintf(environment.out, "%s\n", VisibleText(page).c_str());
+        paths.Line(page);
         std::fflush(environment.out);
       },
       line_end);
@@ -252,8 +254,8 @@ int RunReportCommand(const std::vector<std::string>& args, CommandEnvironment& e
   // No progress line between report lines on the same terminal.
   const bool show_progress =
       environment.err_is_terminal && (!request.output_dir.empty() || !environment.out_is_terminal);
-  TerminalProgress progress(environment.err, show_progress, request.files.size(),
-                            *environment.clock);
+  TerminalProgress progress(environment.err, show_progress, environment.err_takes_escapes,
+                            request.files.size(), *environment.clock);
   if (!request.output_dir.empty()) {
     return ReportIntoFolder(request, *code_page, progress, environment, messages, line_end);
   }

@@ -1,5 +1,7 @@
 #include "cli/terminal_progress.h"
 
+#include <algorithm>
+
 namespace brenok {
 namespace {
 
@@ -17,9 +19,32 @@ const char* PhaseName(Rgb colour) {
 
 }  // namespace
 
-TerminalProgress::TerminalProgress(std::FILE* terminal, bool is_terminal, size_t file_count,
-                                   Clock& clock)
-    : terminal_(terminal), enabled_(is_terminal), file_count_(file_count), clock_(clock) {
+void TerminalLine::Draw(std::string_view text) {
+  std::string line = "\r";
+  line.append(text);
+  if (escapes_) {
+    line.append("\033[K");
+  } else if (text.size() < width_) {
+    line.append(width_ - text.size(), ' ');
+  }
+  width_ = std::max(width_, text.size());
+  shown_ = true;
+  std::fputs(line.c_str(), terminal_);
+  std::fflush(terminal_);
+}
+
+void TerminalLine::Erase() {
+  if (!shown_) return;
+  const std::string line = escapes_ ? "\r\033[K" : "\r" + std::string(width_, ' ') + "\r";
+  std::fputs(line.c_str(), terminal_);
+  std::fflush(terminal_);
+  shown_ = false;
+  width_ = 0;
+}
+
+TerminalProgress::TerminalProgress(std::FILE* terminal, bool is_terminal, bool escapes,
+                                   size_t file_count, Clock& clock)
+    : line_(terminal, escapes), enabled_(is_terminal), file_count_(file_count), clock_(clock) {
   if (enabled_) start_ = last_draw_ = clock_.TickCount();
 }
 
@@ -67,26 +92,25 @@ void TerminalProgress::MaybeDraw() {
   }
   last_draw_ = now;
   shown_ = true;
+  char text[200];
   if (count_bytes_) {
     const int percent =
         total_bytes_ == 0 ? 100 : static_cast<int>(bytes_done_ * 100 / total_bytes_);
     const double seconds = static_cast<uint32_t>(now - start_) / 1000.0;
-    std::fprintf(terminal_, "\r%zu/%zu files, %zu lines (%d%% of the bytes), %.0f lines/s\033[K",
-                 files_done_, file_count_, lines_done_, percent,
-                 seconds > 0 ? static_cast<double>(lines_done_) / seconds : 0.0);
-    std::fflush(terminal_);
-    return;
+    std::snprintf(text, sizeof text, "%zu/%zu files, %zu lines (%d%% of the bytes), %.0f lines/s",
+                  files_done_, file_count_, lines_done_, percent,
+                  seconds > 0 ? static_cast<double>(lines_done_) / seconds : 0.0);
+  } else {
+    std::snprintf(text, sizeof text, "%zu/%zu files, %zu lines; file %zu: %s %d%%", files_done_,
+                  file_count_, lines_done_, files_done_ + 1, PhaseName(phase_),
+                  static_cast<int>(fraction_ * 100));
   }
-  std::fprintf(terminal_, "\r%zu/%zu files, %zu lines; file %zu: %s %d%%\033[K", files_done_,
-               file_count_, lines_done_, files_done_ + 1, PhaseName(phase_),
-               static_cast<int>(fraction_ * 100));
-  std::fflush(terminal_);
+  line_.Draw(text);
 }
 
 void TerminalProgress::Erase() {
   if (!shown_) return;
-  std::fputs("\r\033[K", terminal_);
-  std::fflush(terminal_);
+  line_.Erase();
   shown_ = false;
 }
 

@@ -5,11 +5,30 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "platform/clock.h"
 #include "platform/feedback.h"
 
 namespace brenok {
+
+// One status line on a terminal, redrawn in place: ended by the escape
+// sequence that clears the rest of the line where the terminal reads escape
+// sequences, otherwise padded with blanks over what the last one showed.
+class TerminalLine {
+ public:
+  TerminalLine(std::FILE* terminal, bool escapes) : terminal_(terminal), escapes_(escapes) {}
+  // Draws `text` (ASCII, no line end) over the line.
+  void Draw(std::string_view text);
+  // Clears the line and leaves the cursor at its start, if it is shown.
+  void Erase();
+
+ private:
+  std::FILE* terminal_;
+  bool escapes_;
+  bool shown_ = false;
+  size_t width_ = 0;  // the columns the line shows
+};
 
 // The progress of a brenok-report batch as one line on a terminal: files
 // done, lines done, and the phase of the current file. Shown only when the
@@ -18,8 +37,10 @@ namespace brenok {
 // written to the stream and at the end.
 class TerminalProgress final : public Feedback {
  public:
-  // `clock` is not owned.
-  TerminalProgress(std::FILE* terminal, bool is_terminal, size_t file_count, Clock& clock);
+  // `escapes`: the terminal reads escape sequences (TerminalLine). `clock` is
+  // not owned.
+  TerminalProgress(std::FILE* terminal, bool is_terminal, bool escapes, size_t file_count,
+                   Clock& clock);
 
   // The file numbered `index` (from 0) starts.
   void StartFile(size_t index);
@@ -40,7 +61,7 @@ class TerminalProgress final : public Feedback {
  private:
   void MaybeDraw();
 
-  std::FILE* terminal_;
+  TerminalLine line_;
   bool enabled_;
   size_t file_count_;
   Clock& clock_;

@@ -45,9 +45,9 @@ class CodePage {
 
   // True when opened as "auto".
   bool automatic() const { return automatic_; }
-  // The code page to read a source whose bytes are `bytes` in: this one;
-  // when automatic, UTF-8 when all of `bytes` is valid UTF-8, else CP932
-  // when all of it decodes in CP932, else this one.
+  // The code page to read a source whose bytes are `bytes` in: UTF-8 when
+  // all of `bytes` is valid UTF-8; else, when automatic, CP932 when all of
+  // it decodes in CP932; else this one.
   CodePage& SourceCodePage(std::string_view bytes);
   // True when every byte of `bytes` decodes in CP932 (false on a system
   // without it).

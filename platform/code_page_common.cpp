@@ -22,12 +22,14 @@ std::unique_ptr<CodePage> CodePage::OpenOrDefault(std::string_view name) {
 }
 
 CodePage& CodePage::SourceCodePage(std::string_view bytes) {
-  if (!automatic_) return *this;
+  // Bytes in a legacy code page that hold anything beyond ASCII are
+  // practically never valid UTF-8, and ASCII reads the same in every code
+  // page this opens: a valid UTF-8 source is read as UTF-8 whatever this is.
   if (IsValidUtf8(bytes)) {
     if (!utf8_) utf8_ = OpenNamed("UTF-8", nullptr);
     if (utf8_) return *utf8_;
   }
-  if (DecodesAsCp932(bytes)) return *cp932_;
+  if (automatic_ && DecodesAsCp932(bytes)) return *cp932_;
   return *this;
 }
 

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cwctype>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/file_system.h"
+#include "platform/long_path_win32.h"
 #include "platform/system_error.h"
 #include "platform/wide_string_win32.h"
 
@@ -68,7 +70,55 @@ class WindowsFile final : public WritableFile {
   std::string error_;
 };
 
-DWORD Attributes(const std::string& path) { return GetFileAttributesW(WideFromUtf8(path).c_str()); }
+DWORD Attributes(const std::string& path) { return GetFileAttributesW(WidePath(path).c_str()); }
+
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// Where the name `count` names after `from` in `path` ends (past its
+// separator), or the end of `path`.
+size_t PastNames(const std::wstring& path, size_t from, int count) {
+  for (int i = 0; i < count; ++i) {
+    const size_t separator = path.find_first_of(L"\\/", from);
+    if (separator == std::wstring::npos) return path.size();
+    from = separator + 1;
+  }
+  return from;
+}
+
+// The length of the root of `path`: C:\, \\?\C:\, \\server\share\,
+// \\?\UNC\server\share\, \ or nothing.
+size_t RootLength(const std::wstring& path) {
+  const auto drive_at = [&](size_t at) {
+    return path.size() >= at + 2 && path[at + 1] == L':' && iswalpha(path[at]);
+  };
+  if (path.starts_with(L"\\\\?\\UNC\\")) return PastNames(path, 8, 2);
+  if (path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\")) {
+    return drive_at(4) ? PastNames(path, 4, 1) : PastNames(path, 4, 0);
+  }
+  if (path.starts_with(L"\\\\")) return PastNames(path, 2, 2);
+  if (drive_at(0)) return path.size() > 2 && IsSeparator(path[2]) ? 3 : 2;
+  return !path.empty() && IsSeparator(path[0]) ? 1 : 0;
+}
+
+// Makes the folder `path` (a WidePath) and those it lies in. True when it
+// is a folder at the end; else `error` holds the last failure (0 when each
+// name was there already).
+bool MakeWideFolders(const std::wstring& path, DWORD& error) {
+  error = 0;
+  for (size_t at = RootLength(path); at < path.size(); ++at) {
+    const size_t end = path.find_first_of(L"\\/", at);
+    if (end != at) {
+      const std::wstring folder = path.substr(0, end);
+      if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+        error = GetLastError();
+      }
+    }
+    if (end == std::wstring::npos) break;
+    at = end;
+  }
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
 
 // A status from the Windows error `error`. Its reason is the C runtime's
 // text for the failures it has one for, as on POSIX ("No such file or
@@ -163,7 +213,7 @@ class WindowsFileSystem final : public FileSystem {
     // A folder cannot be opened this way (that needs
     // FILE_FLAG_BACKUP_SEMANTICS); a device (CON, NUL, COM1) or a pipe
     // opens, and is refused by its type.
-    const Handle file(CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+    const Handle file(CreateFileW(WidePath(path).c_str(), GENERIC_READ,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE) {
@@ -201,7 +251,7 @@ class WindowsFileSystem final : public FileSystem {
   FileStatus Stat(const std::string& path, Links links, FileInfo& info) override {
     DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;  // folders open too
     if (links == Links::kDoNotFollow) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
-    const std::wstring wide = WideFromUtf8(path);
+    const std::wstring wide = WidePath(path);
     const Handle file(CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                   OPEN_EXISTING, flags, nullptr));
@@ -229,7 +279,7 @@ class WindowsFileSystem final : public FileSystem {
 
   FileStatus ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) override {
     entries.clear();
-    std::wstring pattern = WideFromUtf8(folder);
+    std::wstring pattern = WidePath(folder);
     if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
     pattern += L'*';
     WIN32_FIND_DATAW found;
@@ -255,7 +305,7 @@ class WindowsFileSystem final : public FileSystem {
     Created created;
     // CREATE_NEW never opens or replaces a file that exists. The file lies
     // in a folder of the user's own, whose access rules it takes.
-    HANDLE handle = CreateFileW(WideFromUtf8(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+    HANDLE handle = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                                 CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD error = GetLastError();
@@ -273,8 +323,7 @@ class WindowsFileSystem final : public FileSystem {
   }
 
   FileStatus RenameOver(const std::string& from, const std::string& to) override {
-    if (MoveFileExW(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
-                    MOVEFILE_REPLACE_EXISTING)) {
+    if (MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_REPLACE_EXISTING)) {
       return FileStatus::Ok();
     }
     return Failure(GetLastError());
@@ -285,12 +334,12 @@ class WindowsFileSystem final : public FileSystem {
     const DWORD attributes = Attributes(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) return Failure(GetLastError());
     if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) return NotRegular();
-    if (DeleteFileW(WideFromUtf8(path).c_str())) return FileStatus::Ok();
+    if (DeleteFileW(WidePath(path).c_str())) return FileStatus::Ok();
     return Failure(GetLastError());
   }
 
   FileStatus RemoveEmptyFolder(const std::string& path) override {
-    if (RemoveDirectoryW(WideFromUtf8(path).c_str())) return FileStatus::Ok();
+    if (RemoveDirectoryW(WidePath(path).c_str())) return FileStatus::Ok();
     return Failure(GetLastError());
   }
 
@@ -299,27 +348,13 @@ class WindowsFileSystem final : public FileSystem {
   }
 
   FileStatus MakeFolders(const std::string& path) override {
-    std::error_code made;
-    std::filesystem::create_directories(WidePath(path), made);
-    if (IsFolder(path)) return FileStatus::Ok();
-    if (made) {
-      return FileStatus::Failed(FileStatus::Code::kFailed,
-                                WindowsErrorText(static_cast<DWORD>(made.value())));
-    }
+    DWORD failure = 0;
+    if (MakeWideFolders(WidePath(path), failure)) return FileStatus::Ok();
+    if (failure != 0 && failure != ERROR_ALREADY_EXISTS) return Failure(failure);
     return FileStatus::Failed(FileStatus::Code::kExists, SystemErrorText(ENOTDIR));
   }
 
-  std::string FullPath(const std::string& path) override {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(WidePath(path), error);
-    if (error) return path;
-    return Utf8FromWide(absolute.lexically_normal().wstring());
-  }
-
- private:
-  static std::filesystem::path WidePath(const std::string& path) {
-    return std::filesystem::path(WideFromUtf8(path));
-  }
+  std::string FullPath(const std::string& path) override { return FullWindowsPath(path); }
 };
 
 }  // namespace

@@ -16,9 +16,16 @@ namespace brenok {
 // "#", "%", "?", ":" or characters beyond ASCII then reach their page.
 std::string RelativeLink(std::string_view relative);
 
-// A full path kept as it is for the browser, but with the characters that a
-// URL would misread ("%", "#", "?" and the blank) percent-encoded.
-std::string FullPathLink(std::string_view path);
+// The full path `path`, whose folders are separated by `separator` ('\'
+// on Windows, '/' on POSIX), as a "file:" URL: C:\Temp\a.htm gives
+// file:///C:/Temp/a.htm, \\server\share\a.htm gives
+// file://server/share/a.htm, /tmp/a.htm gives file:///tmp/a.htm; the
+// prefixes \\?\ and \\.\ are dropped. The blank, "%", "#", "?", control
+// characters and every byte beyond ASCII (so characters beyond ASCII as
+// UTF-8) are percent-encoded, and on POSIX the backslash too, which
+// browsers would read as a separator. A path without a root stays a
+// relative link with the same encoding.
+std::string FullPathLink(std::string_view path, char separator);
 
 }  // namespace brenok
 

@@ -1,5 +1,6 @@
 #include "report/temp_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -15,15 +16,25 @@ constexpr uint32_t kPauseSlice = 10;
 // Names use 16-bit numbers, 1 to FFFF, as many as there are to try.
 constexpr uint32_t kNameNumbers = 0xFFFF;
 
+// `name` in `folder`, with one separator throughout: a folder written with
+// "/" on Windows is shown with "\\" like the rest.
+std::string TempPath(std::string folder, std::string_view name, char separator) {
+  if (separator == '\\') std::replace(folder.begin(), folder.end(), '/', separator);
+  return JoinPath(folder, name, separator);
+}
+
 std::string HexName(uint32_t number, std::string_view extension) {
   char digits[16];
   std::snprintf(digits, sizeof digits, "%X", static_cast<unsigned>(number));
   return "~ks" + std::string(digits) + std::string(extension);
 }
 
-bool IsTempReportName(std::string_view name) {
-  return name.starts_with("~ks") && name.size() >= 7 &&
-         (name.ends_with(".htm") || name.ends_with(".txt"));
+// "~ks*.htm" or "~ks*.txt"; where names ignore letter case (the Windows
+// file systems, whose separator is '\\'), in any letter case.
+bool IsTempReportName(std::string_view name, char separator) {
+  const std::string folded = separator == '\\' ? AsciiLowerCase(name) : std::string(name);
+  return folded.starts_with("~ks") && folded.size() >= 7 &&
+         (folded.ends_with(".htm") || folded.ends_with(".txt"));
 }
 
 }  // namespace
@@ -49,7 +60,7 @@ ReportPlace::Page CreateTempReportFile(std::string_view extension, const Options
   // Start where the clock points, so that runs seldom meet the same names.
   uint32_t number = clock.TickCount() % kNameNumbers + 1;
   for (uint32_t tries = 0; tries < kNameNumbers; ++tries) {
-    std::string path = JoinPath(folder, HexName(number, extension), files.Separator());
+    std::string path = TempPath(folder, HexName(number, extension), files.Separator());
     FileSystem::Created created = files.CreateNewFile(path, FileSystem::Access::kOwnerOnly);
     if (created.status == FileSystem::CreateStatus::kCreated && created.file) {
       page.path = std::move(path);
@@ -81,8 +92,8 @@ void DeleteTempReports(const Options& options, FileSystem& files) {
   std::vector<FolderEntry> entries;
   files.ListFolder(folder, entries);
   for (const FolderEntry& entry : entries) {
-    if (entry.kind == FileKind::kFile && IsTempReportName(entry.name)) {
-      files.RemoveFile(JoinPath(folder, entry.name, files.Separator()));
+    if (entry.kind == FileKind::kFile && IsTempReportName(entry.name, files.Separator())) {
+      files.RemoveFile(TempPath(folder, entry.name, files.Separator()));
     }
   }
 }
@@ -109,20 +120,24 @@ std::string OpenReport(const std::string& path, int use_configured_browser, cons
   if (use_configured_browser == 1 && !options.IEPath.empty() &&
       options.IEPath != kDefaultBrowserCaption) {
     // Without a page (none could be created) the browser starts on its own.
-    if (path.empty()) {
-      launcher.Start({options.IEPath});
-    } else {
-      launcher.Start({options.IEPath, path});
-    }
-    return "";
+    const bool started =
+        path.empty() ? launcher.Start({options.IEPath}) : launcher.Start({options.IEPath, path});
+    // A browser that cannot be started is named below the message.
+    return started ? "" : HandlerFailureMessage(kHandlerFileNotFound) + "\n" + options.IEPath;
   }
   HandlerLookup handler = launcher.FindHandler(path);
+  int failure = kHandlerFound;
   if (!HandlerSucceeded(handler.code) || handler.command.empty()) {
-    return HandlerFailureMessage(HandlerSucceeded(handler.code) ? kHandlerLookupFailed
-                                                                : handler.code);
+    failure = HandlerSucceeded(handler.code) ? kHandlerLookupFailed : handler.code;
+  } else if (const int opened = launcher.OpenWithHandler(handler, path);
+             !HandlerSucceeded(opened)) {
+    failure = opened;
   }
-  const int opened = launcher.OpenWithHandler(handler, path);
-  return HandlerSucceeded(opened) ? "" : HandlerFailureMessage(opened);
+  if (failure == kHandlerFound) return "";
+  // The report was written all the same: its path stands below the
+  // message, so that the user can open it by hand.
+  return path.empty() ? HandlerFailureMessage(failure)
+                      : HandlerFailureMessage(failure) + "\n" + path;
 }
 
 TempReportPlace::TempReportPlace(const Options& options, FileSystem& files, Clock& clock,
@@ -154,7 +169,7 @@ std::string TempReportPlace::FileNameOf(const std::string& path) const {
 }
 
 std::string TempReportPlace::FrameSource(const std::string& path) const {
-  return FullPathLink(path);
+  return FullPathLink(path, files_.Separator());
 }
 
 void TempReportPlace::OpenReport(const std::string& path, int use_configured_browser) {

@@ -38,7 +38,8 @@ ReportPlace::Page CreateTempReportFile(std::string_view extension, const Options
 std::string FileNameOf(const std::string& path, char separator);
 
 // Deletes every file "~ks*.htm" and "~ks*.txt" of the temporary report
-// folder, ignoring failures; other files stay.
+// folder, ignoring failures; other files stay. On Windows the names match
+// as Windows matches them, without regard to letter case.
 void DeleteTempReports(const Options& options, FileSystem& files);
 
 // The message shown when no program could be found for a report, by the
@@ -49,8 +50,9 @@ std::string HandlerFailureMessage(int code);
 // browser (options.IEPath) when `use_configured_browser` is 1 and one is
 // set, otherwise the desktop's handler for the file's type. Returns the
 // message to show when no handler was found or the handler could not open
-// the file (Launcher::OpenWithHandler), "" otherwise (a configured browser
-// that cannot be started is not reported).
+// the file (Launcher::OpenWithHandler), with the report's path on a second
+// line, or when the configured browser cannot be started, with the
+// browser's path on a second line; "" otherwise.
 std::string OpenReport(const std::string& path, int use_configured_browser, const Options& options,
                        Launcher& launcher);
 
@@ -64,7 +66,7 @@ class TempReportPlace final : public ReportPlace {
 
   Page CreatePage(std::string_view extension, PageRole role) override;
   std::string FileNameOf(const std::string& path) const override;
-  // The full path, with "%", "#", "?" and blanks percent-encoded.
+  // The full path as a "file:" URL (FullPathLink).
   std::string FrameSource(const std::string& path) const override;
   void OpenReport(const std::string& path, int use_configured_browser) override;
   std::string PageFailure() const override { return failure_; }

@@ -301,7 +301,8 @@ TEST(AnalyseSource, ReadsARealFileInItsCodePage) {
 }
 
 // The bytes that do not decode are counted where the lines are decoded;
-// an automatic code page reads the source in the one that decodes it.
+// a valid UTF-8 source is read as UTF-8, and an automatic code page reads
+// any other source in the one that decodes it.
 TEST(AnalyseSource, SaysHowTheSourceWasDecoded) {
   auto utf8 = CodePage::Open("UTF-8");
   auto cp932 = CodePage::Open("CP932");
@@ -323,7 +324,10 @@ TEST(AnalyseSource, SaysHowTheSourceWasDecoded) {
        {"UTF-8", 3, true},
        " 00001:00    // \xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD{"},
       {utf8.get(), "// \xFF\n// \x93\xFA\n", {"UTF-8", 3, false}, " 00001:00    // \xEF\xBF\xBD"},
-      {cp932.get(), "// \xE3\x81\x82\n", {"CP932", 1, false}, ""},  // あ in UTF-8
+      // A valid UTF-8 source is read as UTF-8 whatever the code page.
+      {cp932.get(), "// \xE3\x81\x82\n", {"UTF-8", 0, false}, " 00001:00    // \xE3\x81\x82"},
+      {cp932.get(), "// \x82\xA0\n", {"CP932", 0, false}, " 00001:00    // \xE3\x81\x82"},
+      {cp932.get(), "// \xE3\x81\x82 \x81\n", {"CP932", 2, false}, ""},
       {automatic.get(), "// \x93\xFA\x96\x7B\n", {"CP932", 0, false}, " 00001:00    // 日本"},
       {automatic.get(), "// \xE6\x97\xA5\n", {"UTF-8", 0, false}, " 00001:00    // 日"},
   };

@@ -128,5 +128,19 @@ TEST(CodePage, AutomaticChoosesTheCodePageOfEachSource) {
   EXPECT_TRUE(fixed->DecodesAsCp932(std::string(100000, 'x') + "\n\x93\xFA"));
 }
 
+// A named code page reads a source that is valid UTF-8 as UTF-8, and every
+// other source in itself, without a CP932 guess.
+TEST(CodePage, NamedCodePagesReadValidUtf8AsUtf8) {
+  for (const char* name : {"CP932", "ISO-8859-1", "EUC-JP"}) {
+    auto fixed = CodePage::Open(name);
+    ASSERT_NE(fixed, nullptr) << name;
+    EXPECT_EQ(fixed->SourceCodePage("// \xE6\x97\xA5\xE6\x9C\xAC\n").name(), "UTF-8") << name;
+    EXPECT_EQ(fixed->SourceCodePage("// \xE6\x97\xA5").Decoded("// \xE6\x97\xA5"),
+              "// \xE6\x97\xA5");
+    EXPECT_EQ(&fixed->SourceCodePage("// \x93\xFA\x96\x7B\n"), fixed.get()) << name;
+    EXPECT_EQ(&fixed->SourceCodePage("// \xE6\x97\n"), fixed.get()) << name;  // UTF-8 cut short
+  }
+}
+
 }  // namespace
 }  // namespace brenok

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/long_path_win32.h"
 #include "platform/wide_string_win32.h"
+#include "project/source_tree.h"
 #include "report/temp_files.h"
 #include "support/analysis_helpers.h"
 #include "support/platform_fakes.h"
@@ -94,12 +96,23 @@ TEST(WindowsFileSystem, TemporaryReportFilesEndToEnd) {
   EXPECT_TRUE(page.sink->Close());
   EXPECT_EQ(ReadFileBytes(page.path), "<html>");
 
-  for (const char* other : {"~ks12.txt", "~ks12.TMP", "~ks13.tmp", "ks12.htm"}) {
+  // Windows matches names without regard to letter case: so does the clean-up.
+  for (const char* other :
+       {"~ks12.txt", "~KS99.TXT", "~Ks1.Htm", "~ks12.TMP", "~ks13.tmp", "ks12.htm"}) {
     WriteFileBytes(folder + "\\" + other, "x");
   }
   DeleteTempReports(options, *files);
   EXPECT_EQ(testing::EntryNames(*files, folder),
             (std::vector<std::string>{"ks12.htm", "~ks12.TMP", "~ks13.tmp"}));
+
+  // A folder written with "/" gives paths with "\\" throughout.
+  std::string forward = folder;
+  std::replace(forward.begin(), forward.end(), '\\', '/');
+  options.OutputPath = forward;
+  ReportPlace::Page named_forward = CreateTempReportFile(".txt", options, *files, clock, feedback);
+  ASSERT_NE(named_forward.sink, nullptr);
+  EXPECT_EQ(named_forward.path.rfind(folder + "\\~ks", 0), 0u) << named_forward.path;
+  named_forward.sink->Close();
 
   options.OutputPath = scratch.Child("removed since");
   EXPECT_EQ(ResolveTempFolder(options, *files), files->SystemTempFolder());
@@ -188,6 +201,68 @@ TEST(WindowsFileSystem, ListsStatsAndRenamesOver) {
   ASSERT_TRUE(files->RemoveFile(folder.Child("sub\\x")).ok());
   EXPECT_TRUE(files->RemoveEmptyFolder(folder.Child("sub")).ok());
   EXPECT_FALSE(files->Exists(folder.Child("sub")));
+}
+
+// Paths longer than MAX_PATH, and the \\?\ and \\.\ prefixes, work in every
+// file service: folders are made, files created, listed, read, found by the
+// tree walk and deleted.
+TEST(WindowsFileSystem, LongPathsAndPrefixedPathsWorkEverywhere) {
+  ScratchFolder scratch("brenok 長い");
+  auto files = MakeSystemFileSystem();
+  std::string deep = scratch.path();
+  for (int i = 1; i <= 12; ++i) deep += "\\folder with a rather long name " + std::to_string(i);
+  ASSERT_GT(deep.size(), 300u);
+  const FileStatus made = files->MakeFolders(deep);
+  ASSERT_TRUE(made.ok()) << made.reason;
+  EXPECT_TRUE(files->IsFolder(deep));
+  const std::string source = deep + "\\deep.c";
+  FileSystem::Created created = files->CreateNewFile(source, FileSystem::Access::kOwnerOnly);
+  ASSERT_EQ(created.status, FileSystem::CreateStatus::kCreated) << created.error;
+  EXPECT_TRUE(created.file->Write("int f() {\n}\n"));
+  EXPECT_TRUE(created.file->Close());
+  EXPECT_TRUE(files->Exists(source));
+  EXPECT_EQ(testing::EntryNames(*files, deep), (std::vector<std::string>{"deep.c"}));
+  ReadBuffer buffer;
+  ASSERT_TRUE(files->ReadFile(source, size_t{1} << 30, buffer).ok());
+  EXPECT_EQ(buffer.bytes(), "int f() {\n}\n");
+  EXPECT_EQ(FullWindowsPath(deep + "\\..\\" + FileNameOf(deep, '\\')), deep);
+
+  const SourceTree tree = WalkSourceTree({scratch.path()}, Options(), "", *files);
+  ASSERT_EQ(tree.files.size(), 1u);
+  EXPECT_TRUE(tree.unlisted.empty());
+  EXPECT_EQ(tree.files[0].source_path, source);
+  EXPECT_EQ(tree.files[0].size, 12u);
+  EXPECT_EQ(tree.folders.size(), 12u);
+  // A folder named with "/" shows its sources with "\" throughout.
+  std::string forward = scratch.path();
+  std::replace(forward.begin(), forward.end(), '\\', '/');
+  const SourceTree named_forward = WalkSourceTree({forward}, Options(), "", *files);
+  ASSERT_EQ(named_forward.files.size(), 1u);
+  EXPECT_EQ(named_forward.files[0].source_path, source);
+  EXPECT_TRUE(files->RemoveFile(source).ok());
+  EXPECT_FALSE(files->Exists(source));
+
+  // The prefixed forms name the same folders; full paths keep the prefix.
+  for (const std::string& prefixed :
+       {"\\\\?\\" + scratch.Child("eight"), "\\\\.\\" + scratch.Child("nine")}) {
+    SCOPED_TRACE(prefixed);
+    const FileStatus made_prefixed = files->MakeFolders(prefixed + "\\sub");
+    ASSERT_TRUE(made_prefixed.ok()) << made_prefixed.reason;
+    EXPECT_EQ(files->FullPath(prefixed), prefixed);
+    EXPECT_EQ(
+        files->CreateNewFile(prefixed + "\\sub\\~ks1.htm", FileSystem::Access::kOwnerOnly).status,
+        FileSystem::CreateStatus::kCreated);
+    EXPECT_EQ(testing::EntryNames(*files, prefixed + "\\sub"),
+              (std::vector<std::string>{"~ks1.htm"}));
+    EXPECT_TRUE(files->RemoveFile(prefixed + "\\sub\\~ks1.htm").ok());
+  }
+  EXPECT_TRUE(files->IsFolder(scratch.Child("eight\\sub")));
+  EXPECT_TRUE(files->IsFolder(scratch.Child("nine\\sub")));
+  // The deep folders go (the scratch folder's removal might not reach them).
+  for (std::string folder = deep; folder.size() > scratch.path().size();
+       folder.erase(folder.rfind('\\'))) {
+    EXPECT_TRUE(RemoveDirectoryW(WidePath(folder).c_str())) << folder;
+  }
 }
 
 }  // namespace

@@ -218,6 +218,15 @@ TEST(PopupMenu, BrowserPathBoxTakesAPathOrAnAsteriskForTheDefault) {
   EXPECT_EQ(Find(f.menu.Items(), "IE")->caption, "(通常使うブラウザ)");
   EXPECT_EQ(f.settings.WriteLines(),
             (std::vector<std::string>{"Option/IEPath=/opt/browser", "Option/IEPath="}));
+  // A path in the double quotation marks of Explorer's "パスのコピー" is
+  // taken without them at once; a quotation mark inside a path stays.
+  f.shell.input_answers = {" \"C:\\tools\\x.exe\" ", "C:\\a \"b\"\\x.exe", "\""};
+  Click(f.menu, "IESetting");
+  EXPECT_EQ(f.options.IEPath, "C:\\tools\\x.exe");
+  Click(f.menu, "IESetting");
+  EXPECT_EQ(f.options.IEPath, "C:\\a \"b\"\\x.exe");
+  Click(f.menu, "IESetting");
+  EXPECT_EQ(f.options.IEPath, "\"");
   EXPECT_EQ(
       f.shell.prompts[0].first.find("IE(iexplore.exe)を完全パス名で設定してください。\r\n例) "),
       0u);

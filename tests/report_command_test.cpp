@@ -87,7 +87,8 @@ TEST(ReportCommand, ReportsTheGoodFilesAndNamesTheOthers) {
   const std::filesystem::path second = root / "out" / "x.c-2.txt";
   EXPECT_NE(ReadFileBytes(first.string()).find("count_down"), std::string::npos);
   EXPECT_NE(ReadFileBytes(second.string()).find("int  f\r\n"), std::string::npos);
-  EXPECT_EQ(run.out, first.string() + "\n" + second.string() + "\n");
+  EXPECT_EQ(run.out,
+            first.string() + testing::kUserLineEnd + second.string() + testing::kUserLineEnd);
 
   // The folder is made when it does not exist; a folder that cannot be
   // made ends the run.
@@ -117,8 +118,8 @@ TEST(ReportCommand, AFileWhoseReportWouldBeTooLargeIsNamedWithItsReason) {
                          "brenok-report: 読み込めないファイルがありました。\n" +
                          (folder / "deep.c") + "\n"));
   // Printed as the folder's full path ("\\" between the parts on Windows).
-  EXPECT_EQ(run.out,
-            std::filesystem::path(folder / "out/small.c.txt").lexically_normal().string() + "\n");
+  EXPECT_EQ(run.out, std::filesystem::path(folder / "out/small.c.txt").lexically_normal().string() +
+                         testing::kUserLineEnd);
   EXPECT_FALSE(std::filesystem::exists(folder / "out/deep.c.txt"));
   // The same file is reported under the ordinary limit.
   EXPECT_EQ(RunCommand({"--output", out, folder / "deep.c"}).status, kExitSuccess);
@@ -179,7 +180,7 @@ TEST(ReportCommand, WrongUsageExitsWithTwoAndAHint) {
   }
   const CommandRun version = RunCommand({"--version"});
   EXPECT_EQ(version.status, kExitSuccess);
-  EXPECT_EQ(version.out, "brenok-report 1.4.2\n");
+  EXPECT_EQ(version.out, std::string("brenok-report 1.4.2") + testing::kUserLineEnd);
   EXPECT_EQ(RunCommand({"--help"}).out.substr(0, 43),
             "Usage: brenok-report [options] FILE|FOLDER.");
 }

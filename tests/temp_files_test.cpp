@@ -159,15 +159,25 @@ TEST(OpenReport, ChoosesTheProgramAndShowsTheLookupsFailure) {
     launcher.handler = c.handler;
     Options options;
     options.IEPath = c.ie_path;
+    // The written report is named below the message.
     EXPECT_EQ(OpenReport("/t/a b/~ks1.htm", c.use_configured_browser, options, launcher),
-              c.message);
+              c.message.empty() ? "" : c.message + "\n/t/a b/~ks1.htm");
     EXPECT_EQ(launcher.started, c.started);
   }
 
   // The handler was found, yet every way of opening the file failed.
   FakeLauncher refusing;
   refusing.open_result = kHandlerLookupFailed;
-  EXPECT_EQ(OpenReport("/t/~ks1.txt", 0, Options(), refusing), "関連付けを取得できません。");
+  EXPECT_EQ(OpenReport("/t/~ks1.txt", 0, Options(), refusing),
+            "関連付けを取得できません。\n/t/~ks1.txt");
+
+  // A configured browser that cannot be started is said, and named.
+  FakeLauncher no_browser;
+  no_browser.start_succeeds = false;
+  Options with_browser;
+  with_browser.IEPath = "C:\\tools\\x.exe";
+  EXPECT_EQ(OpenReport("/t/~ks1.htm", 1, with_browser, no_browser),
+            "ファイルが見つかりません。\nC:\\tools\\x.exe");
 
   // No page could be created: the configured browser starts without one, the
   // desktop's look-up finds nothing.
@@ -191,11 +201,12 @@ TEST(TempReportPlace, ShowsTheMessageAndNamesPages) {
                         [&](const std::string& m) { shown.push_back(m); });
   ReportPlace::Page page = place.CreatePage(".txt", PageRole::kReport);
   EXPECT_EQ(place.FileNameOf(page.path).substr(0, 3), "~ks");
-  // Frame sources keep the full path, with what a URL would misread encoded.
+  // Frame sources name the full path as a file URL, with what a URL would
+  // misread encoded.
   EXPECT_EQ(place.FrameSource("/tmp/my reports #2/50%?/~ks1.htm"),
-            "/tmp/my%20reports%20%232/50%25%3F/~ks1.htm");
+            "file:///tmp/my%20reports%20%232/50%25%3F/~ks1.htm");
   place.OpenReport(page.path, 0);
-  EXPECT_THAT(shown, ElementsAre("関連付けが指定されていません。"));
+  EXPECT_THAT(shown, ElementsAre("関連付けが指定されていません。\n" + page.path));
   EXPECT_THAT(launcher.looked_up, ElementsAre(page.path));
 }
 

@@ -19,6 +19,7 @@ class RecordingView final : public DropWindowView {
     log.push_back("move " + std::to_string(p.x) + "," + std::to_string(p.y));
   }
   PixelPoint Position() const override { return position; }
+  int Dpi() const override { return dpi; }
   bool IsOnScreen(PixelPoint p) const override {
     return p.x >= 0 && p.y >= 0 && p.x < 1024 && p.y < 768;
   }
@@ -32,6 +33,7 @@ class RecordingView final : public DropWindowView {
   void LowerToBottom() override { log.push_back("lower"); }
 
   PixelPoint position;
+  int dpi = 96;
   ShapeOutcome shape = ShapeOutcome::kShaped;
   std::vector<std::string> log;
 };
@@ -124,6 +126,39 @@ TEST(DropWindow, StartsAtTheSavedPositionOrTheCornerWhenNoScreenShowsIt) {
     EXPECT_EQ(f.window.StartUp({}), DropWindow::StartOutcome::kWaiting);
     EXPECT_EQ(f.view.log, (std::vector<std::string>{c.move, "show", "shape", "raise"})) << c.left;
     EXPECT_TRUE(f.job.runs.empty());
+  }
+}
+
+// Twips are 1/1440 inch: positions are placed and saved at the window's DPI,
+// so a file written at one DPI puts the window where its twips say at another.
+TEST(DropWindow, PositionsAreTwipsAtTheWindowsDpi) {
+  const struct {
+    int dpi;
+    float twips_left;
+    float twips_top;
+    PixelPoint placed;
+    PixelPoint moved_to;
+    std::string saved_left;
+    std::string saved_top;
+  } cases[] = {
+      {96, 1500, 3000, {100, 200}, {100, 7}, "Location/Left=1500", "Location/Top=105"},
+      {144, 1500, 3000, {150, 300}, {150, 7}, "Location/Left=1500", "Location/Top=70"},
+      {192, 1440, 720, {192, 96}, {3, 1}, "Location/Left=23", "Location/Top=8"},
+      {0, 1500, 3000, {100, 200}, {100, 7}, "Location/Left=1500", "Location/Top=105"},  // unknown
+  };
+  for (const auto& c : cases) {
+    WindowFixture f;
+    f.view.dpi = c.dpi;
+    f.options.Left = c.twips_left;
+    f.options.Top = c.twips_top;
+    f.window.StartUp({});
+    EXPECT_EQ(f.view.position, c.placed) << c.dpi;
+    f.view.position = c.moved_to;
+    f.window.Close();
+    const std::vector<std::string> lines = f.settings.WriteLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1], c.saved_left) << c.dpi;
+    EXPECT_EQ(lines[2], c.saved_top) << c.dpi;
   }
 }
 

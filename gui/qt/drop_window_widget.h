@@ -39,6 +39,8 @@ class DropWindowWidget final : public QWidget, public DropWindowView, public Ban
   // DropWindowView
   void MoveTo(PixelPoint top_left) override;
   PixelPoint Position() const override;
+  // Qt places windows in logical pixels, 96 to the logical inch.
+  int Dpi() const override { return 96; }
   bool IsOnScreen(PixelPoint point) const override;
   ShapeOutcome ApplyShape(const std::array<ShapeRect, kShapeRectCount>& rects) override;
   void Show() override;

@@ -21,6 +21,45 @@ constexpr TwipsBox kOk{4740, 120, 1080, 360};
 constexpr TwipsBox kCancel{4740, 570, 1080, 360};
 constexpr char kCancelCaption[] = "キャンセル";
 
+// The layout grown to fit `prompt` in `font`: the prompt's lines are never
+// wrapped (a Japanese line would break inside a word), so the box widens
+// by what its longest line needs beyond the prompt's place, and heightens
+// by what its lines need below it.
+struct InputBoxLayout {
+  TwipsSize size = kInputBoxSize;
+  TwipsBox prompt = kPrompt;
+  TwipsBox field = kField;
+  TwipsBox ok = kOk;
+  TwipsBox cancel = kCancel;
+};
+
+InputBoxLayout FitPrompt(HWND dialog, const std::wstring& prompt, HFONT font) {
+  InputBoxLayout layout;
+  HDC dc = GetDC(dialog);
+  HGDIOBJ old = SelectObject(dc, font);
+  RECT text{0, 0, 0, 0};
+  DrawTextW(dc, prompt.c_str(), -1, &text, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
+  SelectObject(dc, old);
+  ReleaseDC(dialog, dc);
+  const int dpi = static_cast<int>(WindowDpi(dialog));
+  // One pixel to spare against rounding between twips and pixels.
+  const int wider = MulDiv(text.right + 1, 1440, dpi) - kPrompt.width;
+  const int taller = MulDiv(text.bottom + 1, 1440, dpi) - kPrompt.height;
+  if (wider > 0) {
+    layout.size.width += wider;
+    layout.prompt.width += wider;
+    layout.field.width += wider;
+    layout.ok.left += wider;
+    layout.cancel.left += wider;
+  }
+  if (taller > 0) {
+    layout.size.height += taller;
+    layout.prompt.height += taller;
+    layout.field.top += taller;
+  }
+  return layout;
+}
+
 struct InputBoxState {
   std::wstring prompt;
   std::wstring initial;
@@ -34,16 +73,17 @@ INT_PTR CALLBACK InputBoxProc(HWND dialog, UINT message, WPARAM wparam, LPARAM l
     case WM_INITDIALOG: {
       state = reinterpret_cast<InputBoxState*>(lparam);
       SetWindowLongPtrW(dialog, DWLP_USER, lparam);
-      PlaceDialog(dialog, kInputBoxSize, nullptr);
+      const InputBoxLayout layout = FitPrompt(dialog, state->prompt, state->font);
+      PlaceDialog(dialog, layout.size, nullptr);
       CreateControl(dialog, L"STATIC", state->prompt, SS_LEFT | SS_NOPREFIX, kInputBoxPromptId,
-                    kPrompt, state->font);
+                    layout.prompt, state->font);
       HWND field =
           CreateControl(dialog, L"EDIT", state->initial, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL,
-                        kInputBoxFieldId, kField, state->font);
-      CreateControl(dialog, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, kOk,
+                        kInputBoxFieldId, layout.field, state->font);
+      CreateControl(dialog, L"BUTTON", L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, IDOK, layout.ok,
                     state->font);
       CreateControl(dialog, L"BUTTON", WideFromUtf8(kCancelCaption), BS_PUSHBUTTON | WS_TABSTOP,
-                    IDCANCEL, kCancel, state->font);
+                    IDCANCEL, layout.cancel, state->font);
       SendMessageW(field, EM_SETSEL, 0, -1);
       SetFocus(field);
       return FALSE;  // the focus is set

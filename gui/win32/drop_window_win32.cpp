@@ -7,6 +7,7 @@
 #include "app/dialogs_version.h"
 #include "app/picture.h"
 #include "app/window_shape.h"
+#include "gui/win32/dialog_frame_win32.h"
 #include "platform/wide_string_win32.h"
 
 namespace brenok {
@@ -94,6 +95,8 @@ PixelPoint Win32DropWindow::Position() const {
   GetWindowRect(hwnd_, &r);
   return {r.left, r.top};
 }
+
+int Win32DropWindow::Dpi() const { return static_cast<int>(WindowDpi(hwnd_)); }
 
 bool Win32DropWindow::IsOnScreen(PixelPoint point) const {
   return MonitorFromPoint(POINT{point.x, point.y}, MONITOR_DEFAULTTONULL) != nullptr;

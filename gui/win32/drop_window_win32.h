@@ -44,6 +44,7 @@ class Win32DropWindow final : public DropWindowView, public BandCanvas {
   // DropWindowView
   void MoveTo(PixelPoint top_left) override;
   PixelPoint Position() const override;
+  int Dpi() const override;
   bool IsOnScreen(PixelPoint point) const override;
   ShapeOutcome ApplyShape(const std::array<ShapeRect, kShapeRectCount>& rects) override;
   void Show() override;

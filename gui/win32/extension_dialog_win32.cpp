@@ -43,35 +43,45 @@ void Refresh(DialogState& s) {
 
 void Create(HWND dialog, DialogState& s) {
   PlaceDialog(dialog, kExtensionDialogSize, s.owner);
+  const int add_id = ExtensionControlId(ControlId::kAddButton);
   for (const DialogControl& c : kExtensionDialogControls) {
     const std::wstring caption = WideFromUtf8(c.caption);
     const int id = ExtensionControlId(c.id);
+    // The two options form one group, in which the arrow keys choose (an
+    // automatic option button is chosen as the focus reaches it); every
+    // other control is a group of its own, so that the group ends there.
     switch (c.kind) {
       case ControlKind::kLabel:
-        CreateControl(dialog, L"STATIC", caption, SS_LEFT | SS_NOPREFIX, id, BoxOf(c), s.font);
+        CreateControl(dialog, L"STATIC", caption, SS_LEFT | SS_NOPREFIX | WS_GROUP, id, BoxOf(c),
+                      s.font);
         break;
       case ControlKind::kOptionButton:
         s.options[c.index] = CreateControl(
-            dialog, L"BUTTON", caption, BS_RADIOBUTTON | WS_TABSTOP | (c.index == 0 ? WS_GROUP : 0),
-            id, BoxOf(c), s.font);
+            dialog, L"BUTTON", caption,
+            BS_AUTORADIOBUTTON | WS_TABSTOP | (c.index == 0 ? WS_GROUP : 0), id, BoxOf(c), s.font);
         break;
       case ControlKind::kListBox:
-        s.lists[c.name == "List1" ? Lang::kC : Lang::kJava] =
-            CreateControl(dialog, L"LISTBOX", L"", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY,
-                          id, BoxOf(c), s.font);
+        s.lists[c.name == "List1" ? Lang::kC : Lang::kJava] = CreateControl(
+            dialog, L"LISTBOX", L"", WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_GROUP | LBS_NOTIFY,
+            id, BoxOf(c), s.font);
         break;
       case ControlKind::kTextBox:
-        s.text = CreateControl(dialog, L"EDIT", L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, id,
-                               BoxOf(c), s.font);
+        s.text =
+            CreateControl(dialog, L"EDIT", L"", WS_BORDER | WS_TABSTOP | WS_GROUP | ES_AUTOHSCROLL,
+                          id, BoxOf(c), s.font);
         break;
       case ControlKind::kButton:
-        CreateControl(dialog, L"BUTTON", caption, BS_PUSHBUTTON | WS_TABSTOP, id, BoxOf(c), s.font);
+        // 登録 is the default button: Enter in the field adds the ending.
+        CreateControl(dialog, L"BUTTON", caption,
+                      (id == add_id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP | WS_GROUP, id,
+                      BoxOf(c), s.font);
         break;
       case ControlKind::kPicture:
       case ControlKind::kLine:
         break;
     }
   }
+  SendMessageW(dialog, DM_SETDEFID, static_cast<WPARAM>(add_id), 0);
   Refresh(s);
 }
 
@@ -81,6 +91,7 @@ void Command(HWND dialog, DialogState& s, int id, int code) {
     EndDialog(dialog, IDCANCEL);
     return;
   }
+  if (id == IDOK) id = ExtensionControlId(ControlId::kAddButton);  // Enter, in any case
   switch (static_cast<ControlId>(id - kExtensionControlIdBase)) {
     case ControlId::kLanguageC:
     case ControlId::kLanguageJava:

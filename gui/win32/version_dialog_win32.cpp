@@ -17,14 +17,46 @@ struct VersionState {
   HICON icon = nullptr;
 };
 
+int CALLBACK NoteFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM found) {
+  // Vertical faces ("@...") are not for a label.
+  if (font->lfFaceName[0] == L'@') return 1;
+  *reinterpret_cast<std::wstring*>(found) = font->lfFaceName;
+  return 0;
+}
+
+// An installed face named `family` that has `charset` ("" for any such face
+// when `family` is empty); "" when there is none.
+std::wstring InstalledFace(HDC dc, const std::wstring& family, BYTE charset) {
+  LOGFONTW wanted{};
+  wanted.lfCharSet = charset;
+  family.substr(0, LF_FACESIZE - 1).copy(wanted.lfFaceName, LF_FACESIZE - 1);
+  std::wstring found;
+  EnumFontFamiliesExW(dc, &wanted, NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+  return found;
+}
+
+// The first of the label's families that is installed with `charset`, else,
+// for a Japanese label, any installed Japanese face, so that the name never
+// falls to a face without its characters; else the first family, left to
+// the system's font mapping.
+std::wstring LabelFace(const LabelFont& font, BYTE charset) {
+  HDC dc = GetDC(nullptr);
+  std::wstring face;
+  for (const char* family : font.families) {
+    face = InstalledFace(dc, WideFromUtf8(family), charset);
+    if (!face.empty()) break;
+  }
+  if (face.empty() && charset == SHIFTJIS_CHARSET) face = InstalledFace(dc, L"", charset);
+  ReleaseDC(nullptr, dc);
+  return face.empty() ? WideFromUtf8(font.families[0]) : face;
+}
+
 HFONT MakeLabelFont(const LabelFont& font, UINT dpi, BYTE charset) {
   LOGFONTW description{};
   description.lfHeight = -static_cast<LONG>(std::lround(font.points * dpi / 72.0));
   description.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
   description.lfCharSet = charset;
-  // The first family; the system's font mapping stands in when it is missing.
-  const std::wstring family = WideFromUtf8(font.families[0]);
-  family.copy(description.lfFaceName, LF_FACESIZE - 1);
+  LabelFace(font, charset).copy(description.lfFaceName, LF_FACESIZE - 1);
   return CreateFontIndirectW(&description);
 }
 

@@ -353,10 +353,13 @@ TEST(IntakeEndToEnd, NoAssociationAndUnreadableFiles) {
   Home home;
   home.SetAssociations(false);  // nothing opens text files
   const std::string c_file = home.Source("hello.c", kCSource);
-  EXPECT_THAT(home.RunBatch({c_file, home.sources() + "/missing.c"}),
-              ElementsAre("関連付けが指定されていません。",
-                          "読み込めないファイルがありました。\n" + home.sources() + "/missing.c"));
-  EXPECT_EQ(home.ReportFolderNames().size(), 1u);  // written, just not opened
+  const std::vector<std::string> messages = home.RunBatch({c_file, home.sources() + "/missing.c"});
+  const auto written = home.ReportFolderNames();
+  ASSERT_EQ(written.size(), 1u);  // written, just not opened: named below the message
+  EXPECT_THAT(
+      messages,
+      ElementsAre("関連付けが指定されていません。\n" + home.reports() + "/" + *written.begin(),
+                  "読み込めないファイルがありました。\n" + home.sources() + "/missing.c"));
 
   // The clipboard target takes one file; three give only that message.
   WriteFileBytes(home.settings(), "[Option]\nOut=CLIP\n");

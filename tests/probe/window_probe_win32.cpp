@@ -14,9 +14,11 @@
 //     prints the face of the menu font and how many characters of TEXT it
 //     has no glyph for; exit status 1 when it lacks any.
 //   window_probe resources PATH
-//     prints the version, the sizes of the icon images and whether the
-//     manifest asks for common controls 6 and DPI awareness, as read from
-//     the program file PATH; exit status 1 when any is missing.
+//     prints the version, the product's name, description and copyright of
+//     its Japanese string table, the sizes of the icon images and whether
+//     the manifest asks for common controls 6 and DPI awareness, as read
+//     from the program file PATH; exit status 1 when any of the version,
+//     icon and manifest is missing.
 //   window_probe clipboard MS
 //     keeps the clipboard open MS milliseconds (a program that holds it),
 //     after printing "held".
@@ -161,6 +163,19 @@ int Resources(const std::wstring& path) {
     Print("version " + std::to_string(HIWORD(fixed->dwFileVersionMS)) + "." +
           std::to_string(LOWORD(fixed->dwFileVersionMS)) + "." +
           std::to_string(HIWORD(fixed->dwFileVersionLS)));
+    // The texts of the Japanese string table, as UTF-8.
+    for (const auto& [key, label] :
+         {std::pair{L"ProductName", "product"}, std::pair{L"FileDescription", "description"},
+          std::pair{L"LegalCopyright", "copyright"}}) {
+      wchar_t* text = nullptr;
+      UINT length = 0;
+      const std::wstring query = std::wstring(L"\\StringFileInfo\\041104B0\\") + key;
+      if (VerQueryValueW(version_bytes.data(), query.c_str(), reinterpret_cast<void**>(&text),
+                         &length) &&
+          length > 0) {
+        Print(std::string(label) + " " + brenok::Utf8FromWide(std::wstring(text, length - 1)));
+      }
+    }
   } else {
     ++missing;
   }

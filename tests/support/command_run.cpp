@@ -53,6 +53,9 @@ CommandRun RunCommand(const std::vector<std::string>& args, bool terminal, bool 
   run.status = RunReportCommand(args, environment);
   if (out == nullptr) run.out = StreamText(environment.out);
   run.err = StreamText(environment.err);
+#ifdef _WIN32
+  for (size_t at; (at = run.err.find("\r\n")) != std::string::npos;) run.err.erase(at, 1);
+#endif
   std::fclose(environment.out);
   std::fclose(environment.err);
   std::fclose(environment.in);

@@ -12,7 +12,16 @@
 
 namespace brenok::testing {
 
-// One run of brenok-report's command with its output and messages caught.
+// The line end of the lines brenok-report writes for people to read (its
+// messages and the paths it prints) where they do not go to a console.
+#ifdef _WIN32
+inline constexpr char kUserLineEnd[] = "\r\n";
+#else
+inline constexpr char kUserLineEnd[] = "\n";
+#endif
+
+// One run of brenok-report's command with its output and messages caught;
+// `err` with its line ends as "\n" (kUserLineEnd).
 struct CommandRun {
   int status = -1;
   std::string out;

@@ -21,6 +21,7 @@ class UnseenDesktop final : public DropWindowView,
 
   void MoveTo(PixelPoint top_left) override { at_ = top_left; }
   PixelPoint Position() const override { return at_; }
+  int Dpi() const override { return 96; }
   bool IsOnScreen(PixelPoint) const override { return true; }
   ShapeOutcome ApplyShape(const std::array<ShapeRect, kShapeRectCount>&) override {
     return ShapeOutcome::kShaped;
