@@ -165,7 +165,11 @@ SourceTree WalkSourceTree(const std::vector<std::string>& arguments, const Optio
   for (const std::string& argument : arguments) {
     const std::string top = one ? std::string() : TopName(argument, files);
     if (files.IsFolder(argument)) {
-      walker.Folder(argument, top);
+      // With the system's separator throughout: a folder named with "/" on
+      // Windows shows its sources with "\\" like the rest.
+      std::string folder = argument;
+      if (files.Separator() == '\\') std::replace(folder.begin(), folder.end(), '/', '\\');
+      walker.Folder(folder, top);
       continue;
     }
     std::optional<TreeFile> found = FileEntry(files, argument);

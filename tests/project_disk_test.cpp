@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -51,8 +52,11 @@ TEST(ProjectOnDisk, WalksTheTreeAndReplacesPagesThere) {
   EXPECT_EQ(relative, (std::vector<std::string>{"B.java", "a.c", "b/c/z.c"}));
   EXPECT_EQ(walked.folders, (std::vector<std::string>{"b", "b/c"}));
   ASSERT_EQ(walked.files.size(), 3u);
+  // The tree's own path with the system's separator throughout.
+  std::string native_tree = tree;
+  std::replace(native_tree.begin(), native_tree.end(), '/', separator);
   EXPECT_EQ(walked.files[2].source_path,
-            tree + separator + "b" + separator + "c" + separator + "z.c");
+            native_tree + separator + "b" + separator + "c" + separator + "z.c");
   EXPECT_TRUE(walked.files[1].regular);
   EXPECT_EQ(walked.files[1].size, 26u);
 
