@@ -63,8 +63,26 @@ FileSystem::Created CreateBeside(FileSystem& files, const std::string& path, std
 WrittenPages::WrittenPages(FileSystem& files, std::string folder)
     : files_(files), folder_(std::move(folder)) {}
 
+void WrittenPages::Add(const std::string& name, Entry entry) {
+  Erase(name);
+  by_source_[entry.source].insert(name);
+  pages_[name] = std::move(entry);
+  changed_ = true;
+}
+
+void WrittenPages::Erase(const std::string& name) {
+  const auto found = pages_.find(name);
+  if (found == pages_.end()) return;
+  const auto names = by_source_.find(found->second.source);
+  names->second.erase(name);
+  if (names->second.empty()) by_source_.erase(names);
+  pages_.erase(found);
+  changed_ = true;
+}
+
 void WrittenPages::Load() {
   pages_.clear();
+  by_source_.clear();
   ReadBuffer buffer;
   if (!files_.ReadFile(folder_ + kRecordName, kMaxRecordBytes, buffer).ok()) return;
   std::string_view text = buffer.bytes();
@@ -87,8 +105,9 @@ void WrittenPages::Load() {
     }
     info.kind = FileKind::kFile;
     entry.source = std::string(fields[7]);
-    pages_[std::string(fields[0])] = std::move(entry);
+    Add(std::string(fields[0]), std::move(entry));
   }
+  changed_ = false;
 }
 
 bool WrittenPages::Same(const FileInfo& info, const FileInfo& recorded) {
@@ -111,11 +130,9 @@ bool WrittenPages::Owns(const std::string& name, const std::string& source) {
 }
 
 std::vector<std::string> WrittenPages::NamesOf(const std::string& source) const {
-  std::vector<std::string> names;
-  for (const auto& [name, entry] : pages_) {
-    if (entry.source == source) names.push_back(name);
-  }
-  return names;
+  const auto found = by_source_.find(source);
+  if (found == by_source_.end()) return {};
+  return {found->second.begin(), found->second.end()};
 }
 
 void WrittenPages::Note(const std::string& name, const std::string& source) {
@@ -125,13 +142,13 @@ void WrittenPages::Note(const std::string& name, const std::string& source) {
   if (!BareName(name) || !Fits(source) ||
       !files_.Stat(folder_ + name, FileSystem::Links::kDoNotFollow, entry.info).ok() ||
       entry.info.kind != FileKind::kFile) {
-    pages_.erase(name);
+    Erase(name);
     return;
   }
-  pages_[name] = std::move(entry);
+  Add(name, std::move(entry));
 }
 
-void WrittenPages::Forget(const std::string& name) { pages_.erase(name); }
+void WrittenPages::Forget(const std::string& name) { Erase(name); }
 
 std::string WrittenPages::Text() const {
   std::string text = std::string(kWrittenPagesHeader) + "\n";
@@ -147,9 +164,12 @@ std::string WrittenPages::Text() const {
 }
 
 FileStatus WrittenPages::Save() {
-  for (auto it = pages_.begin(); it != pages_.end();) {
-    it = StillAsWritten(it->first, it->second) ? std::next(it) : pages_.erase(it);
+  std::vector<std::string> gone;
+  for (const auto& [name, entry] : pages_) {
+    if (!StillAsWritten(name, entry)) gone.push_back(name);
   }
+  for (const std::string& name : gone) Erase(name);
+  if (!changed_) return FileStatus::Ok();
   const std::string path = folder_ + kRecordName;
   std::string fresh;
   FileSystem::Created created = CreateBeside(files_, path, fresh);
@@ -163,7 +183,13 @@ FileStatus WrittenPages::Save() {
     files_.RemoveFile(fresh);
     return FileStatus::Failed(FileStatus::Code::kFailed, error);
   }
-  return files_.RenameOver(fresh, path);
+  FileStatus renamed = files_.RenameOver(fresh, path);
+  if (!renamed.ok()) {
+    files_.RemoveFile(fresh);
+    return renamed;
+  }
+  changed_ = false;
+  return renamed;
 }
 
 }  // namespace brenok

@@ -2,6 +2,7 @@
 #define BRENOK_PROJECT_WRITTEN_PAGES_H_
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,8 @@ class WrittenPages {
   void Note(const std::string& name, const std::string& source);
   void Forget(const std::string& name);
   // Writes the record anew (under a fresh name, then renamed over the old
-  // one), keeping only the pages still as they were written.
+  // one), keeping only the pages still as they were written; leaves it as
+  // it is when that changes nothing.
   FileStatus Save();
 
  private:
@@ -46,11 +48,17 @@ class WrittenPages {
   // Whether `info` of a file tells the same as `recorded`.
   static bool Same(const FileInfo& info, const FileInfo& recorded);
   bool StillAsWritten(const std::string& name, const Entry& entry);
+  void Add(const std::string& name, Entry entry);
+  void Erase(const std::string& name);
   std::string Text() const;
 
   FileSystem& files_;
   std::string folder_;
   std::map<std::string, Entry> pages_;  // by file name
+  // The names of each source's pages, so that a batch of many sources
+  // costs no scans of the whole record.
+  std::map<std::string, std::set<std::string>> by_source_;
+  bool changed_ = false;  // since Load
 };
 
 // The record's first line, which says what the file is and how it is laid
