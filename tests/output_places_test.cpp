@@ -245,6 +245,7 @@ TEST(OutputPlaces, AReplacementThatFailsLeavesTheOldPageWhole) {
     ReportPlace::Page page = place.CreatePage(".htm", PageRole::kReport);
     ASSERT_NE(page.sink, nullptr);
     EXPECT_TRUE(page.sink->Write("new") && page.sink->Close());
+    page.sink.reset();  // as a writer lets go of its pages
     EXPECT_FALSE(place.FinishReport());
     EXPECT_EQ(place.failure(), "cannot write /out/x.c.htm: Input/output error");
     place.RemoveReportPages();
