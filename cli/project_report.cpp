@@ -114,6 +114,9 @@ ProjectRequest ProjectRequestFor(const ReportRequest& request, const std::string
   if (options.Frame) text += " --frame";
   if (options.Comment) text += " --comment";
   if (options.LSort) text += " --sort";
+  // Part of the text the manifest compares: reports of the other analysis are made anew.
+  text +=
+      options.Analysis == AnalysisKind::kPrecise ? " --analysis precise" : " --analysis classic";
   text += " --ifdef " + (options.Ifdef.empty() ? std::string(kDefaultIfdef) : options.Ifdef);
   text += " --tab " + std::to_string(options.Tab);
   text += " --encoding " + (request.encoding.empty() ? encoding : request.encoding);
