@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/clipboard.h"
 #include "platform/code_page.h"
 #include "platform/file_system.h"
+#include "project/written_pages.h"
 #include "report/report_page.h"
 
 namespace brenok {
@@ -24,6 +26,10 @@ class OutputPlace : public ReportPlace {
   // written whole). They were created new by this run, so nothing else is
   // lost.
   virtual void RemoveReportPages() = 0;
+  // Makes the pages written since BeginReport the report's, once every one
+  // of them was written whole, and shows the report; false (with the
+  // failure noted) when that could not be done.
+  virtual bool FinishReport() { return true; }
   // What failed first since BeginReport, with the path and the system's
   // reason ("cannot write /out/x.c.txt: No space left on device"); empty
   // when nothing failed.
@@ -61,9 +67,13 @@ class StandardOutputPlace final : public OutputPlace {
 };
 
 // A folder named with --output. The pages of a report take the names of
-// PageName; when any of them is taken (an earlier report of the run, or any
-// other file), the report takes the first free number for all its pages: no
-// file is ever replaced.
+// PageName. A page that an earlier run wrote there for the same source, and
+// that nobody changed since (see WrittenPages), is replaced: the new page is
+// written under a fresh name beside it and renamed over it once the whole
+// report is written, so the old page stays whole until then. When any name
+// is taken otherwise (a page of this run, or any other file), the report
+// takes the first free number for all its pages: no other file is ever
+// replaced. SaveRecord at the end of the run records the pages written.
 //
 // The pages of one report always sit in one folder, so they name each other
 // (frame sources and index links) by bare, percent-encoded file names: the
@@ -79,6 +89,10 @@ class FolderPlace final : public OutputPlace {
 
   void BeginReport(const std::string& source_path) override;
   void RemoveReportPages() override;
+  bool FinishReport() override;
+  // Writes the folder's record of its pages anew; the pages of this run
+  // that it cannot record are then numbered anew by the next run.
+  FileStatus SaveRecord() { return record_.Save(); }
 
   Page CreatePage(std::string_view extension, PageRole role) override;
   // The bare file name of `path`, percent-encoded.
@@ -87,16 +101,36 @@ class FolderPlace final : public OutputPlace {
   void OpenReport(const std::string& path, int use_configured_browser) override;
 
  private:
+  // A page of the current report: created under its own name, or (when
+  // it replaces a page of an earlier run) under `fresh` beside it until
+  // FinishReport renames it.
+  struct Pending {
+    std::string path;
+    std::string fresh;  // empty once it is at `path`
+    bool replaces = false;
+  };
   // The path of the page of `role` with report number `number` (1: none).
   std::string PagePath(std::string_view extension, PageRole role, int number) const;
-  bool IsFree(const std::string& path) const;
+  // Whether the current report may take `path`: no page of this run has
+  // it, and it is free or an unchanged page of an earlier report of the
+  // same source.
+  bool IsUsable(const std::string& path);
+  // The numbers of the names earlier runs gave the current source's pages
+  // of `role`, lowest first.
+  std::vector<int> RecordedNumbers(std::string_view extension, PageRole role) const;
+  Page Created(std::string path, std::string fresh, std::unique_ptr<WritableFile> file);
 
   FileSystem& files_;
   std::string folder_;  // absolute, ending in the separator
   Announce announce_;
-  std::string stem_;                // from the source file's name
-  int number_ = 1;                  // of the current report's names
-  std::vector<std::string> pages_;  // created for the current report
+  WrittenPages record_;
+  bool record_loaded_ = false;
+  std::string source_;           // the current source's absolute path
+  std::string stem_;             // from the source file's name
+  int number_ = 1;               // of the current report's names
+  std::vector<Pending> pages_;   // created for the current report
+  std::set<std::string> taken_;  // names of pages this run created
+  std::string opened_;           // the current report's main page
   // The first number to try for the names whose first page is the key.
   std::map<std::string, int> next_number_;
   std::string number_key_;  // of the current report

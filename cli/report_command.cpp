@@ -76,7 +76,8 @@ class CommandJob final : public FileJob {
     place_.BeginReport(path);
     JobOutcome done = JobOutcome::Reported();
     if (!WriteReport(options.Out,
-                     {result_, path, options, place_, clipboard_, code_page_, progress_})) {
+                     {result_, path, options, place_, clipboard_, code_page_, progress_}) ||
+        !place_.FinishReport()) {
       Tell(place_.failure().empty() ? "cannot write the report of " + path : place_.failure());
       // Nothing of a report that is not whole stays behind.
       place_.RemoveReportPages();
@@ -220,7 +221,15 @@ int ReportIntoFolder(const ReportRequest& request, CodePage& code_page, Terminal
         std::fflush(environment.out);
       },
       line_end);
-  return ReportFiles(request, folder, code_page, progress, environment, messages);
+  const int status = ReportFiles(request, folder, code_page, progress, environment, messages);
+  // Without the record the pages stay as written; the next run only
+  // numbers their reports anew.
+  if (const FileStatus saved = folder.SaveRecord(); !saved.ok()) {
+    progress.Erase();
+    messages.Say("cannot record the pages written in " + request.output_dir +
+                 (saved.reason.empty() ? "" : ": " + saved.reason));
+  }
+  return status;
 }
 
 }  // namespace

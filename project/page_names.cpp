@@ -44,6 +44,24 @@ std::string PageName(std::string_view stem, int number, PageRole role, std::stri
   return name;
 }
 
+int PageNumber(std::string_view name, std::string_view stem, PageRole role,
+               std::string_view extension) {
+  const std::string end = std::string(RoleSuffix(role)) + std::string(extension);
+  if (name.size() < stem.size() + end.size() || !name.starts_with(stem) || !name.ends_with(end)) {
+    return 0;
+  }
+  const std::string_view middle = name.substr(stem.size(), name.size() - stem.size() - end.size());
+  if (middle.empty()) return 1;
+  // "-N" with N above 1 and no leading zero, as PageName writes it.
+  if (middle.size() < 2 || middle.size() > 10 || middle[0] != '-' || middle[1] == '0') return 0;
+  int number = 0;
+  for (char c : middle.substr(1)) {
+    if (c < '0' || c > '9') return 0;
+    number = number * 10 + (c - '0');
+  }
+  return number > 1 ? number : 0;
+}
+
 bool IsTextForm(const Options& options) { return PlainFor(options.Out) == 1; }
 bool IsPageSet(const Options& options) { return !IsTextForm(options) && options.Frame; }
 

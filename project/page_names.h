@@ -26,6 +26,11 @@ std::string ReportStem(std::string_view source_path);
 // `number` (1: no number), ending in `extension` (".htm", ".txt").
 std::string PageName(std::string_view stem, int number, PageRole role, std::string_view extension);
 
+// The number of `name` as a PageName of `stem`, `role` and `extension`
+// (1 for the name without a number); 0 when it is none of them.
+int PageNumber(std::string_view name, std::string_view stem, PageRole role,
+               std::string_view extension);
+
 // True when the options ask for the text form (the text and clipboard
 // targets); false for the HTML forms.
 bool IsTextForm(const Options& options);

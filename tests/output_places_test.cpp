@@ -4,8 +4,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <string_view>
 
+#include "project/written_pages.h"
 #include "report/page_clipboard.h"
 #include "support/platform_fakes.h"
 #include "support/temp_dir.h"
@@ -33,6 +36,7 @@ std::vector<std::string> MakeReport(FolderPlace& place, const std::string& sourc
     page.sink->Close();
     paths.push_back(place.FileNameOf(page.path));
   }
+  EXPECT_TRUE(place.FinishReport()) << place.failure();
   return paths;
 }
 
@@ -65,7 +69,9 @@ TEST(OutputPlaces, NamesFollowTheSourceAndNeverReplaceAFile) {
   EXPECT_EQ(std::filesystem::path(page.path), root / "d.c.htm");
   page.sink->Close();
   place.OpenReport(page.path, 0);
-  place.OpenReport("", 0);  // a report whose page could not be made
+  place.OpenReport("", 0);         // a report whose page could not be made
+  EXPECT_TRUE(announced.empty());  // shown once it is the report's
+  EXPECT_TRUE(place.FinishReport());
   EXPECT_EQ(announced, std::vector<std::string>{page.path});
 }
 
@@ -90,6 +96,7 @@ TEST(OutputPlaces, FolderPagesGoThroughTheFileSystem) {
 
   place.BeginReport("src/a.c");
   EXPECT_TRUE(clipboard.SetText("text\r\n"));
+  EXPECT_TRUE(place.FinishReport());
   EXPECT_EQ(files.files.at("/work/out/sub/a.c-2.txt").bytes, "text\r\n");
   // Reports in a folder the user named take the user's default access.
   EXPECT_EQ(files.files.at("/work/out/sub/a.c-2.txt").access, FileSystem::Access::kUserDefault);
@@ -133,6 +140,139 @@ TEST(OutputPlaces, SameNamedSourcesCostNoRescans) {
   place.RemoveReportPages();
   EXPECT_EQ(files.deleted, std::vector<std::string>{"/out/tiny.c-402.txt"});
   EXPECT_EQ(files.files.size(), kReports + 1u);
+}
+
+// One run of brenok-report into /out on `files`: the report of each of
+// `sources` (single pages, or page sets), then the record.
+std::vector<std::vector<std::string>> RunInto(testing::FakeFileSystem& files,
+                                              const std::vector<std::string>& sources,
+                                              bool page_set = false) {
+  FolderPlace place(files, "/out", nullptr);
+  std::vector<std::vector<std::string>> names;
+  for (const std::string& source : sources) {
+    names.push_back(MakeReport(place, source, ".htm", page_set));
+  }
+  EXPECT_TRUE(place.SaveRecord().ok());
+  return names;
+}
+
+using Names = std::vector<std::vector<std::string>>;
+
+TEST(OutputPlaces, AReportWrittenAgainReplacesItsOwnPagesOnly) {
+  testing::FakeFileSystem files;
+  ASSERT_TRUE(files.MakeFolders("/out").ok());
+  files.Put("/out/y.c.htm", "the user's");
+  EXPECT_EQ(RunInto(files, {"src/x.c", "other/x.c", "y.c"}),
+            (Names{{"x.c.htm"}, {"x.c-2.htm"}, {"y.c-2.htm"}}));
+  const uint64_t first_x = files.files.at("/out/x.c.htm").number;
+
+  // Again, in another order: each source keeps its names; the same source
+  // twice in one run still gets two.
+  files.renamed.clear();
+  EXPECT_EQ(RunInto(files, {"other/x.c", "src/x.c", "y.c", "src/x.c"}),
+            (Names{{"x.c-2.htm"}, {"x.c.htm"}, {"y.c-2.htm"}, {"x.c-3.htm"}}));
+  EXPECT_EQ(files.files.at("/out/y.c.htm").bytes, "the user's");
+  // Replaced by a fresh file renamed over it, never written in place.
+  EXPECT_NE(files.files.at("/out/x.c.htm").number, first_x);
+  using Rename = std::pair<std::string, std::string>;
+  EXPECT_EQ(files.renamed[0], Rename("/out/x.c-2.htm.new", "/out/x.c-2.htm"));
+  for (const auto& [path, file] : files.files) {
+    EXPECT_FALSE(path.ends_with(".new")) << path;
+  }
+
+  // A page set takes the place of the single page; a page the user edited
+  // since it was written is theirs.
+  files.Put("/out/x.c-2.htm", "edited");
+  EXPECT_EQ(RunInto(files, {"src/x.c", "other/x.c"}, true),
+            (Names{{"x.c.htm", "x.c.index.htm", "x.c.source.htm"},
+                   {"x.c-4.htm", "x.c-4.index.htm", "x.c-4.source.htm"}}));
+  EXPECT_EQ(files.files.at("/out/x.c-2.htm").bytes, "edited");
+  EXPECT_EQ(RunInto(files, {"other/x.c"}, true),
+            (Names{{"x.c-4.htm", "x.c-4.index.htm", "x.c-4.source.htm"}}));
+}
+
+TEST(OutputPlaces, ADamagedRecordNeverGivesAForeignFileAway) {
+  testing::FakeFileSystem files;
+  ASSERT_TRUE(files.MakeFolders("/out").ok());
+  files.Put("/out/a.c.htm", "the user's");
+  FileInfo info;
+  ASSERT_TRUE(files.Stat("/out/a.c.htm", FileSystem::Links::kDoNotFollow, info).ok());
+  const std::string numbers = std::to_string(info.size) + "\t" + std::to_string(info.modified) +
+                              "\t" + std::to_string(info.changed) + "\t" +
+                              std::to_string(info.stamp) + "\t" + std::to_string(info.device) +
+                              "\t" + std::to_string(info.number);
+  const std::string header = std::string(kWrittenPagesHeader) + "\n";
+  const std::string line = "a.c.htm\t" + numbers + "\t/work/a.c\n";
+  const struct {
+    std::string record;
+    const char* taken;  // the page the report of a.c gets
+  } kCases[] = {
+      {"brenok-report pages 2\n" + line, "a.c-2.htm"},
+      {line, "a.c-2.htm"},
+      {header + line.substr(0, line.size() - 1), "a.c-2.htm"},  // cut short
+      {header + "a.c.htm\t" + numbers + "\t7\t/work/a.c\n", "a.c-2.htm"},
+      {header + "a.c.htm\t" + numbers + "\t/work/other/a.c\n", "a.c-2.htm"},
+      {header + "a.c.htm\t1" + numbers + "\t/work/a.c\n", "a.c-2.htm"},
+      {header + "a.c.htm\tx\t" + numbers.substr(numbers.find('\t') + 1) + "\t/work/a.c\n",
+       "a.c-2.htm"},
+      {header + "../out/a.c.htm\t" + numbers + "\t/work/a.c\n", "a.c-2.htm"},
+      // Last, as it replaces the file: what a whole record says counts.
+      {header + line, "a.c.htm"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.record);
+    files.Put("/out/.brenok-pages", c.record);
+    files.RemoveFile("/out/a.c-2.htm");
+    FolderPlace place(files, "/out", nullptr);
+    EXPECT_EQ(MakeReport(place, "a.c", ".htm", false), std::vector<std::string>{c.taken});
+    EXPECT_EQ(files.files.at("/out/a.c.htm").bytes == "the user's",
+              std::string_view(c.taken) != "a.c.htm");
+  }
+}
+
+TEST(OutputPlaces, AReplacementThatFailsLeavesTheOldPageWhole) {
+  testing::FakeFileSystem files;
+  ASSERT_TRUE(files.MakeFolders("/out").ok());
+  RunInto(files, {"x.c", "y.c"}, true);
+  const std::map<std::string, testing::FakeFileSystem::File> before = files.files;
+
+  // The rename of a single page fails: the old page stays, and so does the
+  // record, so that the next run replaces it.
+  files.fail_rename = files.renames + 1;
+  {
+    FolderPlace place(files, "/out", nullptr);
+    place.BeginReport("x.c");
+    ReportPlace::Page page = place.CreatePage(".htm", PageRole::kReport);
+    ASSERT_NE(page.sink, nullptr);
+    EXPECT_TRUE(page.sink->Write("new") && page.sink->Close());
+    page.sink.reset();  // as a writer lets go of its pages
+    EXPECT_FALSE(place.FinishReport());
+    EXPECT_EQ(place.failure(), "cannot write /out/x.c.htm: Input/output error");
+    place.RemoveReportPages();
+    EXPECT_TRUE(place.SaveRecord().ok());
+  }
+  EXPECT_EQ(files.files.at("/out/x.c.htm").bytes, before.at("/out/x.c.htm").bytes);
+  EXPECT_EQ(files.files.count("/out/x.c.htm.new"), 0u);
+  EXPECT_EQ(RunInto(files, {"x.c"}), (Names{{"x.c.htm"}}));
+
+  // A page set whose writing fails leaves the old set as it was.
+  files.fail_write = files.writes + 2;
+  {
+    FolderPlace place(files, "/out", nullptr);
+    place.BeginReport("y.c");
+    for (PageRole role : {PageRole::kFrameset, PageRole::kIndex, PageRole::kSource}) {
+      ReportPlace::Page page = place.CreatePage(".htm", role);
+      ASSERT_NE(page.sink, nullptr);
+      page.sink->Write("new");
+      page.sink->Close();
+    }
+    place.RemoveReportPages();
+  }
+  for (const char* name : {"/out/y.c.htm", "/out/y.c.index.htm", "/out/y.c.source.htm"}) {
+    EXPECT_EQ(files.files.at(name).bytes, before.at(name).bytes) << name;
+    EXPECT_EQ(files.files.at(name).number, before.at(name).number) << name;
+  }
+  EXPECT_EQ(files.OpenFiles(), 0);
 }
 
 TEST(OutputPlaces, StandardOutputTakesOnePageWithLinksIntoItself) {

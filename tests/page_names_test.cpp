@@ -55,5 +55,25 @@ TEST(PageNames, EachFormHasItsPages) {
   EXPECT_EQ(ReportPageNames("", "a#b.c", 1, Options())[0].substr(0, 5), "a_b.c");
 }
 
+// PageNumber reads back exactly what PageName writes, and nothing else.
+TEST(PageNames, NumbersAreReadBackFromTheNames) {
+  for (const int number : {1, 2, 10, 123456789}) {
+    for (const PageRole role : {PageRole::kReport, PageRole::kIndex, PageRole::kSource}) {
+      EXPECT_EQ(PageNumber(PageName("x.c", number, role, ".htm"), "x.c", role, ".htm"), number);
+    }
+  }
+  const struct {
+    const char* name;
+    PageRole role;
+  } kNotNames[] = {
+      {"x.c.txt", PageRole::kReport},    {"x.c-1.htm", PageRole::kReport},
+      {"x.c-02.htm", PageRole::kReport}, {"x.c-.htm", PageRole::kReport},
+      {"x.c-2a.htm", PageRole::kReport}, {"x.c-2.index.htm", PageRole::kSource},
+      {"y.c.htm", PageRole::kReport},    {"x.c-12345678901.htm", PageRole::kReport},
+      {"x.cc.htm", PageRole::kReport},   {".htm", PageRole::kReport},
+  };
+  for (const auto& c : kNotNames) EXPECT_EQ(PageNumber(c.name, "x.c", c.role, ".htm"), 0) << c.name;
+}
+
 }  // namespace
 }  // namespace brenok

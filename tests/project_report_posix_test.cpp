@@ -17,6 +17,7 @@
 #include "cli/project_report.h"
 #include "platform/file_system.h"
 #include "project/project_manifest.h"
+#include "project/written_pages.h"
 #include "support/command_run.h"
 #include "support/temp_dir.h"
 
@@ -184,6 +185,7 @@ TEST(ProjectReport, ReportsEqualSingleFileReportsAndEveryLinkResolves) {
       const CommandRun one = RunCommand(single);
       ASSERT_EQ(one.status, kExitSuccess) << one.err;
       for (const auto& [name, bytes] : FolderContents(alone)) {
+        if (name == WrittenPages::kRecordName) continue;  // not a page
         const std::string relative = (fs::path(source).parent_path() / name).string();
         expected_files.insert(relative);
         EXPECT_EQ(ReadFileBytes((out / relative).string()), bytes) << relative;

@@ -99,6 +99,41 @@ TEST(ReportCommand, ReportsTheGoodFilesAndNamesTheOthers) {
             std::string::npos);
 }
 
+// On the real disk: the same files reported again into the same folder
+// replace the pages they got there, and only those; a file the user put
+// under a page's name stays, and its report keeps the next free name.
+TEST(ReportCommand, ReportsWrittenAgainReplaceTheirOwnPages) {
+  TempDir folder;
+  const std::filesystem::path root(folder.path());
+  std::filesystem::create_directories(root / "b");
+  std::filesystem::create_directories(root / "out");
+  WriteFileBytes(folder / "x.c", ReadFileBytes(kFixture));
+  WriteFileBytes(folder / "b/x.c", "int f() {\n}\n");
+  WriteFileBytes(folder / "out/b.c.htm", "the user's");
+  WriteFileBytes(folder / "b.c", "int g() {\n}\n");
+  const std::string out = folder / "out";
+  const std::vector<std::string> args = {"-t",           "wwwx",           "--output",    out,
+                                         folder / "x.c", folder / "b/x.c", folder / "b.c"};
+  const CommandRun first = RunCommand(args);
+  EXPECT_EQ(first.status, kExitSuccess) << first.err;
+  const std::filesystem::path x = root / "out" / "x.c.htm";
+  EXPECT_EQ(first.out, x.string() + "\n" + (root / "out" / "x.c-2.htm").string() + "\n" +
+                           (root / "out" / "b.c-2.htm").string() + "\n");
+  WriteFileBytes(folder / "x.c", "int changed() {\n}\n");
+  const CommandRun again = RunCommand(args);
+  EXPECT_EQ(again.status, kExitSuccess) << again.err;
+  EXPECT_EQ(again.out, first.out);
+  EXPECT_NE(ReadFileBytes(x.string()).find("changed"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(folder / "out/b.c.htm"), "the user's");
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(root / "out")) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".brenok-pages", "b.c-2.htm", "b.c.htm", "x.c-2.htm",
+                                             "x.c.htm"}));
+}
+
 // A file whose report would pass the size limit gets no report: the reason
 // is told, and the file is listed after the batch with the unreadable ones;
 // the other files are reported as usual.

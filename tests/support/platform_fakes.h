@@ -142,6 +142,8 @@ class FakeFileSystem final : public FileSystem {
   int fail_creation = 0;  // creation attempt number (from 1) that fails; 0: none
   int creations = 0;      // creation attempts so far
   int fail_write = 0;     // write number (from 1, over all files) that fails; 0: none
+  int fail_rename = 0;    // rename number (from 1) that fails; 0: none
+  int renames = 0;        // rename attempts so far
   int writes = 0;         // writes so far
   int existence_checks = 0;
   int listings = 0;         // folders listed so far
