@@ -9,7 +9,9 @@
 namespace brenok {
 namespace {
 
-constexpr std::string_view kFirstLine = "brenok project report 3";
+constexpr std::string_view kFirstLine = "brenok project report 4";
+// The format before, without the pages' sizes.
+constexpr std::string_view kThirdFormat = "brenok project report 3";
 // The earlier formats, with a "fn" line for each function after its
 // file's line, the summary's paths in the file line and each page on a
 // line of its own; the first has no "project" line.
@@ -153,7 +155,11 @@ std::string FormatManifest(const Manifest& manifest) {
     AppendHash(entry.functions_hash, out);
     AppendHash(entry.stamp, out);
     AppendField(entry.source_path, out);
-    for (const std::string& page : entry.pages) AppendField(page, out);
+    const bool sized = entry.page_sizes.size() == entry.pages.size();
+    for (size_t i = 0; i < entry.pages.size(); ++i) {
+      AppendField(entry.pages[i], out);
+      AppendNumber(sized ? entry.page_sizes[i] : 0, out);
+    }
     out.push_back('\n');
   }
   return out;
@@ -166,7 +172,7 @@ namespace {
 // when they hold a '%': most lines of a large file need no copy.
 class LineReader {
  public:
-  static constexpr size_t kMostFields = 16;
+  static constexpr size_t kMostFields = 24;
 
   explicit LineReader(std::string_view text) : text_(text) {}
 
@@ -251,9 +257,9 @@ bool ReadFunction(const LineReader& line, ProjectFunction& function) {
 
 // A file line of the current format: size, time, hash, language, lines,
 // deepest nesting, the functions' number and hash, the change stamp, the
-// source path, then its pages.
-bool ReadFileLine(const LineReader& line, ManifestEntry& entry) {
-  if (line.count() < 10) return false;
+// source path, then its pages, each followed by its size when `sized`.
+bool ReadFileLine(const LineReader& line, bool sized, ManifestEntry& entry) {
+  if (line.count() < 10 || (sized && (line.count() - 10) % 2 != 0)) return false;
   FileSummary& summary = entry.summary;
   if (!ReadNumber(line[0], entry.size) || !ReadNumber(line[1], entry.modified) ||
       !ReadNumber(line[2], entry.hash, 16) || !ReadNumber(line[4], summary.lines) ||
@@ -263,9 +269,13 @@ bool ReadFileLine(const LineReader& line, ManifestEntry& entry) {
   }
   summary.language = line.Text(3);
   entry.source_path = line.Text(9);
-  for (size_t i = 10; i < line.count(); ++i) {
+  for (size_t i = 10; i < line.count(); i += sized ? 2 : 1) {
     if (!IsInsideFolder(line[i])) return false;
     entry.pages.push_back(line.Text(i));
+    if (!sized) continue;
+    uint64_t size = 0;
+    if (!ReadNumber(line[i + 1], size)) return false;
+    entry.page_sizes.push_back(size);
   }
   // An empty list needs no list file.
   entry.functions_read = entry.function_count == 0 && entry.functions_hash == FunctionListHash({});
@@ -298,7 +308,8 @@ std::optional<Manifest> ParseManifest(std::string_view text) {
   if (head == text.npos) return std::nullopt;
   const std::string_view first = text.substr(0, head);
   const bool earlier = first == kSecondFormat || first == kFirstFormat;
-  if (first != kFirstLine && !earlier) return std::nullopt;
+  const bool sized = first == kFirstLine;
+  if (!sized && first != kThirdFormat && !earlier) return std::nullopt;
   Manifest manifest;
   // About one entry a line in the current format.
   if (!earlier)
@@ -315,7 +326,7 @@ std::optional<Manifest> ParseManifest(std::string_view text) {
     } else if (kind == "file" || kind == "begun") {
       ManifestEntry entry;
       entry.complete = kind == "file";
-      if (!(earlier ? ReadEarlierFileLine(line, entry) : ReadFileLine(line, entry))) {
+      if (!(earlier ? ReadEarlierFileLine(line, entry) : ReadFileLine(line, sized, entry))) {
         return std::nullopt;
       }
       manifest.entries.push_back(std::move(entry));

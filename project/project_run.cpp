@@ -255,11 +255,15 @@ class Jobs {
       // Each earlier record is given to one source only.
       source.record = std::move(*before);
       source.state = State::kKept;
+      // A record of an earlier format has no sizes: they are taken now.
+      if (source.record.page_sizes.size() != source.record.pages.size()) {
+        source.record.page_sizes = folder_.SizesOf(source.record.pages);
+      }
     };
     // Not written since its content was hashed: the content is the
     // recorded one, and is not read again.
     if (keepable && before->stamp != 0 && before->stamp == file.stamp &&
-        before->size == file.size && folder_.AllThere(before->pages)) {
+        before->size == file.size && folder_.AsRecorded(before->pages, before->page_sizes)) {
       keep();
       return;
     }
@@ -276,7 +280,7 @@ class Jobs {
     const std::string_view bytes = tools.buffer.bytes();
     source.record.hash = ContentHash(bytes);
     if (keepable && before->size == bytes.size() && before->hash == source.record.hash &&
-        folder_.AllThere(before->pages)) {
+        folder_.AsRecorded(before->pages, before->page_sizes)) {
       keep();
       return;
     }
@@ -305,7 +309,9 @@ class Jobs {
     const bool written = WriteReport(options.Out, {tools.result, file.source_path, options, place,
                                                    clipboard, *tools.code_page, tools.feedback});
     source.state = written ? State::kWritten : State::kUnwritten;
-    // A report that is not whole is not left behind.
+    // A report that is not whole is not left behind; one that is is
+    // recorded with its pages' sizes, by which a later run knows them.
+    if (written) record.page_sizes = folder_.SizesOf(record.pages);
     if (!written) folder_.RemovePages(record.pages, false);
   }
 

@@ -18,6 +18,7 @@ TEST(ProjectManifest, ReadsBackWhatItWrites) {
   entry.modified = -5;
   entry.hash = 0xFEDCBA9876543210ull;
   entry.pages = {"src/a\tb\n%.c.htm", "src/a.index.htm"};
+  entry.page_sizes = {0, 18446744073709551615ull};
   entry.summary.language = "J";
   entry.summary.lines = 77;
   entry.summary.deepest = 4;
@@ -27,6 +28,7 @@ TEST(ProjectManifest, ReadsBackWhatItWrites) {
   manifest.entries.push_back(entry);
   entry.complete = false;
   entry.pages = {"b.c.txt"};
+  entry.page_sizes.clear();  // not known: written as 0
   entry.function_count = 0;
   entry.functions_hash = FunctionListHash({});
   manifest.entries.push_back(entry);
@@ -35,10 +37,12 @@ TEST(ProjectManifest, ReadsBackWhatItWrites) {
 
   const std::string text = FormatManifest(manifest);
   EXPECT_EQ(text.find('\r'), std::string::npos);
-  EXPECT_EQ(text.compare(0, 24, "brenok project report 3\n"), 0);
+  EXPECT_EQ(text.compare(0, 24, "brenok project report 4\n"), 0);
   const std::optional<Manifest> read = ParseManifest(text);
   ASSERT_TRUE(read);
   EXPECT_EQ(FormatManifest(*read), text);
+  EXPECT_EQ(read->entries[0].page_sizes, manifest.entries[0].page_sizes);
+  EXPECT_EQ(read->entries[1].page_sizes, std::vector<uint64_t>{0});
   manifest.page_key = 0xABCull;
   manifest.page_size = 11747202;
   const std::optional<Manifest> keyed = ParseManifest(FormatManifest(manifest));
@@ -113,7 +117,7 @@ TEST(ProjectManifest, RefusesWhatIsNotOneOrPointsOutside) {
   for (const std::string& text : {
            std::string(),
            std::string("<html>\n"),
-           std::string("brenok project report 4\n"),
+           std::string("brenok project report 5\n"),
            head + file.substr(0, file.size() - 1),  // cut short
            head + "file\t1\t2\tzz\tC\t4\t5\ta.c\ta.c\ta.c.htm\ta.c.htm\n",
            head + "page\ta.c.htm\n",  // a page before any file
@@ -125,7 +129,7 @@ TEST(ProjectManifest, RefusesWhatIsNotOneOrPointsOutside) {
            head + file + "unknown\n",
            head + file + "fn\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\n",
            head + file + "fn\tone\tmain\tint\t1\n",
-           // The current format: pages on the file's line, no functions.
+           // The format before: pages on the file's line, no sizes, no functions.
            now + "file\t1\t2\t3\tC\t4\t5\t0\t6\ta.c\n",  // a field short
            now + line + "\t../a.c.htm\n",
            now + line + "\ta.c.htm\t\n",
@@ -138,7 +142,21 @@ TEST(ProjectManifest, RefusesWhatIsNotOneOrPointsOutside) {
     EXPECT_FALSE(ParseManifest(text)) << text;
   }
   EXPECT_TRUE(ParseManifest(head + file + "page\tsub/a.c.htm\nfn\t1\tmain\tint\t1\n"));
-  EXPECT_TRUE(ParseManifest(now + line + "\tsub/a.c.htm\ta.index.htm\n"));
+  // The format before this one, without the pages' sizes, is still read;
+  // the current one has a size after each page.
+  const std::optional<Manifest> unsized =
+      ParseManifest(now + line + "\tsub/a.c.htm\ta.index.htm\n");
+  ASSERT_TRUE(unsized);
+  EXPECT_EQ(unsized->entries[0].pages.size(), 2u);
+  EXPECT_TRUE(unsized->entries[0].page_sizes.empty());
+  const std::string sized = "brenok project report 4\noptions\tx\n" + line;
+  const std::optional<Manifest> read = ParseManifest(sized + "\tsub/a.c.htm\t12\ta.htm\t0\n");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->entries[0].page_sizes, (std::vector<uint64_t>{12, 0}));
+  for (const char* tail : {"\tsub/a.c.htm\n", "\tsub/a.c.htm\t-1\n", "\tsub/a.c.htm\tx\n",
+                           "\tsub/a.c.htm\t1\ta.htm\n"}) {
+    EXPECT_FALSE(ParseManifest(sized + tail)) << tail;
+  }
   // The page's key.
   EXPECT_TRUE(ParseManifest(now + "project\t00ff\t12\n"));
   EXPECT_FALSE(ParseManifest(now + "project\tzz\t12\n"));

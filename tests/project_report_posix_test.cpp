@@ -443,7 +443,7 @@ TEST(ProjectReport, AnUpdateTakesTheManifestsOfEarlierFormats) {
     EXPECT_NE(fs::last_write_time(out / "index.htm"), old);
     EXPECT_EQ(Reports(out), reports);
     EXPECT_EQ(
-        ReadFileBytes((out / kManifestName).string()).compare(0, 24, "brenok project report 3\n"),
+        ReadFileBytes((out / kManifestName).string()).compare(0, 24, "brenok project report 4\n"),
         0);
     ASSERT_TRUE(fs::exists(out / kFunctionListsName));
 

@@ -307,6 +307,38 @@ TEST_F(ProjectRunTest, AnInterruptedRunIsRepairedByTheNextUpdate) {
   }
 }
 
+// The manifest names every page already, some
+// pages are gone or not whole, and the update that writes them again is
+// stopped. The next update keeps no page that is not the one recorded (a
+// page emptied, cut short or grown is no longer at its recorded size) and
+// ends as a fresh run does.
+TEST_F(ProjectRunTest, OnlyPagesAtTheirRecordedSizeAreKept) {
+  Told first;
+  ASSERT_TRUE(Run(first));
+  const std::map<std::string, std::string> whole = Output();
+  fake.files.erase("/work/out/sub/c.c.htm");
+  fake.files["/work/out/a.c.htm"].bytes.resize(10);
+  fake.files["/work/out/b.c.htm"].bytes.clear();
+  fake.files["/work/out/sub/deep/d.java.htm"].bytes += "\n";
+  fake.free_bytes = 300;  // the update stops after a part of one page
+  Told stopped;
+  ASSERT_TRUE(Run(stopped));
+  EXPECT_FALSE(stopped.summary.all_reported);
+  for (const auto& [path, bytes] : Output()) EXPECT_FALSE(path.ends_with(".new")) << path;
+
+  fake.free_bytes = static_cast<size_t>(-1);
+  Told repair;
+  ASSERT_TRUE(Run(repair));
+  EXPECT_TRUE(repair.summary.all_reported);
+  EXPECT_EQ(repair.summary.written, 4u);
+  EXPECT_EQ(repair.summary.kept, 0u);
+  EXPECT_EQ(OutputBesidesManifest(), FreshOutput());
+  Told again;
+  ASSERT_TRUE(Run(again));
+  EXPECT_EQ(again.summary.kept, 4u);
+  EXPECT_EQ(Output().at("a.c.htm"), whole.at("a.c.htm"));
+}
+
 // A folder that vanishes while the tree is walked is listed as one that
 // could not be read; the rest is reported. A source that grows while it is
 // read is reported as it was when opened, and read again by the next update.
