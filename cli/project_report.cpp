@@ -13,6 +13,7 @@
 #include "cli/terminal_progress.h"
 #include "cli/visible_text.h"
 #include "platform/clock.h"
+#include "project/folder_lock.h"
 #include "report/output_targets.h"
 
 namespace brenok {
@@ -134,6 +135,17 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   run.settled_before = (std::filesystem::file_time_type::clock::now() - environment.settled_after)
                            .time_since_epoch()
                            .count();
+  // One run at a time per folder: a second one is refused at once, before
+  // it reads the folder, rather than left to wait unseen behind the first.
+  FolderLock lock;
+  if (environment.locks) {
+    lock = LockOutputFolder(files, *environment.locks, files.FullPath(request.output_dir));
+    if (lock.busy) {
+      messages.Say(request.output_dir +
+                   " is being written by another run of brenok-report; run again once it is done");
+      return kExitUsage;
+    }
+  }
   std::string problem;
   const std::unique_ptr<ProjectPlan> plan = PlanProject(run, files, problem);
   if (!plan) {

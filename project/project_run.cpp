@@ -16,6 +16,7 @@
 #include "platform/feedback.h"
 #include "platform/path_names.h"
 #include "project/content_hash.h"
+#include "project/folder_lock.h"
 #include "project/output_folder.h"
 #include "project/page_names.h"
 #include "report/link_names.h"
@@ -75,7 +76,11 @@ bool ClaimFolder(FileSystem& files, const std::string& folder, std::optional<Man
     problem = "cannot be listed: " + listed.reason;
     return false;
   }
-  if (entries.empty()) return true;
+  // The lock file alone is left by a run that stopped before it wrote.
+  if (std::all_of(entries.begin(), entries.end(),
+                  [](const FolderEntry& entry) { return entry.name == kLockName; })) {
+    return true;
+  }
   ReadBuffer text;
   if (files.ReadFile(JoinPath(folder, kManifestName, files.Separator()), kMaxReportBytes, text)
           .ok()) {

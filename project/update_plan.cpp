@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "project/folder_lock.h"
 #include "project/page_names.h"
 #include "report/project_page.h"
 
@@ -17,8 +18,9 @@ namespace {
 class Names {
  public:
   Names(const SourceTree& tree, const Manifest* manifest, const Options& options) {
-    for (const std::string& name : {ProjectPageName(options), OtherProjectPageName(options),
-                                    std::string(kManifestName), std::string(kFunctionListsName)}) {
+    for (const std::string& name :
+         {ProjectPageName(options), OtherProjectPageName(options), std::string(kManifestName),
+          std::string(kFunctionListsName), std::string(kLockName)}) {
       reserved_.push_back(name);
       reserved_.push_back(name + ".new");
     }
