@@ -106,7 +106,7 @@ ProjectRequest ProjectRequestFor(const ReportRequest& request, const std::string
   project.encoding = request.encoding;
   project.line_end = request.lf_line_ends ? std::string_view("\n") : kCrLf;
   project.output_dir = request.output_dir;
-  project.paths = request.files;
+  project.paths = DistinctArguments(request.files);
   project.jobs =
       request.jobs > 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
   const Options& options = request.options;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "analysis/text_rules.h"
@@ -155,6 +156,15 @@ std::string ArgumentName(const std::string& argument, FileSystem& files) {
     }
   }
   return {};
+}
+
+std::vector<std::string> DistinctArguments(const std::vector<std::string>& arguments) {
+  std::vector<std::string> distinct;
+  std::unordered_set<std::string_view> seen;
+  for (const std::string& argument : arguments) {
+    if (seen.insert(WithoutTrailingSeparators(argument)).second) distinct.push_back(argument);
+  }
+  return distinct;
 }
 
 SourceTree WalkSourceTree(const std::vector<std::string>& arguments, const Options& options,

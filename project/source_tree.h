@@ -53,6 +53,11 @@ struct SourceTree {
 // resolved by name, links not followed); empty when it has none (the root).
 std::string ArgumentName(const std::string& argument, FileSystem& files);
 
+// The arguments of a project report, each once: a later argument that is
+// the same path as an earlier one (trailing separators aside) is left out,
+// so a folder given twice is walked and reported once.
+std::vector<std::string> DistinctArguments(const std::vector<std::string>& arguments);
+
 // Walks `arguments`, in their order. A folder is walked recursively, the
 // entries of each folder in the byte order of their names, taking the files
 // whose names end in an ending of options.C or options.JAVA. Folders whose

@@ -378,6 +378,23 @@ std::map<std::string, std::string> Reports(const fs::path& folder) {
   return contents;
 }
 
+// A folder given twice (once with a trailing separator) is taken once: the
+// folder is the one its single mention makes, and an update keeps it all.
+TEST(ProjectReport, AFolderGivenTwiceIsTakenOnce) {
+  SourceTreeFixture tree;
+  const std::string root = tree.root().string();
+  const fs::path once = tree.out("once");
+  const fs::path twice = tree.out("twice");
+  RunCommand({"--target", "www", "--output", once.string(), root});
+  const std::vector<std::string> args = {"--target",     "www", "--output",
+                                         twice.string(), root,  root + "/"};
+  RunCommand(args);
+  EXPECT_EQ(Reports(twice), Reports(once));
+  const CommandRun again = RunCommand(args);
+  EXPECT_NE(again.err.find(" written, "), std::string::npos) << again.err;
+  EXPECT_NE(again.err.find("(0 written, "), std::string::npos) << again.err;
+}
+
 // The manifest of the project report in `out` (of the tree `root`) in the
 // earlier format `format`: the function lists inside it, each page on a
 // line of its own, the summary's paths; the second format with the page's

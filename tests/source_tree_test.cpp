@@ -57,5 +57,13 @@ TEST(WalkSourceTree, TakesSourcesSkipsLinksToFoldersAndSaysWhatItCouldNotList) {
   EXPECT_FALSE(two.files[0].refused);
 }
 
+// Each argument once, in the order first given; trailing separators aside,
+// different paths stay apart (a lone "/" included).
+TEST(DistinctArguments, KeepsTheFirstOfEachPath) {
+  EXPECT_EQ(DistinctArguments({"src", "lib", "src/", "src//", "./src", "/", "//", "lib"}),
+            (std::vector<std::string>{"src", "lib", "./src", "/"}));
+  EXPECT_EQ(DistinctArguments({"a.c", "b.c"}), (std::vector<std::string>{"a.c", "b.c"}));
+}
+
 }  // namespace
 }  // namespace brenok
