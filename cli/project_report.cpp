@@ -53,6 +53,7 @@ class CommandObserver final : public ProjectObserver {
         messages_.Say(TooLargeMessage(path));
         break;
       default:
+        if (!problem.reason.empty()) messages_.Say(problem.reason);
         failed_.unwritten.push_back(path);
         return;
     }
@@ -67,9 +68,7 @@ class CommandObserver final : public ProjectObserver {
     failed_.unreadable.insert(failed_.unreadable.end(), summary.unlisted.begin(),
                               summary.unlisted.end());
     failed_.List(messages_, options_);
-    if (!summary.page_written || !summary.manifest_written) {
-      messages_.Say("could not write " + summary.page_path);
-    }
+    for (const std::string& failure : summary.write_failures) messages_.Say(failure);
     const double seconds = (environment_.clock->TickCount() - started_) / 1000.0;
     char line[200];
     std::snprintf(line, sizeof line,

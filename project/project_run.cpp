@@ -22,6 +22,7 @@
 #include "report/link_names.h"
 #include "report/page_clipboard.h"
 #include "report/project_page.h"
+#include "report/report_page.h"
 
 namespace brenok {
 namespace {
@@ -40,11 +41,23 @@ class AssignedPlace final : public ReportPlace {
 
   Page CreatePage(std::string_view, PageRole role) override {
     const size_t slot = role == PageRole::kIndex ? 1 : role == PageRole::kSource ? 2 : 0;
-    if (slot >= pages_.size() || !own_folder_) return {};
-    std::unique_ptr<WritableFile> file = folder_.CreateReplacing(pages_[slot]).file;
-    if (!file) return {};
-    return {folder_.Inside(pages_[slot]), std::move(file), line_end_};
+    if (slot >= pages_.size()) return {};
+    const std::string path = folder_.Inside(pages_[slot]);
+    if (!own_folder_) {
+      Note(path, "its folder in the output folder is a link or no folder");
+      return {};
+    }
+    FileSystem::Created created = folder_.CreateReplacing(pages_[slot]);
+    if (!created.file) {
+      Note(path, created.error);
+      return {};
+    }
+    auto noted = std::make_unique<NotedFile>(
+        std::move(created.file), [this, path](const std::string& error) { Note(path, error); });
+    return {path, std::move(noted), line_end_};
   }
+  // The first page that failed and why: "cannot write PATH: reason".
+  const std::string& failure() const { return failure_; }
   // Pages of one report share their folder: bare names, percent-encoded.
   std::string FileNameOf(const std::string& path) const override {
     return RelativeLink(LastName(path));
@@ -53,10 +66,15 @@ class AssignedPlace final : public ReportPlace {
   void OpenReport(const std::string&, int) override {}
 
  private:
+  void Note(const std::string& path, const std::string& reason) {
+    if (failure_.empty()) failure_ = "cannot write " + path + (reason.empty() ? "" : ": " + reason);
+  }
+
   OutputFolder& folder_;
   const std::vector<std::string>& pages_;
   bool own_folder_;
   std::string_view line_end_;
+  std::string failure_;
 };
 
 // Whether the folder may take the project report: true to go on, with the
@@ -314,6 +332,7 @@ class Jobs {
     const bool written = WriteReport(options.Out, {tools.result, file.source_path, options, place,
                                                    clipboard, *tools.code_page, tools.feedback});
     source.state = written ? State::kWritten : State::kUnwritten;
+    if (!written) source.reason = place.failure();
     // A report that is not whole is not left behind; one that is is
     // recorded with its pages' sizes, by which a later run knows them.
     if (written) record.page_sizes = folder_.SizesOf(record.pages);
@@ -383,11 +402,10 @@ class Finish {
       std::vector<const std::vector<ProjectFunction>*> lists;
       for (const FileSummary& file : page.files) lists.push_back(&file.functions);
       const std::string text = FormatFunctionLists(lists);
-      return folder_
-          .WriteReplacing(kFunctionListsName, [&](WritableFile& file) { return file.Write(text); })
-          .ok();
+      return folder_.WriteReplacing(kFunctionListsName,
+                                    [&](WritableFile& file) { return file.Write(text); });
     };
-    std::future<bool> lists_written;
+    std::future<FileStatus> lists_written;
     if (!page_kept) {
       // With no thread to spare, after the page.
       try {
@@ -400,12 +418,13 @@ class Finish {
     summary.page_path = folder_.Inside(page_name);
     std::unique_ptr<CodePage> code_page = CodePage::OpenOrDefault(request_.encoding);
     summary.page_written =
-        page_kept || folder_
-                         .WriteReplacing(page_name,
-                                         [&](WritableFile& sink) {
-                                           return WritePageText(page, request_, *code_page, sink);
-                                         })
-                         .ok();
+        page_kept ||
+        Noted(page_name,
+              folder_.WriteReplacing(page_name,
+                                     [&](WritableFile& sink) {
+                                       return WritePageText(page, request_, *code_page, sink);
+                                     }),
+              summary);
     FileInfo info;
     if (summary.page_written &&
         folder_.files().Stat(summary.page_path, FileSystem::Links::kDoNotFollow, info).ok()) {
@@ -413,14 +432,17 @@ class Finish {
       manifest.page_size = info.size;
     }
     // The summaries are read by the lists' writer until it is done.
-    const bool lists_done = !lists_written.valid() || lists_written.get();
+    const bool lists_done =
+        !lists_written.valid() || Noted(kFunctionListsName, lists_written.get(), summary);
     for (size_t k = 0; k < in_page.size(); ++k) {
       if (in_page[k] != kNoSummary) manifest.entries[k].summary = std::move(page.files[in_page[k]]);
     }
     const std::string text = FormatManifest(manifest);
     summary.manifest_written =
-        folder_.WriteReplacing(kManifestName, [&](WritableFile& file) { return file.Write(text); })
-            .ok() &&
+        Noted(kManifestName,
+              folder_.WriteReplacing(kManifestName,
+                                     [&](WritableFile& file) { return file.Write(text); }),
+              summary) &&
         lists_done;
     summary.all_reported = summary.all_reported && plan_.tree.unlisted.empty();
     observer_.Finished(summary);
@@ -428,6 +450,15 @@ class Finish {
 
  private:
   static constexpr size_t kNoSummary = static_cast<size_t>(-1);
+
+  // Whether the write of the folder's file `name` went well; notes why not.
+  bool Noted(const std::string& name, const FileStatus& status,
+             ProjectObserver::Summary& summary) const {
+    if (status.ok()) return true;
+    summary.write_failures.push_back("cannot write " + folder_.Inside(name) +
+                                     (status.reason.empty() ? "" : ": " + status.reason));
+    return false;
+  }
 
   // Moves each source's summary into the page and its record into the
   // manifest, and tells the observer of the sources without a report.

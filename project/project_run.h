@@ -88,6 +88,9 @@ class ProjectObserver {
     bool page_written = false;          // or kept as it was
     bool manifest_written = false;      // with the function lists
     bool all_reported = false;          // every source has its report
+    // For each of the project page, the function lists and the manifest
+    // that could not be written: "cannot write PATH: reason".
+    std::vector<std::string> write_failures;
   };
   virtual void Finished(const Summary& summary) = 0;
 

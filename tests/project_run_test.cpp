@@ -244,7 +244,9 @@ TEST_F(ProjectRunTest, APageThatCannotBeCreatedIsWrittenByTheNextUpdate) {
   Told told;
   ASSERT_TRUE(Run(told));
   EXPECT_EQ(told.summary.written, 3u);
-  EXPECT_EQ(told.problems, std::vector<std::string>{Problem("/work/tree/b.c", State::kUnwritten)});
+  EXPECT_EQ(told.problems,
+            std::vector<std::string>{Problem("/work/tree/b.c", State::kUnwritten,
+                                             "cannot write /work/out/b.c.htm: Permission denied")});
   EXPECT_FALSE(told.summary.all_reported);
   const std::map<std::string, std::string> after = Output();
   EXPECT_EQ(after.count("b.c.htm"), 0u);
@@ -273,6 +275,9 @@ TEST_F(ProjectRunTest, AFailedManifestWriteIsToldAndRepaired) {
   ASSERT_TRUE(Run(failed));
   EXPECT_FALSE(failed.summary.manifest_written);
   EXPECT_TRUE(failed.summary.page_written);
+  // Only the manifest is named, with the system's reason.
+  EXPECT_EQ(failed.summary.write_failures,
+            std::vector<std::string>{"cannot write /work/out/.brenok-project: Permission denied"});
   EXPECT_EQ(Output().at(kManifestName), manifest);
 
   Told repair;
