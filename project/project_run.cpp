@@ -17,6 +17,7 @@
 #include "platform/path_names.h"
 #include "project/content_hash.h"
 #include "project/folder_lock.h"
+#include "project/name_folding.h"
 #include "project/output_folder.h"
 #include "project/page_names.h"
 #include "report/link_names.h"
@@ -524,6 +525,13 @@ class Finish {
   ProjectObserver& observer_;
 };
 
+// How the folder's file system compares names, looked at on the lock file
+// or the manifest, whichever is there.
+NameFolding FoldingOf(FileSystem& files, const std::string& folder) {
+  const NameFolding folding = brenok::FoldingOf(files, folder, kLockName);
+  return folding != NameFolding::kExact ? folding : brenok::FoldingOf(files, folder, kManifestName);
+}
+
 }  // namespace
 
 std::unique_ptr<ProjectPlan> PlanProject(const ProjectRequest& request, FileSystem& files,
@@ -534,10 +542,11 @@ std::unique_ptr<ProjectPlan> PlanProject(const ProjectRequest& request, FileSyst
   if (!ClaimFolder(files, plan->folder, plan->manifest, problem)) return nullptr;
   plan->tree = WalkSourceTree(request.paths, request.options, plan->folder, files);
   OutputFolder folder(files, plan->folder);
-  plan->update = PlanUpdate(plan->tree, plan->manifest ? &*plan->manifest : nullptr,
-                            request.options, request.options_text, [&](const std::string& name) {
-                              return files.Exists(folder.Inside(name));
-                            });
+  plan->update = PlanUpdate(
+      plan->tree, plan->manifest ? &*plan->manifest : nullptr, request.options,
+      request.options_text,
+      [&](const std::string& name) { return files.Exists(folder.Inside(name)); },
+      FoldingOf(files, plan->folder));
   return plan;
 }
 

@@ -1,6 +1,7 @@
 #include "project/update_plan.h"
 
 #include <algorithm>
+#include <deque>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,7 +18,9 @@ namespace {
 // change once taken.
 class Names {
  public:
-  Names(const SourceTree& tree, const Manifest* manifest, const Options& options) {
+  Names(const SourceTree& tree, const Manifest* manifest, const Options& options,
+        NameFolding folding)
+      : folding_(folding) {
     for (const std::string& name :
          {ProjectPageName(options), OtherProjectPageName(options), std::string(kManifestName),
           std::string(kFunctionListsName), std::string(kLockName)}) {
@@ -25,21 +28,39 @@ class Names {
       reserved_.push_back(name + ".new");
     }
     taken_.reserve(tree.folders.size() + reserved_.size() + tree.files.size() * 3);
-    taken_.insert(tree.folders.begin(), tree.folders.end());
-    taken_.insert(reserved_.begin(), reserved_.end());
+    for (const std::string& folder : tree.folders) taken_.insert(Key(folder));
+    for (const std::string& name : reserved_) taken_.insert(Key(name));
     if (!manifest) return;
     for (const ManifestEntry& entry : manifest->entries) {
-      owned_.insert(entry.pages.begin(), entry.pages.end());
+      for (const std::string& page : entry.pages) owned_.insert(Key(page));
     }
   }
 
-  bool Taken(std::string_view name) const { return taken_.count(name) > 0; }
+  bool Taken(std::string_view name) { return taken_.count(Lookup(name)) > 0; }
   // Named by the folder's manifest: a page of brenok's.
-  bool Owned(std::string_view name) const { return owned_.count(name) > 0; }
-  void Take(const std::vector<std::string>& names) { taken_.insert(names.begin(), names.end()); }
+  bool Owned(std::string_view name) { return owned_.count(Lookup(name)) > 0; }
+  void Take(const std::vector<std::string>& names) {
+    for (const std::string& name : names) taken_.insert(Key(name));
+  }
 
  private:
+  // The name as the folder's file system compares it, kept as long as the
+  // plan: the name itself when names are compared byte for byte.
+  std::string_view Key(std::string_view name) {
+    if (folding_ == NameFolding::kExact) return name;
+    return folded_.emplace_back(FoldedName(name, folding_));
+  }
+  // The same, for a look-up only.
+  std::string_view Lookup(std::string_view name) {
+    if (folding_ == NameFolding::kExact) return name;
+    lookup_ = FoldedName(name, folding_);
+    return lookup_;
+  }
+
+  NameFolding folding_;
   std::vector<std::string> reserved_;
+  std::deque<std::string> folded_;  // the keys of folded names
+  std::string lookup_;
   std::unordered_set<std::string_view> taken_;
   std::unordered_set<std::string_view> owned_;
 };
@@ -104,7 +125,7 @@ void NameNewPages(const SourceTree& tree, const Options& options, const ExistsIn
 // The manifest that records every page about to be written; none when the
 // folder's manifest names every one already.
 std::optional<Manifest> BegunManifest(const SourceTree& tree, const Manifest* manifest,
-                                      const std::string& options_text, const Names& names,
+                                      const std::string& options_text, Names& names,
                                       const UpdatePlan& plan) {
   bool known = manifest != nullptr;
   for (const ProjectSource& source : plan.sources) {
@@ -128,7 +149,8 @@ std::optional<Manifest> BegunManifest(const SourceTree& tree, const Manifest* ma
 }  // namespace
 
 UpdatePlan PlanUpdate(const SourceTree& tree, Manifest* manifest, const Options& options,
-                      const std::string& options_text, const ExistsInFolder& exists) {
+                      const std::string& options_text, const ExistsInFolder& exists,
+                      NameFolding folding) {
   UpdatePlan plan;
   plan.same_options = manifest && manifest->options == options_text;
   plan.sources.resize(tree.files.size());
@@ -142,7 +164,7 @@ UpdatePlan PlanUpdate(const SourceTree& tree, Manifest* manifest, const Options&
       source.state = ProjectSource::State::kNotRegular;
     }
   }
-  Names names(tree, manifest, options);
+  Names names(tree, manifest, options, folding);
   std::vector<bool> reused;
   if (plan.same_options) reused = ReuseEarlierPages(tree, *manifest, options, names, plan);
   NameNewPages(tree, options, exists, names, plan);
