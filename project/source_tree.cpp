@@ -35,7 +35,8 @@ std::string TopName(const std::string& argument, FileSystem& files) {
 std::optional<TreeFile> FileEntry(FileSystem& files, const std::string& path) {
   TreeFile file;
   FileInfo info;
-  if (files.Stat(path, FileSystem::Links::kFollow, info).ok()) {
+  const FileStatus status = files.Stat(path, FileSystem::Links::kFollow, info);
+  if (status.ok()) {
     if (info.kind == FileKind::kFolder) return std::nullopt;
     file.regular = info.kind == FileKind::kFile;
     if (file.regular) {
@@ -46,9 +47,12 @@ std::optional<TreeFile> FileEntry(FileSystem& files, const std::string& path) {
     }
     return file;
   }
-  // A link to nothing is an unreadable source; what is gone is no source.
-  if (!files.Stat(path, FileSystem::Links::kDoNotFollow, info).ok()) return std::nullopt;
+  // A link to nothing is an unreadable source; what is gone is no source,
+  // but what the system will not look at is one it cannot read.
   file.regular = false;
+  if (files.Stat(path, FileSystem::Links::kDoNotFollow, info).ok()) return file;
+  if (status.code == FileStatus::Code::kNotFound) return std::nullopt;
+  file.unreadable = status.reason;
   return file;
 }
 

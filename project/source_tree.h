@@ -23,6 +23,10 @@ struct TreeFile {
   // False for what is not a regular file once links are followed (a FIFO,
   // a device, a link to nothing): it is listed as unreadable, never read.
   bool regular = true;
+  // Why the system would not tell what it is, when the walk found it
+  // listed but could not look at it (a name that stands for a device on
+  // Windows): it is listed as unreadable with that reason, never read.
+  std::string unreadable;
   // True for a file named on the command line whose name ends in no
   // registered ending: it is refused, as single files are.
   bool refused = false;

@@ -160,6 +160,9 @@ UpdatePlan PlanUpdate(const SourceTree& tree, Manifest* manifest, const Options&
     source.record.source_path = file.source_path;
     if (file.refused) {
       source.state = ProjectSource::State::kRefused;
+    } else if (!file.unreadable.empty()) {
+      source.state = ProjectSource::State::kUnreadable;
+      source.reason = file.unreadable;
     } else if (!file.regular) {
       source.state = ProjectSource::State::kNotRegular;
     }

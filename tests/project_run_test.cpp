@@ -366,6 +366,19 @@ TEST_F(ProjectRunTest, AVanishingFolderAndAGrowingSource) {
   EXPECT_NE(Output().at("a.c.htm").find("grown_late"), std::string::npos);
 }
 
+// A source the system will not look at is told as unreadable with the
+// system's reason and named on the page; the others are reported.
+TEST_F(ProjectRunTest, ASourceThatCannotBeLookedAtIsToldWithTheReason) {
+  fake.Put("/work/tree/aux.c", "");
+  fake.failing_looks["/work/tree/aux.c"] = "a name Windows keeps for a device";
+  Told told;
+  ASSERT_TRUE(Run(told));
+  EXPECT_EQ(told.summary.written, 4u);
+  EXPECT_EQ(told.problems, std::vector<std::string>{Problem("/work/tree/aux.c", State::kUnreadable,
+                                                            "a name Windows keeps for a device")});
+  EXPECT_NE(Output().at("index.htm").find("aux.c"), std::string::npos);
+}
+
 // A folder that is not brenok's is refused and left as it is.
 TEST_F(ProjectRunTest, AFolderOfSomeoneElseIsRefused) {
   fake.Put("/work/out/thesis.tex", "mine");
