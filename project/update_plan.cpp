@@ -101,22 +101,30 @@ std::vector<bool> ReuseEarlierPages(const SourceTree& tree, Manifest& manifest,
 
 // Gives each source still without pages the first number whose names are
 // free, in walk order.
+// Sources whose names give the same pages (names that differ only in
+// characters a page name cannot hold, or copies of one folder) start where
+// the last of them stopped: every number below was taken or not free, and
+// names are only ever taken, so the naming stays linear in their number.
 void NameNewPages(const SourceTree& tree, const Options& options, const ExistsInFolder& exists,
                   Names& names, UpdatePlan& plan) {
+  std::unordered_map<std::string, int> next_number;  // by the first page of number 1
   for (size_t i = 0; i < tree.files.size(); ++i) {
     ProjectSource& source = plan.sources[i];
     if (source.state != ProjectSource::State::kPending || !source.record.pages.empty()) continue;
     const std::string& relative = tree.files[i].relative;
     const std::string folder(FolderOf(relative));
     const std::string name = relative.substr(folder.size());
-    for (int number = 1;; ++number) {
-      std::vector<std::string> pages = ReportPageNames(folder, name, number, options);
+    std::vector<std::string> pages = ReportPageNames(folder, name, 1, options);
+    int& next = next_number.try_emplace(pages.front(), 1).first->second;
+    for (int number = next;; ++number) {
+      if (number != 1) pages = ReportPageNames(folder, name, number, options);
       const bool free = std::all_of(pages.begin(), pages.end(), [&](const std::string& page) {
         return !names.Taken(page) && (names.Owned(page) || !exists(page));
       });
       if (!free) continue;
       source.record.pages = std::move(pages);
       names.Take(source.record.pages);
+      next = number + 1;
       break;
     }
   }
