@@ -259,7 +259,13 @@ bool ReadFunction(const LineReader& line, ProjectFunction& function) {
 // deepest nesting, the functions' number and hash, the change stamp, the
 // source path, then its pages, each followed by its size when `sized`.
 bool ReadFileLine(const LineReader& line, bool sized, ManifestEntry& entry) {
-  if (line.count() < 10 || (sized && (line.count() - 10) % 2 != 0)) return false;
+  // No more pages than a line of the current format can hold with their
+  // sizes, so that what is read is written back whole.
+  constexpr size_t kMostPages = (LineReader::kMostFields - 10) / 2;
+  if (line.count() < 10 || (sized && (line.count() - 10) % 2 != 0) ||
+      (!sized && line.count() - 10 > kMostPages)) {
+    return false;
+  }
   FileSummary& summary = entry.summary;
   if (!ReadNumber(line[0], entry.size) || !ReadNumber(line[1], entry.modified) ||
       !ReadNumber(line[2], entry.hash, 16) || !ReadNumber(line[4], summary.lines) ||

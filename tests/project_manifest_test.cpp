@@ -149,6 +149,11 @@ TEST(ProjectManifest, RefusesWhatIsNotOneOrPointsOutside) {
   ASSERT_TRUE(unsized);
   EXPECT_EQ(unsized->entries[0].pages.size(), 2u);
   EXPECT_TRUE(unsized->entries[0].page_sizes.empty());
+  // No more pages than the current format writes back with their sizes.
+  std::string seven;
+  for (int i = 0; i < 7; ++i) seven += "\tp" + std::to_string(i) + ".htm";
+  EXPECT_TRUE(ParseManifest(now + line + seven + "\n"));
+  EXPECT_FALSE(ParseManifest(now + line + seven + "\tp7.htm\n"));
   const std::string sized = "brenok project report 4\noptions\tx\n" + line;
   const std::optional<Manifest> read = ParseManifest(sized + "\tsub/a.c.htm\t12\ta.htm\t0\n");
   ASSERT_TRUE(read);
