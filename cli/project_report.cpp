@@ -106,6 +106,7 @@ ProjectRequest ProjectRequestFor(const ReportRequest& request, const std::string
   project.line_end = request.lf_line_ends ? std::string_view("\n") : kCrLf;
   project.output_dir = request.output_dir;
   project.paths = DistinctArguments(request.files);
+  project.take_over = request.take_over;
   project.jobs =
       request.jobs > 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
   const Options& options = request.options;
@@ -148,7 +149,9 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   std::string problem;
   const std::unique_ptr<ProjectPlan> plan = PlanProject(run, files, problem);
   if (!plan) {
-    messages.Say(request.output_dir + " " + problem + "; name a new or empty folder");
+    const bool told_what_to_do = problem.ends_with(kTakeOverHint);
+    messages.Say(request.output_dir + " " + problem +
+                 (told_what_to_do ? "" : "; name a new or empty folder"));
     return kExitUsage;
   }
   TerminalProgress progress(environment.err, environment.err_is_terminal, plan->tree.files.size(),

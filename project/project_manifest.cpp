@@ -309,45 +309,54 @@ bool ReadEarlierFileLine(const LineReader& line, ManifestEntry& entry) {
 
 }  // namespace
 
-std::optional<Manifest> ParseManifest(std::string_view text) {
+std::optional<Manifest> ParseManifest(std::string_view text, size_t* damaged_line) {
+  size_t line_number = 1;
+  const auto refused = [&]() -> std::optional<Manifest> {
+    if (damaged_line) *damaged_line = line_number;
+    return std::nullopt;
+  };
   const size_t head = text.find('\n');
-  if (head == text.npos) return std::nullopt;
+  if (head == text.npos) return refused();
   const std::string_view first = text.substr(0, head);
   const bool earlier = first == kSecondFormat || first == kFirstFormat;
   const bool sized = first == kFirstLine;
-  if (!sized && first != kThirdFormat && !earlier) return std::nullopt;
+  if (!sized && first != kThirdFormat && !earlier) return refused();
   Manifest manifest;
   // About one entry a line in the current format.
   if (!earlier)
     manifest.entries.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
   LineReader line(text.substr(head + 1));
   while (line.Next()) {
+    ++line_number;
     const std::string_view kind = line.kind();
     if (kind == "options" && line.count() == 1) {
       manifest.options = line.Text(0);
     } else if (kind == "project" && line.count() == 2) {
       if (!ReadNumber(line[0], manifest.page_key, 16) || !ReadNumber(line[1], manifest.page_size)) {
-        return std::nullopt;
+        return refused();
       }
     } else if (kind == "file" || kind == "begun") {
       ManifestEntry entry;
       entry.complete = kind == "file";
       if (!(earlier ? ReadEarlierFileLine(line, entry) : ReadFileLine(line, sized, entry))) {
-        return std::nullopt;
+        return refused();
       }
       manifest.entries.push_back(std::move(entry));
     } else if (earlier && kind == "page" && line.count() == 1 && !manifest.entries.empty()) {
-      if (!IsInsideFolder(line[0])) return std::nullopt;
+      if (!IsInsideFolder(line[0])) return refused();
       manifest.entries.back().pages.push_back(line.Text(0));
     } else if (earlier && kind == "fn" && !manifest.entries.empty()) {
       ProjectFunction function;
-      if (!ReadFunction(line, function)) return std::nullopt;
+      if (!ReadFunction(line, function)) return refused();
       manifest.entries.back().summary.functions.push_back(std::move(function));
     } else {
-      return std::nullopt;
+      return refused();
     }
   }
-  if (line.broken()) return std::nullopt;
+  if (line.broken()) {
+    ++line_number;  // the line that could not be read
+    return refused();
+  }
   if (earlier) {
     // The page key of an earlier format was made another way.
     manifest.page_key = 0;
@@ -357,6 +366,28 @@ std::optional<Manifest> ParseManifest(std::string_view text) {
     }
   }
   return manifest;
+}
+
+Manifest SalvageManifest(std::string_view text) {
+  Manifest salvaged;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == text.npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.starts_with("file\t") && !line.starts_with("begun\t")) continue;
+    // The line alone, as each format with file lines would hold it.
+    for (const std::string_view format : {kFirstLine, kThirdFormat}) {
+      std::string alone(format);
+      alone.append("\n").append(line).append("\n");
+      std::optional<Manifest> read = ParseManifest(alone);
+      if (!read || read->entries.size() != 1) continue;
+      salvaged.entries.push_back(std::move(read->entries.front()));
+      salvaged.entries.back().complete = false;  // nothing of it is to be trusted
+      break;
+    }
+  }
+  return salvaged;
 }
 
 uint64_t FunctionListHash(const std::vector<ProjectFunction>& functions) {

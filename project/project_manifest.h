@@ -78,7 +78,14 @@ std::string FormatManifest(const Manifest& manifest);
 // earlier formats, without the pages' sizes, and with the function lists in the manifest (and, in
 // the first, without the page's key), are read too: their entries come with their functions read,
 // and with no page key, so that the page and the function lists are written anew once.
-std::optional<Manifest> ParseManifest(std::string_view text);
+// With `damaged_line`, the number (from 1) of the first line found not to
+// be one of a manifest is put there when the text is refused.
+std::optional<Manifest> ParseManifest(std::string_view text, size_t* damaged_line = nullptr);
+
+// What a damaged manifest still shows: the entries of each of its lines
+// that reads as a file line (pages inside the folder only), without its
+// options. Their pages are brenok's, and may be replaced or removed.
+Manifest SalvageManifest(std::string_view text);
 
 // A hash of a function list, of every field of every function.
 uint64_t FunctionListHash(const std::vector<ProjectFunction>& functions);

@@ -81,8 +81,8 @@ class AssignedPlace final : public ReportPlace {
 // Whether the folder may take the project report: true to go on, with the
 // manifest it holds (none for a new or empty folder); false when the folder
 // is not brenok's.
-bool ClaimFolder(FileSystem& files, const std::string& folder, std::optional<Manifest>& manifest,
-                 std::string& problem) {
+bool ClaimFolder(FileSystem& files, const std::string& folder, bool take_over,
+                 std::optional<Manifest>& manifest, std::string& problem) {
   FileInfo info;
   const FileStatus status = files.Stat(folder, FileSystem::Links::kFollow, info);
   if (status.code == FileStatus::Code::kNotFound) return true;
@@ -103,7 +103,17 @@ bool ClaimFolder(FileSystem& files, const std::string& folder, std::optional<Man
   ReadBuffer text;
   if (files.ReadFile(JoinPath(folder, kManifestName, files.Separator()), kMaxReportBytes, text)
           .ok()) {
-    manifest = ParseManifest(text.bytes());
+    size_t damaged_line = 0;
+    manifest = ParseManifest(text.bytes(), &damaged_line);
+    if (!manifest && take_over) {
+      manifest = SalvageManifest(text.bytes());
+      return true;
+    }
+    if (!manifest) {
+      problem = "holds a damaged manifest (" + std::string(kManifestName) + ", line " +
+                std::to_string(damaged_line) + "); " + kTakeOverHint;
+      return false;
+    }
   }
   if (!manifest) {
     problem = "is not empty and holds no project report of brenok-report's";
@@ -539,7 +549,7 @@ std::unique_ptr<ProjectPlan> PlanProject(const ProjectRequest& request, FileSyst
   auto plan = std::make_unique<ProjectPlan>();
   plan->folder = files.FullPath(request.output_dir);
   // A refused folder is not walked.
-  if (!ClaimFolder(files, plan->folder, plan->manifest, problem)) return nullptr;
+  if (!ClaimFolder(files, plan->folder, request.take_over, plan->manifest, problem)) return nullptr;
   plan->tree = WalkSourceTree(request.paths, request.options, plan->folder, files);
   OutputFolder folder(files, plan->folder);
   plan->update = PlanUpdate(

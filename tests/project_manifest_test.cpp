@@ -255,5 +255,36 @@ TEST(ProjectManifest, FunctionListsAreFoundByTheirHash) {
   EXPECT_TRUE(read->empty());
 }
 
+// A refused manifest says where: the first line that is not one of a
+// manifest (its header, a line cut short, CR LF line ends).
+TEST(ProjectManifest, SaysWhichLineIsDamagedAndWhatIsStillReadable) {
+  const std::string head = "brenok project report 4\noptions\tx\n";
+  const std::string line = "file\t1\t2\t3\tC\t4\t5\t0\t6\t7\ta.c\ta.c.htm\t9\n";
+  const struct {
+    std::string text;
+    size_t line;
+  } cases[] = {
+      {"", 1},
+      {"brenok project report 4\r\noptions\tx\r\n", 1},
+      {head + line + "file\t1\n", 4},
+      {head + line + line.substr(0, 20), 4},
+  };
+  for (const auto& c : cases) {
+    size_t damaged = 0;
+    EXPECT_FALSE(ParseManifest(c.text, &damaged)) << c.text;
+    EXPECT_EQ(damaged, c.line) << c.text;
+  }
+  // What can still be read of it: its file lines, none of them trusted,
+  // none naming a page outside the folder.
+  const Manifest salvaged = SalvageManifest(
+      head + line + "junk\n" + "file\t1\t2\t3\tC\t4\t5\t0\t6\t7\tb.c\t../b.htm\t1\n" +
+      "brenok project report 3\n" + "begun\t1\t2\t3\tC\t4\t5\t0\t6\t7\tc.c\tc.c.htm\n");
+  ASSERT_EQ(salvaged.entries.size(), 2u);
+  EXPECT_EQ(salvaged.entries[0].pages, std::vector<std::string>{"a.c.htm"});
+  EXPECT_EQ(salvaged.entries[1].pages, std::vector<std::string>{"c.c.htm"});
+  for (const ManifestEntry& entry : salvaged.entries) EXPECT_FALSE(entry.complete);
+  EXPECT_TRUE(salvaged.options.empty());
+}
+
 }  // namespace
 }  // namespace brenok
