@@ -75,7 +75,7 @@ DWORD Attributes(const std::string& path) { return GetFileAttributesW(WideFromUt
 // looked at nor read (a device such as CON would wait for input), and
 // never taken for a file that is not there.
 FileStatus DeviceName() {
-  return FileStatus::Failed(FileStatus::Code::kFailed, kWindowsDeviceReason);
+  return FileStatus::Failed(FileStatus::Code::kNotRegular, kWindowsDeviceReason);
 }
 
 // A status from the Windows error `error`. Its reason is the C runtime's

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/path_names.h"
 #include "platform/wide_string_win32.h"
 #include "report/temp_files.h"
 #include "support/analysis_helpers.h"
@@ -188,6 +189,21 @@ TEST(WindowsFileSystem, ListsStatsAndRenamesOver) {
   ASSERT_TRUE(files->RemoveFile(folder.Child("sub\\x")).ok());
   EXPECT_TRUE(files->RemoveEmptyFolder(folder.Child("sub")).ok());
   EXPECT_FALSE(files->Exists(folder.Child("sub")));
+}
+
+// Paths through a device name are neither looked at nor read: the walk
+// lists them with this reason.
+TEST(WindowsFileSystem, DeviceNamesAreNeitherLookedAtNorRead) {
+  ScratchFolder scratch("brenok");
+  const std::unique_ptr<FileSystem> files = MakeSystemFileSystem();
+  for (const char* name : {"aux.c", "con\\x.c", "NUL", "COM1.c", "lpt1", "PRN.java"}) {
+    FileInfo info;
+    const FileStatus status = files->Stat(scratch.Child(name), FileSystem::Links::kFollow, info);
+    EXPECT_FALSE(status.ok()) << name;
+    EXPECT_EQ(status.reason, kWindowsDeviceReason) << name;
+    ReadBuffer buffer;
+    EXPECT_EQ(files->ReadFile(scratch.Child(name), 100, buffer).reason, kWindowsDeviceReason);
+  }
 }
 
 }  // namespace
