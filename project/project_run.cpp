@@ -204,7 +204,7 @@ size_t ReadFunctions(const OutputFolder& folder, std::vector<ProjectSource>& sou
 // after another in the walk: each folder is made and checked once for a run
 // of them.
 void MakeFolders(OutputFolder& folder, ProjectPlan& plan) {
-  for (const std::string& name : plan.tree.folders) folder.OwnFolder(name, true);
+  for (const std::string& name : plan.update.folders) folder.OwnFolder(name, true);
   std::optional<std::string_view> made;
   bool own = true;
   for (ProjectSource& source : plan.update.sources) {

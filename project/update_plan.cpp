@@ -29,7 +29,10 @@ class Names {
     }
     taken_.reserve(tree.folders.size() + reserved_.size() + tree.files.size() * 3);
     for (const std::string& folder : tree.folders) taken_.insert(Key(folder));
-    for (const std::string& name : reserved_) taken_.insert(Key(name));
+    for (const std::string& name : reserved_) {
+      taken_.insert(Key(name));
+      reserved_keys_.insert(Key(name));
+    }
     if (!manifest) return;
     for (const ManifestEntry& entry : manifest->entries) {
       for (const std::string& page : entry.pages) owned_.insert(Key(page));
@@ -37,6 +40,8 @@ class Names {
   }
 
   bool Taken(std::string_view name) { return taken_.count(Lookup(name)) > 0; }
+  // A name of the project's own files (the project page, the manifest, ...).
+  bool Reserved(std::string_view name) { return reserved_keys_.count(Lookup(name)) > 0; }
   // Named by the folder's manifest: a page of brenok's.
   bool Owned(std::string_view name) { return owned_.count(Lookup(name)) > 0; }
   void Take(const std::vector<std::string>& names) {
@@ -63,7 +68,36 @@ class Names {
   std::string lookup_;
   std::unordered_set<std::string_view> taken_;
   std::unordered_set<std::string_view> owned_;
+  std::unordered_set<std::string_view> reserved_keys_;
 };
+
+// The first name of `relative` when it has more than one ('/' between).
+std::string_view TopFolder(std::string_view relative) {
+  const size_t slash = relative.find('/');
+  return slash == relative.npos ? std::string_view() : relative.substr(0, slash);
+}
+
+// Sets aside the tree's folders that have the name of one of the project's
+// own files (a folder named index.htm would leave no place for the project
+// page): their sources get no report, with the reason, and they are not
+// made. The output folders made before stay valid, their project page
+// where it was.
+void SetAsideReservedFolders(const SourceTree& tree, Names& names, UpdatePlan& plan) {
+  for (const std::string& folder : tree.folders) {
+    const std::string_view top = std::string_view(folder).substr(0, folder.find('/'));
+    if (!names.Reserved(top)) plan.folders.push_back(folder);
+  }
+  for (size_t i = 0; i < tree.files.size(); ++i) {
+    ProjectSource& source = plan.sources[i];
+    const std::string_view top = TopFolder(tree.files[i].relative);
+    if (source.state != ProjectSource::State::kPending || top.empty() || !names.Reserved(top)) {
+      continue;
+    }
+    source.state = ProjectSource::State::kUnwritten;
+    source.reason = "cannot write the report of " + tree.files[i].source_path + ": its folder " +
+                    std::string(top) + " has the name of a file of the project report";
+  }
+}
 
 // Gives the sources whose earlier reports still fit their pages back.
 // Returns, for each record of the manifest, whether a source took it.
@@ -176,6 +210,7 @@ UpdatePlan PlanUpdate(const SourceTree& tree, Manifest* manifest, const Options&
     }
   }
   Names names(tree, manifest, options, folding);
+  SetAsideReservedFolders(tree, names, plan);
   std::vector<bool> reused;
   if (plan.same_options) reused = ReuseEarlierPages(tree, *manifest, options, names, plan);
   NameNewPages(tree, options, exists, names, plan);

@@ -50,6 +50,9 @@ struct ProjectSource {
 // read.
 struct UpdatePlan {
   std::vector<ProjectSource> sources;  // one per file of the walk, in its order
+  // The tree's folders to make in the output folder: all but those set
+  // aside for having the name of one of the project's own files.
+  std::vector<std::string> folders;
   // True when the folder's reports were made with the options of this run:
   // only then can any be kept.
   bool same_options = false;

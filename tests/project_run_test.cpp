@@ -292,6 +292,23 @@ TEST_F(ProjectRunTest, ASourceThatCannotBeLookedAtIsToldWithTheReason) {
   EXPECT_NE(Output().at("index.htm").find("aux.c"), std::string::npos);
 }
 
+// A tree folder named as one of the project's own files is set aside with
+// the reason: the project page is still written where it always was.
+TEST_F(ProjectRunTest, AFolderNamedAsTheProjectPageIsSetAside) {
+  fake.Put("/work/tree/index.htm/x.c", kSource);
+  Told told;
+  ASSERT_TRUE(Run(told));
+  EXPECT_TRUE(told.summary.page_written);
+  EXPECT_EQ(told.summary.written, 4u);
+  EXPECT_EQ(told.problems,
+            std::vector<std::string>{Problem(
+                "/work/tree/index.htm/x.c", State::kUnwritten,
+                "cannot write the report of /work/tree/index.htm/x.c: its folder index.htm has "
+                "the name of a file of the project report")});
+  EXPECT_EQ(fake.folders.count("/work/out/index.htm"), 0u);
+  EXPECT_EQ(fake.files.count("/work/out/index.htm"), 1u);
+}
+
 // A folder that is not brenok's is refused and left as it is.
 TEST_F(ProjectRunTest, AFolderOfSomeoneElseIsRefused) {
   fake.Put("/work/out/thesis.tex", "mine");
