@@ -8,6 +8,7 @@
 #include "analysis/analyser.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/run_lock.h"
 
 namespace brenok {
 
@@ -29,6 +30,9 @@ struct CommandEnvironment {
   Clock* clock = nullptr;
   // The files the run reads and writes; must be set.
   FileSystem* files = nullptr;
+  // The locks that keep a second run off a project report's folder while
+  // one writes there; none: runs are not kept apart. Not owned.
+  RunLocks* locks = nullptr;
   // The largest report made; a file whose report would pass it is listed
   // with the reason "report too large".
   size_t max_report_bytes = kMaxReportBytes;

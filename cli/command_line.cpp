@@ -116,6 +116,11 @@ std::string ApplyJobs(const std::string& value, ReportRequest& request) {
   return {};
 }
 
+std::string SetTakeOver(const std::string&, ReportRequest& request) {
+  request.take_over = true;
+  return {};
+}
+
 std::string ApplyOutput(const std::string& value, ReportRequest& request) {
   if (value.empty()) return "--output needs a folder";
   request.output_dir = value;
@@ -185,6 +190,11 @@ constexpr std::array kOptions = {
                 "with a folder: files reported at once (default: the\n"
                 "number of processors); the output is the same for any N",
                 ApplyJobs},
+    OptionEntry{"--take-over", "", Kind::kFlag, "",
+                "with a folder: rebuild the project report in an output\n"
+                "folder whose manifest is damaged, removing only the\n"
+                "pages the manifest still shows to be brenok-report's",
+                SetTakeOver},
     OptionEntry{"--lang", "", Kind::kValue, "c|java",
                 "language of the source read from standard input\n"
                 "(\"-\"), default c",

@@ -32,6 +32,9 @@ struct ReportRequest {
   std::string stdin_name = "-";    // the file name shown for standard input
   bool lf_line_ends = false;       // lines of the reports end in LF, not CR LF
   unsigned jobs = 0;               // files of a project report at once; 0: the processors
+  // A project report's folder whose manifest is damaged is taken over: its
+  // report is rebuilt there.
+  bool take_over = false;
 };
 
 // The outcome of reading the arguments: a request, or the reason why the

@@ -7,6 +7,7 @@
 #include "cli/report_command.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
+#include "platform/run_lock.h"
 
 int main(int argc, char** argv) {
   brenok::UseBinaryStandardStreams();
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
   brenok::CommandEnvironment environment;
   const std::unique_ptr<brenok::Clock> clock = brenok::MakeSystemClock();
   environment.files = files.get();
+  const std::unique_ptr<brenok::RunLocks> locks = brenok::MakeSystemRunLocks();
+  environment.locks = locks.get();
   environment.clock = clock.get();
   environment.out_is_terminal = brenok::StandardOutputIsTerminal();
   environment.err_is_terminal = brenok::StandardErrorIsTerminal();

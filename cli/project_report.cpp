@@ -12,6 +12,7 @@
 #include "cli/message_stream.h"
 #include "cli/terminal_progress.h"
 #include "platform/clock.h"
+#include "project/folder_lock.h"
 #include "report/output_targets.h"
 
 namespace brenok {
@@ -51,6 +52,7 @@ class CommandObserver final : public ProjectObserver {
         messages_.Say(TooLargeMessage(path));
         break;
       default:
+        if (!problem.reason.empty()) messages_.Say(problem.reason);
         failed_.unwritten.push_back(path);
         return;
     }
@@ -65,9 +67,7 @@ class CommandObserver final : public ProjectObserver {
     failed_.unreadable.insert(failed_.unreadable.end(), summary.unlisted.begin(),
                               summary.unlisted.end());
     failed_.List(messages_, options_);
-    if (!summary.page_written || !summary.manifest_written) {
-      messages_.Say("could not write " + summary.page_path);
-    }
+    for (const std::string& failure : summary.write_failures) messages_.Say(failure);
     const double seconds = (environment_.clock->TickCount() - started_) / 1000.0;
     char line[200];
     std::snprintf(line, sizeof line,
@@ -104,7 +104,8 @@ ProjectRequest ProjectRequestFor(const ReportRequest& request, const std::string
   project.encoding = request.encoding;
   project.line_end = request.lf_line_ends ? std::string_view("\n") : kCrLf;
   project.output_dir = request.output_dir;
-  project.paths = request.files;
+  project.paths = DistinctArguments(request.files);
+  project.take_over = request.take_over;
   project.jobs =
       request.jobs > 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
   const Options& options = request.options;
@@ -133,10 +134,23 @@ int RunProjectReport(const ProjectRequest& request, CommandEnvironment& environm
   run.settled_before = (std::filesystem::file_time_type::clock::now() - environment.settled_after)
                            .time_since_epoch()
                            .count();
+  // One run at a time per folder: a second one is refused at once, before
+  // it reads the folder, rather than left to wait unseen behind the first.
+  FolderLock lock;
+  if (environment.locks) {
+    lock = LockOutputFolder(files, *environment.locks, files.FullPath(request.output_dir));
+    if (lock.busy) {
+      messages.Say(request.output_dir +
+                   " is being written by another run of brenok-report; run again once it is done");
+      return kExitUsage;
+    }
+  }
   std::string problem;
   const std::unique_ptr<ProjectPlan> plan = PlanProject(run, files, problem);
   if (!plan) {
-    messages.Say(request.output_dir + " " + problem + "; name a new or empty folder");
+    const bool told_what_to_do = problem.ends_with(kTakeOverHint);
+    messages.Say(request.output_dir + " " + problem +
+                 (told_what_to_do ? "" : "; name a new or empty folder"));
     return kExitUsage;
   }
   TerminalProgress progress(environment.err, environment.err_is_terminal,

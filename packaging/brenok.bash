@@ -99,7 +99,8 @@ _brenok_report() {
 
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '--target --frame --comment --sort --ifdef --tab
-      --encoding --c-ext --java-ext --output --jobs --lang --name --line-ends --analysis
+      --encoding --c-ext --java-ext --output --jobs --take-over --lang --name --line-ends
+      --analysis
       --help --version -t -o -j -h -V' -- "$cur"))
     return
   fi

@@ -12,6 +12,7 @@
 
 #include "platform/file_system.h"
 #include "platform/long_path_win32.h"
+#include "platform/path_names.h"
 #include "platform/system_error.h"
 #include "platform/wide_string_win32.h"
 
@@ -120,6 +121,13 @@ bool MakeWideFolders(const std::wstring& path, DWORD& error) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// The status of a path that names a device rather than a file: neither
+// looked at nor read (a device such as CON would wait for input), and
+// never taken for a file that is not there.
+FileStatus DeviceName() {
+  return FileStatus::Failed(FileStatus::Code::kNotRegular, kWindowsDeviceReason);
+}
+
 // A status from the Windows error `error`. Its reason is the C runtime's
 // text for the failures it has one for, as on POSIX ("No such file or
 // directory"), so that a message reads the same on both systems; the
@@ -210,6 +218,7 @@ class WindowsFileSystem final : public FileSystem {
 
   FileStatus ReadFile(const std::string& path, size_t max_bytes, ReadBuffer& buffer) override {
     buffer.set_size(0);
+    if (NamesWindowsDevice(path)) return DeviceName();
     // A folder cannot be opened this way (that needs
     // FILE_FLAG_BACKUP_SEMANTICS); a device (CON, NUL, COM1) or a pipe
     // opens, and is refused by its type.
@@ -249,6 +258,7 @@ class WindowsFileSystem final : public FileSystem {
   }
 
   FileStatus Stat(const std::string& path, Links links, FileInfo& info) override {
+    if (NamesWindowsDevice(path)) return DeviceName();
     DWORD flags = FILE_FLAG_BACKUP_SEMANTICS;  // folders open too
     if (links == Links::kDoNotFollow) flags |= FILE_FLAG_OPEN_REPARSE_POINT;
     const std::wstring wide = WidePath(path);
@@ -279,6 +289,7 @@ class WindowsFileSystem final : public FileSystem {
 
   FileStatus ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) override {
     entries.clear();
+    if (NamesWindowsDevice(folder)) return DeviceName();
     std::wstring pattern = WidePath(folder);
     if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
     pattern += L'*';

@@ -19,6 +19,15 @@ std::string JoinPath(std::string_view folder, std::string_view name, char separa
 // The last name of `path` (all of it when it has no separator).
 std::string_view LastName(std::string_view path);
 
+// True when some name of `path` is one Windows keeps for a device (CON,
+// PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9, CONIN$, CONOUT$), in any case,
+// with any ending and trailing dots or blanks ("aux.c", "Con .txt"): such a
+// path names the device, not a file, wherever it lies.
+bool NamesWindowsDevice(std::string_view path);
+
+// The reason given for such a path.
+inline constexpr char kWindowsDeviceReason[] = "a name Windows keeps for a device";
+
 }  // namespace brenok
 
 #endif  // BRENOK_PLATFORM_PATH_NAMES_H_

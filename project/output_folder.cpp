@@ -103,15 +103,31 @@ bool OutputFolder::OwnFolder(std::string_view relative, bool make) {
   return true;
 }
 
-bool OutputFolder::AllThere(const std::vector<std::string>& pages) const {
-  for (const std::string& page : pages) {
+bool OutputFolder::AsRecorded(const std::vector<std::string>& pages,
+                              const std::vector<uint64_t>& sizes) const {
+  const bool sized = sizes.size() == pages.size();
+  for (size_t i = 0; i < pages.size(); ++i) {
     FileInfo info;
-    if (!files_.Stat(Inside(page), FileSystem::Links::kFollow, info).ok() ||
-        info.kind != FileKind::kFile) {
+    if (!files_.Stat(Inside(pages[i]), FileSystem::Links::kFollow, info).ok() ||
+        info.kind != FileKind::kFile || (sized && info.size != sizes[i])) {
       return false;
     }
   }
   return true;
+}
+
+std::vector<uint64_t> OutputFolder::SizesOf(const std::vector<std::string>& pages) const {
+  std::vector<uint64_t> sizes;
+  sizes.reserve(pages.size());
+  for (const std::string& page : pages) {
+    FileInfo info;
+    if (!files_.Stat(Inside(page), FileSystem::Links::kDoNotFollow, info).ok() ||
+        info.kind != FileKind::kFile) {
+      return {};
+    }
+    sizes.push_back(info.size);
+  }
+  return sizes;
 }
 
 void OutputFolder::RemovePages(const std::vector<std::string>& pages, bool remove_empty_folders) {

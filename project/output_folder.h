@@ -35,8 +35,13 @@ class OutputFolder {
   bool OwnFolder(std::string_view relative, bool make);
 
   // Whether every one of `pages` is there as a file (links followed, as a
-  // reader opening it would).
-  bool AllThere(const std::vector<std::string>& pages) const;
+  // reader opening it would) and, when `sizes` gives one size for each, of
+  // that size: a page cut short or left empty is not the page recorded.
+  bool AsRecorded(const std::vector<std::string>& pages, const std::vector<uint64_t>& sizes) const;
+
+  // The sizes of the files `pages` as they are now; empty when one of them
+  // is not there as a file.
+  std::vector<uint64_t> SizesOf(const std::vector<std::string>& pages) const;
 
   // Removes the files `pages` (never following a link out of the folder),
   // then, when asked, the folders they leave empty (which are then no

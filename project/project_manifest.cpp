@@ -9,7 +9,9 @@
 namespace brenok {
 namespace {
 
-constexpr std::string_view kFirstLine = "brenok project report 3";
+constexpr std::string_view kFirstLine = "brenok project report 4";
+// The format before, without the pages' sizes.
+constexpr std::string_view kThirdFormat = "brenok project report 3";
 // The earlier formats, with a "fn" line for each function after its
 // file's line, the summary's paths in the file line and each page on a
 // line of its own; the first has no "project" line.
@@ -153,7 +155,11 @@ std::string FormatManifest(const Manifest& manifest) {
     AppendHash(entry.functions_hash, out);
     AppendHash(entry.stamp, out);
     AppendField(entry.source_path, out);
-    for (const std::string& page : entry.pages) AppendField(page, out);
+    const bool sized = entry.page_sizes.size() == entry.pages.size();
+    for (size_t i = 0; i < entry.pages.size(); ++i) {
+      AppendField(entry.pages[i], out);
+      AppendNumber(sized ? entry.page_sizes[i] : 0, out);
+    }
     out.push_back('\n');
   }
   return out;
@@ -166,7 +172,7 @@ namespace {
 // when they hold a '%': most lines of a large file need no copy.
 class LineReader {
  public:
-  static constexpr size_t kMostFields = 16;
+  static constexpr size_t kMostFields = 24;
 
   explicit LineReader(std::string_view text) : text_(text) {}
 
@@ -251,9 +257,15 @@ bool ReadFunction(const LineReader& line, ProjectFunction& function) {
 
 // A file line of the current format: size, time, hash, language, lines,
 // deepest nesting, the functions' number and hash, the change stamp, the
-// source path, then its pages.
-bool ReadFileLine(const LineReader& line, ManifestEntry& entry) {
-  if (line.count() < 10) return false;
+// source path, then its pages, each followed by its size when `sized`.
+bool ReadFileLine(const LineReader& line, bool sized, ManifestEntry& entry) {
+  // No more pages than a line of the current format can hold with their
+  // sizes, so that what is read is written back whole.
+  constexpr size_t kMostPages = (LineReader::kMostFields - 10) / 2;
+  if (line.count() < 10 || (sized && (line.count() - 10) % 2 != 0) ||
+      (!sized && line.count() - 10 > kMostPages)) {
+    return false;
+  }
   FileSummary& summary = entry.summary;
   if (!ReadNumber(line[0], entry.size) || !ReadNumber(line[1], entry.modified) ||
       !ReadNumber(line[2], entry.hash, 16) || !ReadNumber(line[4], summary.lines) ||
@@ -263,9 +275,13 @@ bool ReadFileLine(const LineReader& line, ManifestEntry& entry) {
   }
   summary.language = line.Text(3);
   entry.source_path = line.Text(9);
-  for (size_t i = 10; i < line.count(); ++i) {
+  for (size_t i = 10; i < line.count(); i += sized ? 2 : 1) {
     if (!IsInsideFolder(line[i])) return false;
     entry.pages.push_back(line.Text(i));
+    if (!sized) continue;
+    uint64_t size = 0;
+    if (!ReadNumber(line[i + 1], size)) return false;
+    entry.page_sizes.push_back(size);
   }
   // An empty list needs no list file.
   entry.functions_read = entry.function_count == 0 && entry.functions_hash == FunctionListHash({});
@@ -293,44 +309,54 @@ bool ReadEarlierFileLine(const LineReader& line, ManifestEntry& entry) {
 
 }  // namespace
 
-std::optional<Manifest> ParseManifest(std::string_view text) {
+std::optional<Manifest> ParseManifest(std::string_view text, size_t* damaged_line) {
+  size_t line_number = 1;
+  const auto refused = [&]() -> std::optional<Manifest> {
+    if (damaged_line) *damaged_line = line_number;
+    return std::nullopt;
+  };
   const size_t head = text.find('\n');
-  if (head == text.npos) return std::nullopt;
+  if (head == text.npos) return refused();
   const std::string_view first = text.substr(0, head);
   const bool earlier = first == kSecondFormat || first == kFirstFormat;
-  if (first != kFirstLine && !earlier) return std::nullopt;
+  const bool sized = first == kFirstLine;
+  if (!sized && first != kThirdFormat && !earlier) return refused();
   Manifest manifest;
   // About one entry a line in the current format.
   if (!earlier)
     manifest.entries.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), '\n')));
   LineReader line(text.substr(head + 1));
   while (line.Next()) {
+    ++line_number;
     const std::string_view kind = line.kind();
     if (kind == "options" && line.count() == 1) {
       manifest.options = line.Text(0);
     } else if (kind == "project" && line.count() == 2) {
       if (!ReadNumber(line[0], manifest.page_key, 16) || !ReadNumber(line[1], manifest.page_size)) {
-        return std::nullopt;
+        return refused();
       }
     } else if (kind == "file" || kind == "begun") {
       ManifestEntry entry;
       entry.complete = kind == "file";
-      if (!(earlier ? ReadEarlierFileLine(line, entry) : ReadFileLine(line, entry))) {
-        return std::nullopt;
+      if (!(earlier ? ReadEarlierFileLine(line, entry) : ReadFileLine(line, sized, entry))) {
+        return refused();
       }
       manifest.entries.push_back(std::move(entry));
     } else if (earlier && kind == "page" && line.count() == 1 && !manifest.entries.empty()) {
-      if (!IsInsideFolder(line[0])) return std::nullopt;
+      if (!IsInsideFolder(line[0])) return refused();
       manifest.entries.back().pages.push_back(line.Text(0));
     } else if (earlier && kind == "fn" && !manifest.entries.empty()) {
       ProjectFunction function;
-      if (!ReadFunction(line, function)) return std::nullopt;
+      if (!ReadFunction(line, function)) return refused();
       manifest.entries.back().summary.functions.push_back(std::move(function));
     } else {
-      return std::nullopt;
+      return refused();
     }
   }
-  if (line.broken()) return std::nullopt;
+  if (line.broken()) {
+    ++line_number;  // the line that could not be read
+    return refused();
+  }
   if (earlier) {
     // The page key of an earlier format was made another way.
     manifest.page_key = 0;
@@ -340,6 +366,28 @@ std::optional<Manifest> ParseManifest(std::string_view text) {
     }
   }
   return manifest;
+}
+
+Manifest SalvageManifest(std::string_view text) {
+  Manifest salvaged;
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find('\n', start);
+    if (end == text.npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    if (!line.starts_with("file\t") && !line.starts_with("begun\t")) continue;
+    // The line alone, as each format with file lines would hold it.
+    for (const std::string_view format : {kFirstLine, kThirdFormat}) {
+      std::string alone(format);
+      alone.append("\n").append(line).append("\n");
+      std::optional<Manifest> read = ParseManifest(alone);
+      if (!read || read->entries.size() != 1) continue;
+      salvaged.entries.push_back(std::move(read->entries.front()));
+      salvaged.entries.back().complete = false;  // nothing of it is to be trusted
+      break;
+    }
+  }
+  return salvaged;
 }
 
 uint64_t FunctionListHash(const std::vector<ProjectFunction>& functions) {

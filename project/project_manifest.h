@@ -41,6 +41,10 @@ struct ManifestEntry {
   // brenok's, its record is not to be trusted.
   bool complete = true;
   std::vector<std::string> pages;  // relative to the folder, '/' between names
+  // The size in bytes of each page as it was written, one for each of
+  // `pages`; empty when not known (a manifest of an earlier format). A page
+  // is kept only when it is still there at its recorded size.
+  std::vector<uint64_t> page_sizes;
   // The summary's language, lines and deepest nesting; its functions only
   // when `functions_read` (manifests of the earlier formats hold them, the
   // current one holds only their number and hash). Its paths are left to
@@ -62,7 +66,8 @@ struct Manifest {
 };
 
 // The manifest as text: a first line naming the format, then one line per
-// source (and one for the options and one for the page); fields are
+// source, its pages each followed by its size (and one line for the
+// options and one for the page); fields are
 // separated by tabs, texts kept on one line by percent-encoding "%", tabs
 // and line breaks. The functions are not written: only their number and
 // hash as the entry holds them.
@@ -70,11 +75,17 @@ std::string FormatManifest(const Manifest& manifest);
 
 // The manifest in `text`; none when the text is not a manifest or names a
 // page outside the folder (an absolute path, "..", an empty name). The
-// earlier formats, with the function lists in the manifest (and, in the
-// first, without the page's key), are read too: their entries come with
-// their functions read, and with no page key, so that the page and the
-// function lists are written anew once.
-std::optional<Manifest> ParseManifest(std::string_view text);
+// earlier formats, without the pages' sizes, and with the function lists in the manifest (and, in
+// the first, without the page's key), are read too: their entries come with their functions read,
+// and with no page key, so that the page and the function lists are written anew once.
+// With `damaged_line`, the number (from 1) of the first line found not to
+// be one of a manifest is put there when the text is refused.
+std::optional<Manifest> ParseManifest(std::string_view text, size_t* damaged_line = nullptr);
+
+// What a damaged manifest still shows: the entries of each of its lines
+// that reads as a file line (pages inside the folder only), without its
+// options. Their pages are brenok's, and may be replaced or removed.
+Manifest SalvageManifest(std::string_view text);
 
 // A hash of a function list, of every field of every function.
 uint64_t FunctionListHash(const std::vector<ProjectFunction>& functions);

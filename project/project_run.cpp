@@ -16,11 +16,14 @@
 #include "platform/feedback.h"
 #include "platform/path_names.h"
 #include "project/content_hash.h"
+#include "project/folder_lock.h"
+#include "project/name_folding.h"
 #include "project/output_folder.h"
 #include "project/page_names.h"
 #include "report/link_names.h"
 #include "report/page_clipboard.h"
 #include "report/project_page.h"
+#include "report/report_page.h"
 
 namespace brenok {
 namespace {
@@ -39,11 +42,23 @@ class AssignedPlace final : public ReportPlace {
 
   Page CreatePage(std::string_view, PageRole role) override {
     const size_t slot = role == PageRole::kIndex ? 1 : role == PageRole::kSource ? 2 : 0;
-    if (slot >= pages_.size() || !own_folder_) return {};
-    std::unique_ptr<WritableFile> file = folder_.CreateReplacing(pages_[slot]).file;
-    if (!file) return {};
-    return {folder_.Inside(pages_[slot]), std::move(file), line_end_};
+    if (slot >= pages_.size()) return {};
+    const std::string path = folder_.Inside(pages_[slot]);
+    if (!own_folder_) {
+      Note(path, "its folder in the output folder is a link or no folder");
+      return {};
+    }
+    FileSystem::Created created = folder_.CreateReplacing(pages_[slot]);
+    if (!created.file) {
+      Note(path, created.error);
+      return {};
+    }
+    auto noted = std::make_unique<NotedFile>(
+        std::move(created.file), [this, path](const std::string& error) { Note(path, error); });
+    return {path, std::move(noted), line_end_};
   }
+  // The first page that failed and why: "cannot write PATH: reason".
+  const std::string& failure() const { return failure_; }
   // Pages of one report share their folder: bare names, percent-encoded.
   std::string FileNameOf(const std::string& path) const override {
     return RelativeLink(LastName(path));
@@ -52,17 +67,22 @@ class AssignedPlace final : public ReportPlace {
   void OpenReport(const std::string&, int) override {}
 
  private:
+  void Note(const std::string& path, const std::string& reason) {
+    if (failure_.empty()) failure_ = "cannot write " + path + (reason.empty() ? "" : ": " + reason);
+  }
+
   OutputFolder& folder_;
   const std::vector<std::string>& pages_;
   bool own_folder_;
   std::string_view line_end_;
+  std::string failure_;
 };
 
 // Whether the folder may take the project report: true to go on, with the
 // manifest it holds (none for a new or empty folder); false when the folder
 // is not brenok's.
-bool ClaimFolder(FileSystem& files, const std::string& folder, std::optional<Manifest>& manifest,
-                 std::string& problem) {
+bool ClaimFolder(FileSystem& files, const std::string& folder, bool take_over,
+                 std::optional<Manifest>& manifest, std::string& problem) {
   FileInfo info;
   const FileStatus status = files.Stat(folder, FileSystem::Links::kFollow, info);
   if (status.code == FileStatus::Code::kNotFound) return true;
@@ -75,11 +95,25 @@ bool ClaimFolder(FileSystem& files, const std::string& folder, std::optional<Man
     problem = "cannot be listed: " + listed.reason;
     return false;
   }
-  if (entries.empty()) return true;
+  // The lock file alone is left by a run that stopped before it wrote.
+  if (std::all_of(entries.begin(), entries.end(),
+                  [](const FolderEntry& entry) { return entry.name == kLockName; })) {
+    return true;
+  }
   ReadBuffer text;
   if (files.ReadFile(JoinPath(folder, kManifestName, files.Separator()), kMaxReportBytes, text)
           .ok()) {
-    manifest = ParseManifest(text.bytes());
+    size_t damaged_line = 0;
+    manifest = ParseManifest(text.bytes(), &damaged_line);
+    if (!manifest && take_over) {
+      manifest = SalvageManifest(text.bytes());
+      return true;
+    }
+    if (!manifest) {
+      problem = "holds a damaged manifest (" + std::string(kManifestName) + ", line " +
+                std::to_string(damaged_line) + "); " + kTakeOverHint;
+      return false;
+    }
   }
   if (!manifest) {
     problem = "is not empty and holds no project report of brenok-report's";
@@ -170,7 +204,7 @@ size_t ReadFunctions(const OutputFolder& folder, std::vector<ProjectSource>& sou
 // after another in the walk: each folder is made and checked once for a run
 // of them.
 void MakeFolders(OutputFolder& folder, ProjectPlan& plan) {
-  for (const std::string& name : plan.tree.folders) folder.OwnFolder(name, true);
+  for (const std::string& name : plan.update.folders) folder.OwnFolder(name, true);
   std::optional<std::string_view> made;
   bool own = true;
   for (ProjectSource& source : plan.update.sources) {
@@ -255,11 +289,15 @@ class Jobs {
       // Each earlier record is given to one source only.
       source.record = std::move(*before);
       source.state = State::kKept;
+      // A record of an earlier format has no sizes: they are taken now.
+      if (source.record.page_sizes.size() != source.record.pages.size()) {
+        source.record.page_sizes = folder_.SizesOf(source.record.pages);
+      }
     };
     // Not written since its content was hashed: the content is the
     // recorded one, and is not read again.
     if (keepable && before->stamp != 0 && before->stamp == file.stamp &&
-        before->size == file.size && folder_.AllThere(before->pages)) {
+        before->size == file.size && folder_.AsRecorded(before->pages, before->page_sizes)) {
       keep();
       return;
     }
@@ -276,7 +314,7 @@ class Jobs {
     const std::string_view bytes = tools.buffer.bytes();
     source.record.hash = ContentHash(bytes);
     if (keepable && before->size == bytes.size() && before->hash == source.record.hash &&
-        folder_.AllThere(before->pages)) {
+        folder_.AsRecorded(before->pages, before->page_sizes)) {
       keep();
       return;
     }
@@ -305,7 +343,10 @@ class Jobs {
     const bool written = WriteReport(options.Out, {tools.result, file.source_path, options, place,
                                                    clipboard, *tools.code_page, tools.feedback});
     source.state = written ? State::kWritten : State::kUnwritten;
-    // A report that is not whole is not left behind.
+    if (!written) source.reason = place.failure();
+    // A report that is not whole is not left behind; one that is is
+    // recorded with its pages' sizes, by which a later run knows them.
+    if (written) record.page_sizes = folder_.SizesOf(record.pages);
     if (!written) folder_.RemovePages(record.pages, false);
   }
 
@@ -372,11 +413,10 @@ class Finish {
       std::vector<const std::vector<ProjectFunction>*> lists;
       for (const FileSummary& file : page.files) lists.push_back(&file.functions);
       const std::string text = FormatFunctionLists(lists);
-      return folder_
-          .WriteReplacing(kFunctionListsName, [&](WritableFile& file) { return file.Write(text); })
-          .ok();
+      return folder_.WriteReplacing(kFunctionListsName,
+                                    [&](WritableFile& file) { return file.Write(text); });
     };
-    std::future<bool> lists_written;
+    std::future<FileStatus> lists_written;
     if (!page_kept) {
       // With no thread to spare, after the page.
       try {
@@ -389,12 +429,13 @@ class Finish {
     summary.page_path = folder_.Inside(page_name);
     std::unique_ptr<CodePage> code_page = CodePage::OpenOrDefault(request_.encoding);
     summary.page_written =
-        page_kept || folder_
-                         .WriteReplacing(page_name,
-                                         [&](WritableFile& sink) {
-                                           return WritePageText(page, request_, *code_page, sink);
-                                         })
-                         .ok();
+        page_kept ||
+        Noted(page_name,
+              folder_.WriteReplacing(page_name,
+                                     [&](WritableFile& sink) {
+                                       return WritePageText(page, request_, *code_page, sink);
+                                     }),
+              summary);
     FileInfo info;
     if (summary.page_written &&
         folder_.files().Stat(summary.page_path, FileSystem::Links::kDoNotFollow, info).ok()) {
@@ -402,14 +443,17 @@ class Finish {
       manifest.page_size = info.size;
     }
     // The summaries are read by the lists' writer until it is done.
-    const bool lists_done = !lists_written.valid() || lists_written.get();
+    const bool lists_done =
+        !lists_written.valid() || Noted(kFunctionListsName, lists_written.get(), summary);
     for (size_t k = 0; k < in_page.size(); ++k) {
       if (in_page[k] != kNoSummary) manifest.entries[k].summary = std::move(page.files[in_page[k]]);
     }
     const std::string text = FormatManifest(manifest);
     summary.manifest_written =
-        folder_.WriteReplacing(kManifestName, [&](WritableFile& file) { return file.Write(text); })
-            .ok() &&
+        Noted(kManifestName,
+              folder_.WriteReplacing(kManifestName,
+                                     [&](WritableFile& file) { return file.Write(text); }),
+              summary) &&
         lists_done;
     summary.all_reported = summary.all_reported && plan_.tree.unlisted.empty();
     observer_.Finished(summary);
@@ -417,6 +461,15 @@ class Finish {
 
  private:
   static constexpr size_t kNoSummary = static_cast<size_t>(-1);
+
+  // Whether the write of the folder's file `name` went well; notes why not.
+  bool Noted(const std::string& name, const FileStatus& status,
+             ProjectObserver::Summary& summary) const {
+    if (status.ok()) return true;
+    summary.write_failures.push_back("cannot write " + folder_.Inside(name) +
+                                     (status.reason.empty() ? "" : ": " + status.reason));
+    return false;
+  }
 
   // Moves each source's summary into the page and its record into the
   // manifest, and tells the observer of the sources without a report.
@@ -482,6 +535,13 @@ class Finish {
   ProjectObserver& observer_;
 };
 
+// How the folder's file system compares names, looked at on the lock file
+// or the manifest, whichever is there.
+NameFolding FoldingOf(FileSystem& files, const std::string& folder) {
+  const NameFolding folding = brenok::FoldingOf(files, folder, kLockName);
+  return folding != NameFolding::kExact ? folding : brenok::FoldingOf(files, folder, kManifestName);
+}
+
 }  // namespace
 
 std::unique_ptr<ProjectPlan> PlanProject(const ProjectRequest& request, FileSystem& files,
@@ -489,13 +549,14 @@ std::unique_ptr<ProjectPlan> PlanProject(const ProjectRequest& request, FileSyst
   auto plan = std::make_unique<ProjectPlan>();
   plan->folder = files.FullPath(request.output_dir);
   // A refused folder is not walked.
-  if (!ClaimFolder(files, plan->folder, plan->manifest, problem)) return nullptr;
+  if (!ClaimFolder(files, plan->folder, request.take_over, plan->manifest, problem)) return nullptr;
   plan->tree = WalkSourceTree(request.paths, request.options, plan->folder, files);
   OutputFolder folder(files, plan->folder);
-  plan->update = PlanUpdate(plan->tree, plan->manifest ? &*plan->manifest : nullptr,
-                            request.options, request.options_text, [&](const std::string& name) {
-                              return files.Exists(folder.Inside(name));
-                            });
+  plan->update = PlanUpdate(
+      plan->tree, plan->manifest ? &*plan->manifest : nullptr, request.options,
+      request.options_text,
+      [&](const std::string& name) { return files.Exists(folder.Inside(name)); },
+      FoldingOf(files, plan->folder));
   return plan;
 }
 

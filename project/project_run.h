@@ -39,7 +39,15 @@ struct ProjectRequest {
   // FileInfo::changed) are settled: their change stamps are recorded, and
   // an update with the same stamp keeps their reports without reading them.
   int64_t settled_before = 0;
+  // A folder whose manifest is damaged is taken over: the pages that the
+  // manifest's readable lines name are brenok's, every report is written
+  // anew, and no other file of the folder is removed or replaced.
+  bool take_over = false;
 };
+
+// What a refusal of a folder with a damaged manifest tells the user to do.
+inline constexpr char kTakeOverHint[] =
+    "run again with --take-over to rebuild the project report there";
 
 // A folder claimed for a project report, its walk and the update's plan.
 struct ProjectPlan {
@@ -88,6 +96,9 @@ class ProjectObserver {
     bool page_written = false;          // or kept as it was
     bool manifest_written = false;      // with the function lists
     bool all_reported = false;          // every source has its report
+    // For each of the project page, the function lists and the manifest
+    // that could not be written: "cannot write PATH: reason".
+    std::vector<std::string> write_failures;
   };
   virtual void Finished(const Summary& summary) = 0;
 

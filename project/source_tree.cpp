@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 
 #include "analysis/text_rules.h"
@@ -34,7 +35,8 @@ std::string TopName(const std::string& argument, FileSystem& files) {
 std::optional<TreeFile> FileEntry(FileSystem& files, const std::string& path) {
   TreeFile file;
   FileInfo info;
-  if (files.Stat(path, FileSystem::Links::kFollow, info).ok()) {
+  const FileStatus status = files.Stat(path, FileSystem::Links::kFollow, info);
+  if (status.ok()) {
     if (info.kind == FileKind::kFolder) return std::nullopt;
     file.regular = info.kind == FileKind::kFile;
     if (file.regular) {
@@ -45,9 +47,12 @@ std::optional<TreeFile> FileEntry(FileSystem& files, const std::string& path) {
     }
     return file;
   }
-  // A link to nothing is an unreadable source; what is gone is no source.
-  if (!files.Stat(path, FileSystem::Links::kDoNotFollow, info).ok()) return std::nullopt;
+  // A link to nothing is an unreadable source; what is gone is no source,
+  // but what the system will not look at is one it cannot read.
   file.regular = false;
+  if (files.Stat(path, FileSystem::Links::kDoNotFollow, info).ok()) return file;
+  if (status.code == FileStatus::Code::kNotFound) return std::nullopt;
+  file.unreadable = status.reason;
   return file;
 }
 
@@ -155,6 +160,15 @@ std::string ArgumentName(const std::string& argument, FileSystem& files) {
     }
   }
   return {};
+}
+
+std::vector<std::string> DistinctArguments(const std::vector<std::string>& arguments) {
+  std::vector<std::string> distinct;
+  std::unordered_set<std::string_view> seen;
+  for (const std::string& argument : arguments) {
+    if (seen.insert(WithoutTrailingSeparators(argument)).second) distinct.push_back(argument);
+  }
+  return distinct;
 }
 
 SourceTree WalkSourceTree(const std::vector<std::string>& arguments, const Options& options,

@@ -23,6 +23,10 @@ struct TreeFile {
   // False for what is not a regular file once links are followed (a FIFO,
   // a device, a link to nothing): it is listed as unreadable, never read.
   bool regular = true;
+  // Why the system would not tell what it is, when the walk found it
+  // listed but could not look at it (a name that stands for a device on
+  // Windows): it is listed as unreadable with that reason, never read.
+  std::string unreadable;
   // True for a file named on the command line whose name ends in no
   // registered ending: it is refused, as single files are.
   bool refused = false;
@@ -52,6 +56,11 @@ struct SourceTree {
 // name ("src" for "../src/"), the working folder's name for "." (names
 // resolved by name, links not followed); empty when it has none (the root).
 std::string ArgumentName(const std::string& argument, FileSystem& files);
+
+// The arguments of a project report, each once: a later argument that is
+// the same path as an earlier one (trailing separators aside) is left out,
+// so a folder given twice is walked and reported once.
+std::vector<std::string> DistinctArguments(const std::vector<std::string>& arguments);
 
 // Walks `arguments`, in their order. A folder is walked recursively, the
 // entries of each folder in the byte order of their names, taking the files

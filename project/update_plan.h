@@ -8,6 +8,7 @@
 
 #include "analysis/analysis_result.h"
 #include "analysis/options.h"
+#include "project/name_folding.h"
 #include "project/project_manifest.h"
 #include "project/source_tree.h"
 
@@ -49,6 +50,9 @@ struct ProjectSource {
 // read.
 struct UpdatePlan {
   std::vector<ProjectSource> sources;  // one per file of the walk, in its order
+  // The tree's folders to make in the output folder: all but those set
+  // aside for having the name of one of the project's own files.
+  std::vector<std::string> folders;
   // True when the folder's reports were made with the options of this run:
   // only then can any be kept.
   bool same_options = false;
@@ -73,9 +77,12 @@ using ExistsInFolder = std::function<bool(const std::string& relative)>;
 // others take, in walk order, the first number whose names are free: not
 // a folder of the tree, not a name of the project's own files, not taken
 // by another source, and either brenok's (named by the manifest) or not in
-// the folder at all (`exists`). The sources keep pointers into `manifest`.
+// the folder at all (`exists`). Names are compared as the folder's file
+// system compares them (`folding`), so that no two pages are one file
+// there. The sources keep pointers into `manifest`.
 UpdatePlan PlanUpdate(const SourceTree& tree, Manifest* manifest, const Options& options,
-                      const std::string& options_text, const ExistsInFolder& exists);
+                      const std::string& options_text, const ExistsInFolder& exists,
+                      NameFolding folding = NameFolding::kExact);
 
 // Why a source got no report, as the project page says it; null for one
 // with a report.

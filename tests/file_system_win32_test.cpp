@@ -7,6 +7,7 @@
 
 #include "platform/file_system.h"
 #include "platform/long_path_win32.h"
+#include "platform/path_names.h"
 #include "platform/wide_string_win32.h"
 #include "project/source_tree.h"
 #include "report/temp_files.h"
@@ -262,6 +263,20 @@ TEST(WindowsFileSystem, LongPathsAndPrefixedPathsWorkEverywhere) {
   for (std::string folder = deep; folder.size() > scratch.path().size();
        folder.erase(folder.rfind('\\'))) {
     EXPECT_TRUE(RemoveDirectoryW(WidePath(folder).c_str())) << folder;
+}
+
+// Paths through a device name are neither looked at nor read: the walk
+// lists them with this reason.
+TEST(WindowsFileSystem, DeviceNamesAreNeitherLookedAtNorRead) {
+  ScratchFolder scratch("brenok");
+  const std::unique_ptr<FileSystem> files = MakeSystemFileSystem();
+  for (const char* name : {"aux.c", "con\\x.c", "NUL", "COM1.c", "lpt1", "PRN.java"}) {
+    FileInfo info;
+    const FileStatus status = files->Stat(scratch.Child(name), FileSystem::Links::kFollow, info);
+    EXPECT_FALSE(status.ok()) << name;
+    EXPECT_EQ(status.reason, kWindowsDeviceReason) << name;
+    ReadBuffer buffer;
+    EXPECT_EQ(files->ReadFile(scratch.Child(name), 100, buffer).reason, kWindowsDeviceReason);
   }
 }
 

@@ -35,5 +35,18 @@ TEST(PathNames, JoinsWithOneSeparatorAndSplitsAtTheLast) {
 #endif
 }
 
+// A device name counts in any case, with any ending and trailing dots or
+// blanks, as any name of the path; names that only begin like one do not.
+TEST(PathNames, WindowsDeviceNames) {
+  for (const char* device : {"aux.c", "tree/AUX.c", "tree\\con\\x.c", "C:\\t\\Nul", "com1.java",
+                             "LPT9", "prn.tar.c", "conin$.c", "CONOUT$", "con .c", "aux"}) {
+    EXPECT_TRUE(NamesWindowsDevice(device)) << device;
+  }
+  for (const char* file : {"auxx.c", "a.aux", "com0.c", "com10.c", "lpt.c", "console.c",
+                           "tree/conx/x.c", "", "C:\\tree\\main.c", "nul_.c"}) {
+    EXPECT_FALSE(NamesWindowsDevice(file)) << file;
+  }
+}
+
 }  // namespace
 }  // namespace brenok

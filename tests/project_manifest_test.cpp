@@ -18,6 +18,7 @@ TEST(ProjectManifest, ReadsBackWhatItWrites) {
   entry.modified = -5;
   entry.hash = 0xFEDCBA9876543210ull;
   entry.pages = {"src/a\tb\n%.c.htm", "src/a.index.htm"};
+  entry.page_sizes = {0, 18446744073709551615ull};
   entry.summary.language = "J";
   entry.summary.lines = 77;
   entry.summary.deepest = 4;
@@ -27,6 +28,7 @@ TEST(ProjectManifest, ReadsBackWhatItWrites) {
   manifest.entries.push_back(entry);
   entry.complete = false;
   entry.pages = {"b.c.txt"};
+  entry.page_sizes.clear();  // not known: written as 0
   entry.function_count = 0;
   entry.functions_hash = FunctionListHash({});
   manifest.entries.push_back(entry);
@@ -35,10 +37,12 @@ TEST(ProjectManifest, ReadsBackWhatItWrites) {
 
   const std::string text = FormatManifest(manifest);
   EXPECT_EQ(text.find('\r'), std::string::npos);
-  EXPECT_EQ(text.compare(0, 24, "brenok project report 3\n"), 0);
+  EXPECT_EQ(text.compare(0, 24, "brenok project report 4\n"), 0);
   const std::optional<Manifest> read = ParseManifest(text);
   ASSERT_TRUE(read);
   EXPECT_EQ(FormatManifest(*read), text);
+  EXPECT_EQ(read->entries[0].page_sizes, manifest.entries[0].page_sizes);
+  EXPECT_EQ(read->entries[1].page_sizes, std::vector<uint64_t>{0});
   manifest.page_key = 0xABCull;
   manifest.page_size = 11747202;
   const std::optional<Manifest> keyed = ParseManifest(FormatManifest(manifest));
@@ -113,7 +117,7 @@ TEST(ProjectManifest, RefusesWhatIsNotOneOrPointsOutside) {
   for (const std::string& text : {
            std::string(),
            std::string("<html>\n"),
-           std::string("brenok project report 4\n"),
+           std::string("brenok project report 5\n"),
            head + file.substr(0, file.size() - 1),  // cut short
            head + "file\t1\t2\tzz\tC\t4\t5\ta.c\ta.c\ta.c.htm\ta.c.htm\n",
            head + "page\ta.c.htm\n",  // a page before any file
@@ -125,7 +129,7 @@ TEST(ProjectManifest, RefusesWhatIsNotOneOrPointsOutside) {
            head + file + "unknown\n",
            head + file + "fn\t1\t2\t3\t4\t5\t6\t7\t8\t9\t10\t11\n",
            head + file + "fn\tone\tmain\tint\t1\n",
-           // The current format: pages on the file's line, no functions.
+           // The format before: pages on the file's line, no sizes, no functions.
            now + "file\t1\t2\t3\tC\t4\t5\t0\t6\ta.c\n",  // a field short
            now + line + "\t../a.c.htm\n",
            now + line + "\ta.c.htm\t\n",
@@ -138,7 +142,26 @@ TEST(ProjectManifest, RefusesWhatIsNotOneOrPointsOutside) {
     EXPECT_FALSE(ParseManifest(text)) << text;
   }
   EXPECT_TRUE(ParseManifest(head + file + "page\tsub/a.c.htm\nfn\t1\tmain\tint\t1\n"));
-  EXPECT_TRUE(ParseManifest(now + line + "\tsub/a.c.htm\ta.index.htm\n"));
+  // The format before this one, without the pages' sizes, is still read;
+  // the current one has a size after each page.
+  const std::optional<Manifest> unsized =
+      ParseManifest(now + line + "\tsub/a.c.htm\ta.index.htm\n");
+  ASSERT_TRUE(unsized);
+  EXPECT_EQ(unsized->entries[0].pages.size(), 2u);
+  EXPECT_TRUE(unsized->entries[0].page_sizes.empty());
+  // No more pages than the current format writes back with their sizes.
+  std::string seven;
+  for (int i = 0; i < 7; ++i) seven += "\tp" + std::to_string(i) + ".htm";
+  EXPECT_TRUE(ParseManifest(now + line + seven + "\n"));
+  EXPECT_FALSE(ParseManifest(now + line + seven + "\tp7.htm\n"));
+  const std::string sized = "brenok project report 4\noptions\tx\n" + line;
+  const std::optional<Manifest> read = ParseManifest(sized + "\tsub/a.c.htm\t12\ta.htm\t0\n");
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->entries[0].page_sizes, (std::vector<uint64_t>{12, 0}));
+  for (const char* tail : {"\tsub/a.c.htm\n", "\tsub/a.c.htm\t-1\n", "\tsub/a.c.htm\tx\n",
+                           "\tsub/a.c.htm\t1\ta.htm\n"}) {
+    EXPECT_FALSE(ParseManifest(sized + tail)) << tail;
+  }
   // The page's key.
   EXPECT_TRUE(ParseManifest(now + "project\t00ff\t12\n"));
   EXPECT_FALSE(ParseManifest(now + "project\tzz\t12\n"));
@@ -230,6 +253,37 @@ TEST(ProjectManifest, FunctionListsAreFoundByTheirHash) {
   read = ParseFunctionLists(FormatFunctionLists({}));
   ASSERT_TRUE(read);
   EXPECT_TRUE(read->empty());
+}
+
+// A refused manifest says where: the first line that is not one of a
+// manifest (its header, a line cut short, CR LF line ends).
+TEST(ProjectManifest, SaysWhichLineIsDamagedAndWhatIsStillReadable) {
+  const std::string head = "brenok project report 4\noptions\tx\n";
+  const std::string line = "file\t1\t2\t3\tC\t4\t5\t0\t6\t7\ta.c\ta.c.htm\t9\n";
+  const struct {
+    std::string text;
+    size_t line;
+  } cases[] = {
+      {"", 1},
+      {"brenok project report 4\r\noptions\tx\r\n", 1},
+      {head + line + "file\t1\n", 4},
+      {head + line + line.substr(0, 20), 4},
+  };
+  for (const auto& c : cases) {
+    size_t damaged = 0;
+    EXPECT_FALSE(ParseManifest(c.text, &damaged)) << c.text;
+    EXPECT_EQ(damaged, c.line) << c.text;
+  }
+  // What can still be read of it: its file lines, none of them trusted,
+  // none naming a page outside the folder.
+  const Manifest salvaged = SalvageManifest(
+      head + line + "junk\n" + "file\t1\t2\t3\tC\t4\t5\t0\t6\t7\tb.c\t../b.htm\t1\n" +
+      "brenok project report 3\n" + "begun\t1\t2\t3\tC\t4\t5\t0\t6\t7\tc.c\tc.c.htm\n");
+  ASSERT_EQ(salvaged.entries.size(), 2u);
+  EXPECT_EQ(salvaged.entries[0].pages, std::vector<std::string>{"a.c.htm"});
+  EXPECT_EQ(salvaged.entries[1].pages, std::vector<std::string>{"c.c.htm"});
+  for (const ManifestEntry& entry : salvaged.entries) EXPECT_FALSE(entry.complete);
+  EXPECT_TRUE(salvaged.options.empty());
 }
 
 }  // namespace

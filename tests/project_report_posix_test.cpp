@@ -380,6 +380,23 @@ std::map<std::string, std::string> Reports(const fs::path& folder) {
   return contents;
 }
 
+// A folder given twice (once with a trailing separator) is taken once: the
+// folder is the one its single mention makes, and an update keeps it all.
+TEST(ProjectReport, AFolderGivenTwiceIsTakenOnce) {
+  SourceTreeFixture tree;
+  const std::string root = tree.root().string();
+  const fs::path once = tree.out("once");
+  const fs::path twice = tree.out("twice");
+  RunCommand({"--target", "www", "--output", once.string(), root});
+  const std::vector<std::string> args = {"--target",     "www", "--output",
+                                         twice.string(), root,  root + "/"};
+  RunCommand(args);
+  EXPECT_EQ(Reports(twice), Reports(once));
+  const CommandRun again = RunCommand(args);
+  EXPECT_NE(again.err.find(" written, "), std::string::npos) << again.err;
+  EXPECT_NE(again.err.find("(0 written, "), std::string::npos) << again.err;
+}
+
 // The manifest of the project report in `out` (of the tree `root`) in the
 // earlier format `format`: the function lists inside it, each page on a
 // line of its own, the summary's paths; the second format with the page's
@@ -445,7 +462,7 @@ TEST(ProjectReport, AnUpdateTakesTheManifestsOfEarlierFormats) {
     EXPECT_NE(fs::last_write_time(out / "index.htm"), old);
     EXPECT_EQ(Reports(out), reports);
     EXPECT_EQ(
-        ReadFileBytes((out / kManifestName).string()).compare(0, 24, "brenok project report 3\n"),
+        ReadFileBytes((out / kManifestName).string()).compare(0, 24, "brenok project report 4\n"),
         0);
     ASSERT_TRUE(fs::exists(out / kFunctionListsName));
 
@@ -667,18 +684,67 @@ TEST(ProjectReport, AFolderOfOtherFilesIsRefusedAndLeftAsItWas) {
   WriteFileBytes((out / "notes.txt").string(), "mine");
   WriteFileBytes((out / "sub/index.htm").string(), "<html>");
   const std::map<std::string, std::string> before = FolderContents(out);
-  // Neither an unknown folder nor one whose manifest is damaged is taken.
-  for (const char* manifest : {"", "brenok project report 1\nfile\tbroken\n",
-                               "brenok project report 1\nfile\t1\t1\t1\tC\t1\t1\ta\ta\ta\ta\n"
-                               "page\t../outside.htm\n"}) {
-    if (*manifest) WriteFileBytes((out / ".brenok-project").string(), manifest);
+  // Neither an unknown folder nor one whose manifest is damaged is taken;
+  // a damaged one is told as such, with its line and what to do.
+  const std::string damaged = "holds a damaged manifest (.brenok-project, line ";
+  const std::string take_over = "); run again with --take-over to rebuild the project report there";
+  const struct {
+    const char* manifest;
+    std::string told;
+  } cases[] = {
+      {"",
+       "is not empty and holds no project report of brenok-report's; name a new or empty folder"},
+      {"brenok project report 1\nfile\tbroken\n", damaged + "2" + take_over},
+      {"brenok project report 1\nfile\t1\t1\t1\tC\t1\t1\ta\ta\ta\ta\npage\t../outside.htm\n",
+       damaged + "3" + take_over},
+      {"brenok project report 4\r\noptions\tx\r\n", damaged + "1" + take_over},
+      {"brenok project report 4\noptions\tx\nfile\t1", damaged + "3" + take_over},
+  };
+  for (const auto& c : cases) {
+    if (*c.manifest) WriteFileBytes((out / ".brenok-project").string(), c.manifest);
     const CommandRun run = RunCommand({"--output", out.string(), tree.root().string()});
     EXPECT_EQ(run.status, kExitUsage);
-    EXPECT_NE(run.err.find("holds no project report"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(out.string() + " " + c.told + "\n"), std::string::npos) << run.err;
     std::map<std::string, std::string> after = FolderContents(out);
     after.erase(".brenok-project");
     EXPECT_EQ(after, before);
   }
+}
+
+// --take-over rebuilds the project report in a folder whose manifest is
+// damaged: the pages its readable lines name go, every report is written
+// as a fresh run writes it, and the folder's other files stay as they were.
+TEST(ProjectReport, TakingOverAFolderWithADamagedManifest) {
+  SourceTreeFixture tree;
+  const fs::path fresh = tree.out("fresh");
+  const std::vector<std::string> args = {"--target", "www", "--output", fresh.string(),
+                                         tree.root().string()};
+  RunCommand(args);
+  const fs::path out = tree.out("damaged");
+  fs::create_directories(out / "sub");
+  WriteFileBytes((out / "notes.txt").string(), "mine");
+  WriteFileBytes((out / "old.c.htm").string(), "an old page");
+  WriteFileBytes((out / "sub/index.htm").string(), "<html>");
+  WriteFileBytes((out / ".brenok-project").string(),
+                 "brenok project report 4\noptions\tx\n"
+                 "file\t1\t2\t3\tC\t4\t5\t0\t6\t7\told.c\told.c.htm\t11\n"
+                 "file\t1\t2\t3\tC\t4\t5\t0\t6\t7\tgone.c\t../outside.htm\t1\n"
+                 "damage\n");
+  std::vector<std::string> taking = args;
+  taking[3] = out.string();
+  taking.push_back("--take-over");
+  const CommandRun run = RunCommand(taking);
+  EXPECT_EQ(run.status, kExitSomeFilesFailed) << run.err;
+  std::map<std::string, std::string> after = Reports(out);
+  EXPECT_FALSE(after.count("old.c.htm"));
+  EXPECT_EQ(after["notes.txt"], "mine");
+  EXPECT_EQ(after["sub/index.htm"], "<html>");
+  after.erase("notes.txt");
+  after.erase("sub/index.htm");
+  EXPECT_EQ(after, Reports(fresh));
+  // The folder is brenok's again: a plain update keeps it all.
+  taking.pop_back();
+  EXPECT_NE(RunCommand(taking).err.find("(0 written, "), std::string::npos);
 }
 
 // The project page is titled by the tree's name: a folder given as "." or

@@ -9,101 +9,14 @@
 #include <vector>
 
 #include "support/platform_fakes.h"
+#include "support/serial_files.h"
 
 namespace brenok {
 namespace {
 
 using testing::FakeFileSystem;
+using testing::SerialFiles;
 using State = ProjectSource::State;
-
-// Runs calls one at a time.
-class OneAtATime {
- public:
-  template <typename Call>
-  auto operator()(Call&& call) const {
-    std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return call();
-  }
-
- private:
-  mutable std::recursive_mutex mutex_;
-};
-
-// The fake's calls one at a time: the function lists are written beside the
-// project page, and the fake is no file system for two threads.
-class SerialFiles final : public FileSystem {
- public:
-  explicit SerialFiles(FileSystem& files) : files_(files) {}
-
-  char Separator() const override { return files_.Separator(); }
-  bool IsFolder(const std::string& path) override {
-    return Locked([&] { return files_.IsFolder(path); });
-  }
-  std::string SystemTempFolder() override {
-    return Locked([&] { return files_.SystemTempFolder(); });
-  }
-  FileStatus ReadFile(const std::string& path, size_t max_bytes, ReadBuffer& buffer) override {
-    return Locked([&] { return files_.ReadFile(path, max_bytes, buffer); });
-  }
-  FileStatus Stat(const std::string& path, Links links, FileInfo& info) override {
-    return Locked([&] { return files_.Stat(path, links, info); });
-  }
-  FileStatus ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) override {
-    return Locked([&] { return files_.ListFolder(folder, entries); });
-  }
-  Created CreateNewFile(const std::string& path, Access access) override {
-    Created created = Locked([&] { return files_.CreateNewFile(path, access); });
-    if (created.file) created.file = std::make_unique<SerialFile>(*this, std::move(created.file));
-    return created;
-  }
-  FileStatus RenameOver(const std::string& from, const std::string& to) override {
-    return Locked([&] { return files_.RenameOver(from, to); });
-  }
-  FileStatus RemoveFile(const std::string& path) override {
-    return Locked([&] { return files_.RemoveFile(path); });
-  }
-  FileStatus RemoveEmptyFolder(const std::string& path) override {
-    return Locked([&] { return files_.RemoveEmptyFolder(path); });
-  }
-  FileStatus MakeFolders(const std::string& path) override {
-    return Locked([&] { return files_.MakeFolders(path); });
-  }
-  std::string FullPath(const std::string& path) override {
-    return Locked([&] { return files_.FullPath(path); });
-  }
-  bool Exists(const std::string& path) override {
-    return Locked([&] { return files_.Exists(path); });
-  }
-
- private:
-  class SerialFile final : public WritableFile {
-   public:
-    SerialFile(SerialFiles& owner, std::unique_ptr<WritableFile> file)
-        : owner_(owner), file_(std::move(file)) {}
-    ~SerialFile() override {
-      owner_.Locked([&] {
-        file_.reset();
-        return 0;
-      });
-    }
-    bool Write(std::string_view bytes) override {
-      return owner_.Locked([&] { return file_->Write(bytes); });
-    }
-    bool Close() override {
-      return owner_.Locked([&] { return file_->Close(); });
-    }
-    std::string Error() const override {
-      return owner_.Locked([&] { return file_->Error(); });
-    }
-
-   private:
-    SerialFiles& owner_;
-    std::unique_ptr<WritableFile> file_;
-  };
-
-  FileSystem& files_;
-  OneAtATime Locked;
-};
 
 // What the run told.
 struct Told final : ProjectObserver {
@@ -244,7 +157,9 @@ TEST_F(ProjectRunTest, APageThatCannotBeCreatedIsWrittenByTheNextUpdate) {
   Told told;
   ASSERT_TRUE(Run(told));
   EXPECT_EQ(told.summary.written, 3u);
-  EXPECT_EQ(told.problems, std::vector<std::string>{Problem("/work/tree/b.c", State::kUnwritten)});
+  EXPECT_EQ(told.problems,
+            std::vector<std::string>{Problem("/work/tree/b.c", State::kUnwritten,
+                                             "cannot write /work/out/b.c.htm: Permission denied")});
   EXPECT_FALSE(told.summary.all_reported);
   const std::map<std::string, std::string> after = Output();
   EXPECT_EQ(after.count("b.c.htm"), 0u);
@@ -273,6 +188,9 @@ TEST_F(ProjectRunTest, AFailedManifestWriteIsToldAndRepaired) {
   ASSERT_TRUE(Run(failed));
   EXPECT_FALSE(failed.summary.manifest_written);
   EXPECT_TRUE(failed.summary.page_written);
+  // Only the manifest is named, with the system's reason.
+  EXPECT_EQ(failed.summary.write_failures,
+            std::vector<std::string>{"cannot write /work/out/.brenok-project: Permission denied"});
   EXPECT_EQ(Output().at(kManifestName), manifest);
 
   Told repair;
@@ -307,6 +225,38 @@ TEST_F(ProjectRunTest, AnInterruptedRunIsRepairedByTheNextUpdate) {
   }
 }
 
+// The manifest names every page already, some
+// pages are gone or not whole, and the update that writes them again is
+// stopped. The next update keeps no page that is not the one recorded (a
+// page emptied, cut short or grown is no longer at its recorded size) and
+// ends as a fresh run does.
+TEST_F(ProjectRunTest, OnlyPagesAtTheirRecordedSizeAreKept) {
+  Told first;
+  ASSERT_TRUE(Run(first));
+  const std::map<std::string, std::string> whole = Output();
+  fake.files.erase("/work/out/sub/c.c.htm");
+  fake.files["/work/out/a.c.htm"].bytes.resize(10);
+  fake.files["/work/out/b.c.htm"].bytes.clear();
+  fake.files["/work/out/sub/deep/d.java.htm"].bytes += "\n";
+  fake.free_bytes = 300;  // the update stops after a part of one page
+  Told stopped;
+  ASSERT_TRUE(Run(stopped));
+  EXPECT_FALSE(stopped.summary.all_reported);
+  for (const auto& [path, bytes] : Output()) EXPECT_FALSE(path.ends_with(".new")) << path;
+
+  fake.free_bytes = static_cast<size_t>(-1);
+  Told repair;
+  ASSERT_TRUE(Run(repair));
+  EXPECT_TRUE(repair.summary.all_reported);
+  EXPECT_EQ(repair.summary.written, 4u);
+  EXPECT_EQ(repair.summary.kept, 0u);
+  EXPECT_EQ(OutputBesidesManifest(), FreshOutput());
+  Told again;
+  ASSERT_TRUE(Run(again));
+  EXPECT_EQ(again.summary.kept, 4u);
+  EXPECT_EQ(Output().at("a.c.htm"), whole.at("a.c.htm"));
+}
+
 // A folder that vanishes while the tree is walked is listed as one that
 // could not be read; the rest is reported. A source that grows while it is
 // read is reported as it was when opened, and read again by the next update.
@@ -327,6 +277,36 @@ TEST_F(ProjectRunTest, AVanishingFolderAndAGrowingSource) {
   ASSERT_TRUE(Run(again));
   EXPECT_EQ(again.summary.written, 1u);
   EXPECT_NE(Output().at("a.c.htm").find("grown_late"), std::string::npos);
+}
+
+// A source the system will not look at is told as unreadable with the
+// system's reason and named on the page; the others are reported.
+TEST_F(ProjectRunTest, ASourceThatCannotBeLookedAtIsToldWithTheReason) {
+  fake.Put("/work/tree/aux.c", "");
+  fake.failing_looks["/work/tree/aux.c"] = "a name Windows keeps for a device";
+  Told told;
+  ASSERT_TRUE(Run(told));
+  EXPECT_EQ(told.summary.written, 4u);
+  EXPECT_EQ(told.problems, std::vector<std::string>{Problem("/work/tree/aux.c", State::kUnreadable,
+                                                            "a name Windows keeps for a device")});
+  EXPECT_NE(Output().at("index.htm").find("aux.c"), std::string::npos);
+}
+
+// A tree folder named as one of the project's own files is set aside with
+// the reason: the project page is still written where it always was.
+TEST_F(ProjectRunTest, AFolderNamedAsTheProjectPageIsSetAside) {
+  fake.Put("/work/tree/index.htm/x.c", kSource);
+  Told told;
+  ASSERT_TRUE(Run(told));
+  EXPECT_TRUE(told.summary.page_written);
+  EXPECT_EQ(told.summary.written, 4u);
+  EXPECT_EQ(told.problems,
+            std::vector<std::string>{Problem(
+                "/work/tree/index.htm/x.c", State::kUnwritten,
+                "cannot write the report of /work/tree/index.htm/x.c: its folder index.htm has "
+                "the name of a file of the project report")});
+  EXPECT_EQ(fake.folders.count("/work/out/index.htm"), 0u);
+  EXPECT_EQ(fake.files.count("/work/out/index.htm"), 1u);
 }
 
 // A folder that is not brenok's is refused and left as it is.

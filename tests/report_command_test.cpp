@@ -383,6 +383,21 @@ TEST(ReportCommand, EveryFailureNamesThePathAndTheReason) {
             0u)
       << read_only.err;
 
+  // A project report's page that cannot be written is named with the
+  // reason, and so is the project page; the list follows.
+  files.Put("/work/tree/a.c", ReadFileBytes(kFixture));
+  files.Put("/work/tree/b.c", ReadFileBytes(kFixture));
+  files.free_bytes = 400;  // the first manifest fits, no page does
+  const CommandRun full = RunCommand({"-o", "full", "/work/tree"}, false, false, &files);
+  EXPECT_EQ(full.status, kExitSomeFilesFailed);
+  for (const char* said : {"cannot write /work/full/a.c.txt: No space left on device\n",
+                           "cannot write /work/full/b.c.txt: No space left on device\n",
+                           "cannot write /work/full/index.txt: No space left on device\n",
+                           "could not write the report of:\n/work/tree/a.c\n/work/tree/b.c\n"}) {
+    EXPECT_NE(full.err.find(said), std::string::npos) << said << full.err;
+  }
+  files.free_bytes = static_cast<size_t>(-1);
+
   TempDir folder;
   const CommandRun directory = RunCommand({folder / "dir.c"});
   EXPECT_NE(directory.err.find("cannot read " + (folder / "dir.c") + ": No such file or directory"),

@@ -57,5 +57,30 @@ TEST(WalkSourceTree, TakesSourcesSkipsLinksToFoldersAndSaysWhatItCouldNotList) {
   EXPECT_FALSE(two.files[0].refused);
 }
 
+// Each argument once, in the order first given; trailing separators aside,
+// different paths stay apart (a lone "/" included).
+TEST(DistinctArguments, KeepsTheFirstOfEachPath) {
+  EXPECT_EQ(DistinctArguments({"src", "lib", "src/", "src//", "./src", "/", "//", "lib"}),
+            (std::vector<std::string>{"src", "lib", "./src", "/"}));
+  EXPECT_EQ(DistinctArguments({"a.c", "b.c"}), (std::vector<std::string>{"a.c", "b.c"}));
+}
+
+// A listed source the system will not look at (a device name on Windows)
+// is kept as an unreadable source with the system's reason, never dropped;
+// one gone since the listing is no source.
+TEST(WalkSourceTree, AListedSourceThatCannotBeLookedAtIsUnreadable) {
+  testing::FakeFileSystem fake;
+  fake.Put("/tree/aux.c", "");
+  fake.Put("/tree/main.c", "int x;\n");
+  fake.failing_looks["/tree/aux.c"] = "a name Windows keeps for a device";
+  Options options;
+  const SourceTree tree = WalkSourceTree({"/tree"}, options, "/out", fake);
+  ASSERT_EQ(tree.files.size(), 2u);
+  EXPECT_EQ(tree.files[0].source_path, "/tree/aux.c");
+  EXPECT_FALSE(tree.files[0].regular);
+  EXPECT_EQ(tree.files[0].unreadable, "a name Windows keeps for a device");
+  EXPECT_TRUE(tree.files[1].unreadable.empty());
+}
+
 }  // namespace
 }  // namespace brenok

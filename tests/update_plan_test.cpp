@@ -132,5 +132,33 @@ TEST(UpdatePlan, OnlySourcesWithAReportHaveNoProblem) {
   }
 }
 
+// Where the folder's file system folds names, names that differ only in
+// case (or, on Windows, in trailing dots and blanks) are one name: each
+// source and folder still gets a page of its own there.
+TEST(UpdatePlan, PagesDifferAsTheFolderComparesNames) {
+  Options options;
+  options.Out = OutputTarget::TEXT;
+  SourceTree tree;
+  tree.folders = {"Sub", "sub", "dir.", "dir"};
+  tree.files = {Source("Foo.c"),    Source("foo.c"),   Source("Sub/a.c"), Source("sub/a.c"),
+                Source("dir./b.c"), Source("dir/b.c"), Source("INDEX")};
+  const auto nothing_there = [](const std::string&) { return false; };
+  const std::vector<std::vector<std::string>> exact = {
+      {"Foo.c.txt"},    {"foo.c.txt"},   {"Sub/a.c.txt"}, {"sub/a.c.txt"},
+      {"dir./b.c.txt"}, {"dir/b.c.txt"}, {"INDEX.txt"}};
+  EXPECT_EQ(PagesOf(PlanUpdate(tree, nullptr, options, kOptions, nothing_there)), exact);
+  const std::vector<std::vector<std::string>> folded = {
+      {"Foo.c.txt"},    {"foo.c-2.txt"}, {"Sub/a.c.txt"}, {"sub/a.c-2.txt"},
+      {"dir./b.c.txt"}, {"dir/b.c.txt"}, {"INDEX-2.txt"}};  // not the project page
+  EXPECT_EQ(
+      PagesOf(PlanUpdate(tree, nullptr, options, kOptions, nothing_there, NameFolding::kCase)),
+      folded);
+  std::vector<std::vector<std::string>> windows = folded;
+  windows[5] = {"dir/b.c-2.txt"};
+  EXPECT_EQ(
+      PagesOf(PlanUpdate(tree, nullptr, options, kOptions, nothing_there, NameFolding::kWindows)),
+      windows);
+}
+
 }  // namespace
 }  // namespace brenok

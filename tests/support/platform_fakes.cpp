@@ -152,6 +152,9 @@ FileStatus FakeFileSystem::Stat(const std::string& path, Links links_rule, FileI
   const std::lock_guard lock(mutex_);
   const std::string own = Trimmed(path);
   info = FileInfo();
+  if (const auto failing = failing_looks.find(own); failing != failing_looks.end()) {
+    return FileStatus::Failed(FileStatus::Code::kFailed, failing->second);
+  }
   if (links_rule == Links::kDoNotFollow && links.count(own)) {
     info.kind = FileKind::kLink;
     return FileStatus::Ok();

@@ -136,7 +136,10 @@ class FakeFileSystem final : public FileSystem {
   std::map<std::string, std::string> links;  // a link's path and the path it leads to
   std::set<std::string> others;              // FIFOs and devices: listed, never read
   std::set<std::string> read_only_folders;
-  std::set<std::string> unreadable;         // files whose reads fail
+  std::set<std::string> unreadable;  // files whose reads fail
+  // Paths whose look (Stat) fails, with the reason: a name the system will
+  // not look at, such as a Windows device name.
+  std::map<std::string, std::string> failing_looks;
   std::set<std::string> vanishing_folders;  // gone (with all below) when listed
   std::string system_temp = "/tmp/";
   int fail_creation = 0;  // creation attempt number (from 1) that fails; 0: none

@@ -1,0 +1,63 @@
+// A fuzzer for the readers of a project report's own files, the manifest
+// and the function lists: any bytes are read or refused, never crash; what
+// is read names no page outside the folder, writes back to text that reads
+// the same, and a function list found is the list its hash names.
+//
+// The input: the text of either file (both readers take every input).
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "project/project_manifest.h"
+
+namespace {
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::abort();
+}
+
+void CheckManifest(std::string_view text) {
+  const std::optional<brenok::Manifest> read = brenok::ParseManifest(text);
+  if (!read) return;
+  for (const brenok::ManifestEntry& entry : read->entries) {
+    for (const std::string& page : entry.pages) {
+      if (!brenok::IsInsideFolder(page)) Fail("a page outside the folder");
+    }
+    if (!entry.page_sizes.empty() && entry.page_sizes.size() != entry.pages.size()) {
+      Fail("page sizes that are not one per page");
+    }
+  }
+  const std::string written = brenok::FormatManifest(*read);
+  const std::optional<brenok::Manifest> again = brenok::ParseManifest(written);
+  if (!again) Fail("a manifest written from one read is refused");
+  if (brenok::FormatManifest(*again) != written) Fail("a manifest does not read back as written");
+}
+
+void CheckFunctionLists(std::string_view text) {
+  const auto lists = brenok::ParseFunctionLists(text);
+  if (!lists) return;
+  std::vector<const std::vector<brenok::ProjectFunction>*> all;
+  for (const auto& [hash, list] : *lists) {
+    if (brenok::FunctionListHash(list) != hash) Fail("a list found under another hash");
+    all.push_back(&list);
+  }
+  const auto again = brenok::ParseFunctionLists(brenok::FormatFunctionLists(all));
+  if (!again) Fail("function lists written from ones read are refused");
+  for (const auto& [hash, list] : *lists) {
+    if (!list.empty() && again->count(hash) != 1) Fail("a list lost on the way back");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  CheckManifest(text);
+  CheckFunctionLists(text);
+  return 0;
+}
