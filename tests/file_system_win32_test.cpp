@@ -263,6 +263,7 @@ TEST(WindowsFileSystem, LongPathsAndPrefixedPathsWorkEverywhere) {
   for (std::string folder = deep; folder.size() > scratch.path().size();
        folder.erase(folder.rfind('\\'))) {
     EXPECT_TRUE(RemoveDirectoryW(WidePath(folder).c_str())) << folder;
+  }
 }
 
 // Paths through a device name are neither looked at nor read: the walk
