@@ -136,8 +136,11 @@ void OutputFolder::RemovePages(const std::vector<std::string>& pages, bool remov
 
 FileSystem::Created OutputFolder::CreateReplacing(const std::string& name) {
   const std::string fresh = Inside(FreshName(name));
-  files_.RemoveFile(fresh);  // left by a run that stopped: brenok's
   FileSystem::Created created = files_.CreateNewFile(fresh, FileSystem::Access::kUserDefault);
+  if (created.status == FileSystem::CreateStatus::kExists) {
+    files_.RemoveFile(fresh);  // left by a run that stopped: brenok's
+    created = files_.CreateNewFile(fresh, FileSystem::Access::kUserDefault);
+  }
   if (created.file) {
     created.file =
         std::make_unique<ReplacingFile>(files_, std::move(created.file), fresh, Inside(name));

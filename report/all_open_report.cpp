@@ -1,6 +1,7 @@
 #include "report/all_open_report.h"
 
 #include "analysis/guarded.h"
+#include "report/all_open_style.h"
 #include "report/html_parts.h"
 #include "report/index_table.h"
 #include "report/report_lines.h"
@@ -21,7 +22,7 @@ bool WriteAllOpenReport(const AnalysisResult& result, const std::string& source_
     std::string link_file;
     Guarded(feedback, "link file", [&] { link_file = place.FileNameOf(page.path); });
     const bool written = WritePage(page, code_page, feedback, [&](PageWriter& out) {
-      WriteHeadAndIndex(source_path, table, link_file, kSinglePageLinkTail, out);
+      WriteHeadAndIndex(source_path, table, link_file, kSinglePageLinkTail, out, WriteAllOpenStyle);
       out.Line("【ソース】");
       WriteReportLines(result, feedback, out);
       out.Line("</pre></body>");
@@ -31,9 +32,8 @@ bool WriteAllOpenReport(const AnalysisResult& result, const std::string& source_
     return written;
   }
 
-  return WritePageSet(
-      source_path, table, place, code_page, feedback, [](PageWriter&) {},
-      [&](PageWriter& out) { WriteReportLines(result, feedback, out); });
+  return WritePageSet(source_path, table, place, code_page, feedback, WriteAllOpenStyle,
+                      [&](PageWriter& out) { WriteReportLines(result, feedback, out); });
 }
 
 }  // namespace brenok

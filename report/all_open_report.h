@@ -23,6 +23,10 @@ namespace brenok {
 // 67 lines "<br>" so that the last function can scroll to the top; opened
 // with OpenReport(frameset page, 1) when every page was written whole.
 //
+// The page that holds the source lines carries the style block of
+// WriteAllOpenStyle before its body, so that a browser lays out only the
+// lines near its window.
+//
 // A page that cannot be created is left out and the others are still
 // written. Returns true when every page was created and written.
 bool WriteAllOpenReport(const AnalysisResult& result, const std::string& source_path,

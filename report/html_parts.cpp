@@ -52,10 +52,12 @@ void WriteFramesetPage(std::string_view title, const std::string& index_source,
 }
 
 void WriteHeadAndIndex(std::string_view source_path, const IndexTable& table,
-                       std::string_view link_file, std::string_view tail, PageWriter& page) {
+                       std::string_view link_file, std::string_view tail, PageWriter& page,
+                       const std::function<void(PageWriter&)>& before_body) {
   page.Line("<html>");
   WriteHtmlHead(page, SourceTitle(source_path));
   WriteLinkStyle(page);
+  before_body(page);
   page.Line("<body><pre>");
   page.Line("【ファイル名】");
   page.Line(PathLine(source_path));
@@ -66,7 +68,7 @@ void WriteHeadAndIndex(std::string_view source_path, const IndexTable& table,
 
 void WriteIndexPage(std::string_view source_path, const IndexTable& table,
                     std::string_view link_file, PageWriter& page) {
-  WriteHeadAndIndex(source_path, table, link_file, kPageSetLinkTail, page);
+  WriteHeadAndIndex(source_path, table, link_file, kPageSetLinkTail, page, [](PageWriter&) {});
   page.Line("</pre></body>");
   page.Line("</html>");
 }

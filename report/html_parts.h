@@ -40,10 +40,12 @@ void WriteFramesetPage(std::string_view title, const std::string& index_source,
                        const std::string& main_source, PageWriter& page);
 
 // The start of an all-open single page and of an index page: "<html>",
-// the head (WriteHtmlHead, titled by the source's name), "<body><pre>", "【ファイル名】", the path
-// line, "【関数一覧】", the index lines and "<br>".
+// the head (WriteHtmlHead, titled by the source's name, and the link style),
+// what `before_body` writes, "<body><pre>", "【ファイル名】", the path line,
+// "【関数一覧】", the index lines and "<br>".
 void WriteHeadAndIndex(std::string_view source_path, const IndexTable& table,
-                       std::string_view link_file, std::string_view tail, PageWriter& page);
+                       std::string_view link_file, std::string_view tail, PageWriter& page,
+                       const std::function<void(PageWriter&)>& before_body);
 
 // The index page of a page set: file name, function index linked into the
 // source page named `link_file`, no source lines.

@@ -21,6 +21,7 @@
 #include "cli/command_line.h"
 #include "cli/output_places.h"
 #include "cli/visible_text.h"
+#include "project/page_names.h"
 #include "support/platform_fakes.h"
 
 namespace {
