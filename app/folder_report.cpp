@@ -13,7 +13,12 @@ namespace {
 // Draws the band as the project's sources are done.
 class BandObserver final : public ProjectObserver {
  public:
-  BandObserver(Feedback& feedback, size_t total) : feedback_(feedback), total_(total) {}
+  // The band turns yellow (the sources found, to be analysed); the files
+  // done then grow over it in blue, as a single file's writing does.
+  BandObserver(Feedback& feedback, size_t total) : feedback_(feedback), total_(total) {
+    feedback_.ProgressBand(kBandYellow, 1.0);
+    feedback_.LetEventsRun();
+  }
 
   void FileDone(size_t, uint64_t) override {
     ++done_;

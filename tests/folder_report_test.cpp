@@ -102,12 +102,18 @@ TEST(FolderReport, DroppedFolderGetsItsProjectInANewTemporaryFolderInTheChosenFo
 TEST(FolderReport, BandCountsTheFilesDoneOfTheFilesFound) {
   DropRun run;
   run.Drop({"/src"});
-  // Four sources found (the unreadable one is done too), then the drop's full band.
-  std::vector<double> blue;
+  // Four sources found (the unreadable one is done too): yellow for all of
+  // them, blue growing over it with each one done, then the drop's full band.
+  std::vector<std::pair<std::string, double>> bands;
   for (const auto& band : run.feedback.bands) {
-    if (band.colour == kBandBlue) blue.push_back(band.fraction);
+    bands.emplace_back(band.colour == kBandBlue     ? "blue"
+                       : band.colour == kBandYellow ? "yellow"
+                                                    : "other",
+                       band.fraction);
   }
-  EXPECT_THAT(blue, ElementsAre(0.25, 0.5, 0.75, 1.0, 1.0));
+  EXPECT_THAT(bands,
+              ElementsAre(std::pair("yellow", 1.0), std::pair("blue", 0.25), std::pair("blue", 0.5),
+                          std::pair("blue", 0.75), std::pair("blue", 1.0), std::pair("blue", 1.0)));
 }
 
 TEST(FolderReport, TakenNamesAreNeverReused) {
