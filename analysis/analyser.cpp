@@ -9,6 +9,7 @@
 #include "analysis/html_escape.h"
 #include "analysis/line_format.h"
 #include "analysis/nesting.h"
+#include "analysis/precise_structure.h"
 #include "analysis/prefix.h"
 #include "analysis/scanning.h"
 #include "analysis/source_reading.h"
@@ -43,7 +44,10 @@ std::string LanguageOf(const std::string& path, const Options& options) {
 // after the other, each as one guarded step.
 class LineDecorator {
  public:
-  LineDecorator(LineStore& lines, bool plain, const Options& options, AnalysisResult& result)
+  // `precise` holds the file's structure for the precise analysis; null
+  // for the classic one, which finds it line by line.
+  LineDecorator(LineStore& lines, bool plain, const Options& options, AnalysisResult& result,
+                const PreciseStructure* precise)
       : lines_(lines),
         plain_(plain),
         options_(options),
@@ -51,7 +55,8 @@ class LineDecorator {
         symbol_(options.Ifdef.empty() ? std::string(kDefaultIfdef) : options.Ifdef),
         java_(result.Language == "J"),
         prefixes_(result.MaxDepth, plain),
-        functions_(lines) {}
+        functions_(lines),
+        precise_(precise) {}
 
   // Decorates source line `n` (from 1) into report_line(). Pending events
   // may run on `feedback` once, after the comments are stripped.
@@ -66,6 +71,8 @@ class LineDecorator {
   size_t Reindent(size_t n, LineKind kind, int level);
   // Adds a function found on line `n` to the index and places its anchor.
   void NoteFunction(size_t n, const FunctionDetector::Found& found);
+  // Decorate for the precise analysis.
+  void DecoratePrecisely(size_t n, Feedback& feedback);
 
   LineStore& lines_;
   const bool plain_;
@@ -78,13 +85,19 @@ class LineDecorator {
   int depth_ = 0;
   PrefixBuilder prefixes_;
   FunctionDetector functions_;
-  std::string code_;  // the line without its comment
+  const PreciseStructure* precise_;
+  size_t next_function_ = 0;  // the next of precise_->functions to note
+  std::string code_;          // the line without its comment
   std::string prefix_;
   std::string report_line_;
   std::string pending_anchor_;
 };
 
 void LineDecorator::Decorate(size_t n, Feedback& feedback) {
+  if (precise_ != nullptr) {
+    DecoratePrecisely(n, feedback);
+    return;
+  }
   StripComments(lines_[n - 1], comment_, code_);
   const std::string_view code = code_;
   feedback.LetEventsRun();
@@ -121,6 +134,49 @@ void LineDecorator::Decorate(size_t n, Feedback& feedback) {
   report_line_.append(pending_anchor_);
 }
 
+void LineDecorator::DecoratePrecisely(size_t n, Feedback& feedback) {
+  feedback.LetEventsRun();
+  const PreciseLine& line = precise_->lines[n - 1];
+  const LineKind kind = line.kind;
+  prefix_.clear();
+  const Prefix built = prefixes_.Build(kind, line.depth, prefix_);
+  const size_t markup = Reindent(n, kind, built.level);
+  const std::string_view text = lines_[n - 1];
+
+  report_line_.clear();
+  pending_anchor_.clear();
+  if (line.directive_text) {
+    if (plain_) {
+      report_line_.assign(text);
+    } else {
+      AppendEscapedSource(text, markup, report_line_);
+    }
+  } else {
+    const std::vector<FoundDefinition>& functions = precise_->functions;
+    for (; next_function_ < functions.size() && functions[next_function_].open_line + 1 == n;
+         ++next_function_) {
+      const FoundDefinition& definition = functions[next_function_];
+      FunctionDetector::Found found;
+      found.entry = definition.entry;
+      found.name = definition.name;
+      // The anchor goes at the end of the line before the header, or of
+      // the header's first line when it is the file's first.
+      found.anchor_line = definition.first_line == 0 ? 0 : definition.first_line - 1;
+      NoteFunction(n, found);
+    }
+    ReportLineParts parts;
+    parts.number = n;
+    parts.shown_depth = line.depth + built.offset;
+    result_.DeepestDepth = std::max(result_.DeepestDepth, parts.shown_depth);
+    parts.prefix = prefix_;
+    parts.text = text;
+    parts.text_markup = markup;
+    parts.comment = line.comment;
+    FormatReportLine(parts, plain_, options_.Comment, report_line_);
+  }
+  report_line_.append(pending_anchor_);
+}
+
 size_t LineDecorator::Reindent(size_t n, LineKind kind, int level) {
   size_t markup = 0;
   if (kind != LineKind::Plain && lines_[n - 1].starts_with(' ')) {
@@ -137,7 +193,7 @@ void LineDecorator::NoteFunction(size_t n, const FunctionDetector::Found& found)
   anchor.append("'></a>");
   // The anchor may belong on this very line, which is not stored yet.
   if (static_cast<size_t>(found.anchor_line) == n - 1) {
-    pending_anchor_ = std::move(anchor);
+    pending_anchor_.append(anchor);
   } else {
     result_.ReportLines.AppendTo(static_cast<size_t>(found.anchor_line), anchor);
   }
@@ -179,10 +235,12 @@ enum class PassEnd {
 // Runs the second pass over every line. Holds the report lines while they
 // stay within `kept_bytes`; past that the pass goes on only counting, so that
 // a report that passes the limit never holds more than `kept_bytes` of it.
+// `precise` holds the file's structure for the precise analysis; null for
+// the classic one.
 PassEnd DecorateLines(LineStore& lines, bool plain, const Options& options, Feedback& feedback,
                       AnalysisResult& result, size_t max_report_bytes, size_t kept_bytes,
-                      ReportLineCost* line_cost) {
-  LineDecorator decorator(lines, plain, options, result);
+                      ReportLineCost* line_cost, const PreciseStructure* precise) {
+  LineDecorator decorator(lines, plain, options, result, precise);
   ReportSizeCount size(line_cost, max_report_bytes);
   const size_t count = lines.size();
   for (size_t n = 1; n <= count; ++n) {
@@ -250,7 +308,7 @@ bool ReadSourceText(std::string_view bytes, const Options& options, CodePage& co
 // The second pass once more, from the source's bytes, holding every line:
 // for a report that fits but was too large to hold before that was known.
 void DecorateAgain(const ReadSource& read, bool plain, const Options& options, Feedback& feedback,
-                   AnalysisResult& result) {
+                   AnalysisResult& result, const PreciseStructure* precise) {
   result.ReportLines.Clear();
   result.ReportLineCount = 0;
   result.FunctionList.clear();
@@ -259,7 +317,8 @@ void DecorateAgain(const ReadSource& read, bool plain, const Options& options, F
   Guarded(feedback, "read source again",
           [&] { ReadSourceLines(read.bytes, options.Tab, *read.page, feedback, text); });
   FixedLineCost nothing(0);
-  DecorateLines(text.lines, plain, options, feedback, result, SIZE_MAX, SIZE_MAX, &nothing);
+  DecorateLines(text.lines, plain, options, feedback, result, SIZE_MAX, SIZE_MAX, &nothing,
+                precise);
 }
 
 AnalysisOutcome Analyse(std::string_view bytes, const std::string& path, int plain,
@@ -288,15 +347,27 @@ AnalysisOutcome Analyse(std::string_view bytes, const std::string& path, int pla
   result.MaxDepth = text.MaxDepth;
   feedback.LetEventsRun();
 
+  PreciseStructure precise;
+  const bool is_precise = options.Analysis == AnalysisKind::kPrecise;
+  if (is_precise) {
+    Guarded(feedback, "analyse structure", [&] {
+      AnalyseStructure(text.lines, result.Language == "J",
+                       options.Ifdef.empty() ? std::string_view(kDefaultIfdef) : options.Ifdef,
+                       precise);
+    });
+    if (precise.lines.size() != text.lines.size()) precise.lines.assign(text.lines.size(), {});
+    result.MaxDepth = precise.max_depth;
+  }
+  const PreciseStructure* structure = is_precise ? &precise : nullptr;
   const size_t kept_bytes = max_report_bytes / kKeptReportShare;
   switch (DecorateLines(text.lines, plain != 0, options, feedback, result, max_report_bytes,
-                        kept_bytes, line_cost)) {
+                        kept_bytes, line_cost, structure)) {
     case PassEnd::kTooLarge:
       ResetToEmptyFile(result, feedback);
       return AnalysisOutcome::kReportTooLarge;
     case PassEnd::kCounted:
       text.lines.Clear();
-      DecorateAgain(read_source, plain != 0, options, feedback, result);
+      DecorateAgain(read_source, plain != 0, options, feedback, result, structure);
       break;
     case PassEnd::kWhole:
       break;

@@ -14,6 +14,19 @@ enum class OutputTarget {
   CLIP,  // the clipboard
 };
 
+// What the analysis takes as text, as a block and as a function.
+enum class AnalysisKind {
+  // Lines scanned one at a time: double quotes alone make literals, a block
+  // is a line with more "{" than "}", and a function is a block opened at
+  // level 1 (C/C++) or 2 (Java) under the nearest line with a parenthesis.
+  kClassic,
+  // The source lexed as the languages define it (character literals, escapes,
+  // raw strings, digit separators, text blocks, line splices, directives
+  // apart), every brace counted, and a function is a block opened after a
+  // declarator with a parameter list wherever a definition can stand.
+  kPrecise,
+};
+
 // The conditional-compilation symbol taken as defined when none is set.
 inline constexpr char kDefaultIfdef[] = "WIN32";
 
@@ -55,6 +68,8 @@ struct Options {
   // Code page of sources, reports and the settings file ("CP932", "UTF-8",
   // ...); empty: the system's.
   std::string CodePage;
+  // The analysis; settings key "Analysis", "Precise" or (absent) "Classic".
+  AnalysisKind Analysis = AnalysisKind::kClassic;
 };
 
 // The widest tab the analysis expands: a wider "Tab" setting is taken as

@@ -121,6 +121,9 @@ void LoadOptions(SettingsStore& store, Options& options) {
   options.Top = LeadingNumber(ReadSetting(store, kSectionLocation, kKeyTop));
 
   options.CodePage = std::string(TrimBlanks(ReadSetting(store, kSectionOption, kKeyCodePage)));
+  options.Analysis = TrimBlanks(ReadSetting(store, kSectionOption, kKeyAnalysis)) == "Precise"
+                         ? AnalysisKind::kPrecise
+                         : AnalysisKind::kClassic;
 }
 
 void SaveOptionsOnExit(SettingsStore& store, const Options& options) {

@@ -28,6 +28,8 @@ inline constexpr char kKeyLeft[] = "Left";
 inline constexpr char kKeyTop[] = "Top";
 // The code page of sources, reports and the settings file; "" = the system's.
 inline constexpr char kKeyCodePage[] = "CodePage";
+// "Precise" chooses the precise analysis; absent or anything else, the classic one.
+inline constexpr char kKeyAnalysis[] = "Analysis";
 
 // The extension lists that start-up writes when "C" is empty.
 inline constexpr char kDefaultCExtensions[] = "C,CPP";

@@ -88,6 +88,17 @@ std::string ApplyLanguage(const std::string& value, ReportRequest& request) {
   return {};
 }
 
+std::string ApplyAnalysis(const std::string& value, ReportRequest& request) {
+  if (value == "precise") {
+    request.options.Analysis = AnalysisKind::kPrecise;
+  } else if (value == "classic") {
+    request.options.Analysis = AnalysisKind::kClassic;
+  } else {
+    return "--analysis takes precise or classic, not '" + value + "'";
+  }
+  return {};
+}
+
 std::string ApplyLineEnds(const std::string& value, ReportRequest& request) {
   if (value != "crlf" && value != "lf") return "--line-ends takes crlf or lf, not '" + value + "'";
   request.lf_line_ends = value == "lf";
@@ -141,6 +152,10 @@ constexpr std::array kOptions = {
                 SetFlag<&Options::Comment>},
     OptionEntry{"--sort", "", Kind::kFlag, "", "sort the function index by name",
                 SetFlag<&Options::LSort>},
+    OptionEntry{"--analysis", "", Kind::kValue, "precise|classic",
+                "precise (default): the languages'\n"
+                "lexing, functions at any depth; classic: lines alone",
+                ApplyAnalysis},
     OptionEntry{"--ifdef", "", Kind::kValue, "SYMBOL",
                 "the one symbol taken as defined (default WIN32); every\n"
                 "other conditional branch is followed as if both sides\n"
@@ -262,6 +277,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   ReportRequest request;
   request.options.C = kCommandLineCEndings;
   request.options.JAVA = kCommandLineJavaEndings;
+  request.options.Analysis = AnalysisKind::kPrecise;
   bool options_end = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];

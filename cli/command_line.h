@@ -21,9 +21,9 @@ inline const std::vector<std::string> kCommandLineJavaEndings = {".JAVA"};
 struct ReportRequest {
   enum class Action { kReport, kHelp, kVersion };
   Action action = Action::kReport;
-  // Out, Frame, Comment, LSort, Ifdef, Tab, C and JAVA as the options set
-  // them (C and JAVA by default the endings above); the rest keeps the
-  // defaults.
+  // Out, Frame, Comment, LSort, Ifdef, Tab, C, JAVA and Analysis as the
+  // options set them (C and JAVA by default the endings above, Analysis
+  // precise unless --analysis says classic); the rest keeps the defaults.
   Options options;
   std::string encoding;            // code page of sources and reports; empty: the system's
   std::string output_dir;          // empty: standard output

@@ -78,6 +78,9 @@ _brenok_report() {
     --lang)
       COMPREPLY=($(compgen -W 'c java' -- "$cur"))
       return ;;
+    --analysis)
+      COMPREPLY=($(compgen -W 'precise classic' -- "$cur"))
+      return ;;
     --line-ends)
       COMPREPLY=($(compgen -W 'crlf lf' -- "$cur"))
       return ;;
@@ -96,7 +99,7 @@ _brenok_report() {
 
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '--target --frame --comment --sort --ifdef --tab
-      --encoding --c-ext --java-ext --output --jobs --lang --name --line-ends
+      --encoding --c-ext --java-ext --output --jobs --lang --name --line-ends --analysis
       --help --version -t -o -j -h -V' -- "$cur"))
     return
   fi

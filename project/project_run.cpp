@@ -491,6 +491,9 @@ std::string ProjectOptionsText(const Options& options, std::string_view encoding
   if (options.Frame) text += " --frame";
   if (options.Comment) text += " --comment";
   if (options.LSort) text += " --sort";
+  // Part of the text the manifest compares: reports of the other analysis are made anew.
+  text +=
+      options.Analysis == AnalysisKind::kPrecise ? " --analysis precise" : " --analysis classic";
   text += " --ifdef " + (options.Ifdef.empty() ? std::string(kDefaultIfdef) : options.Ifdef);
   text += " --tab " + std::to_string(options.Tab);
   text += " --encoding " + std::string(encoding);

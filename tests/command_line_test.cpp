@@ -31,6 +31,8 @@ TEST(CommandLine, DefaultsAreTheDesktopProgramsButForTheEndings) {
   EXPECT_EQ(request.output_dir, "");
   EXPECT_FALSE(request.lf_line_ends);
   EXPECT_EQ(request.jobs, 0u);  // the number of processors
+  // Unlike the desktop programs, the precise analysis.
+  EXPECT_EQ(request.options.Analysis, AnalysisKind::kPrecise);
 }
 
 TEST(CommandLine, ReadsEveryOptionInBothForms) {
@@ -87,6 +89,12 @@ TEST(CommandLine, LineEndsAndJobs) {
   }
 }
 
+TEST(CommandLine, ChoosesTheAnalysis) {
+  EXPECT_EQ(Parsed({"--analysis", "classic", "a.c"}).options.Analysis, AnalysisKind::kClassic);
+  EXPECT_EQ(Parsed({"--analysis=classic", "--analysis=precise", "a.c"}).options.Analysis,
+            AnalysisKind::kPrecise);
+}
+
 TEST(CommandLine, HelpAndVersionNeedNoFile) {
   EXPECT_EQ(Parsed({"--help"}).action, ReportRequest::Action::kHelp);
   EXPECT_EQ(Parsed({"a.c", "--version"}).action, ReportRequest::Action::kVersion);
@@ -111,6 +119,7 @@ TEST(CommandLine, RefusesWrongUsage) {
       {{"-hx", "a.c"}, "unknown option '-hx'"},
       {{"a.c", "-o"}, "-o needs a value"},
       {{"--lang", "cobol", "-"}, "unknown language 'cobol'"},
+      {{"--analysis", "Precise", "a.c"}, "--analysis takes precise or classic, not 'Precise'"},
       {{"--frame", "a.c"}, "--frame makes HTML page sets"},
       {{"--frame", "-t", "clip", "-o", "d", "a.c"}, "--frame makes HTML page sets"},
       {{"--sort=yes", "a.c"}, "--sort takes no value"},

@@ -154,11 +154,13 @@ std::vector<std::string> BrokenLinks(const fs::path& folder, size_t& followed) {
 
 TEST(ProjectReport, ReportsEqualSingleFileReportsAndEveryLinkResolves) {
   SourceTreeFixture tree;
-  const std::vector<std::vector<std::string>> forms = {{"--target", "text"},
-                                                       {"--target", "www", "--comment"},
-                                                       {"--target", "wwwx", "--sort"},
-                                                       {"--target", "wwwx", "--frame"},
-                                                       {"--target", "clip", "--line-ends", "lf"}};
+  // brenok-report's precise analysis, and the classic one for two forms.
+  const std::vector<std::vector<std::string>> forms = {
+      {"--target", "text"},
+      {"--target", "www", "--analysis=classic", "--comment"},
+      {"--target", "wwwx", "--sort"},
+      {"--target", "wwwx", "--analysis=classic", "--frame"},
+      {"--target", "clip", "--line-ends", "lf"}};
   for (const std::vector<std::string>& form : forms) {
     SCOPED_TRACE(form[1] + (form.size() > 2 ? " " + form[2] : ""));
     const fs::path out = tree.out("project-" + form[1] + std::to_string(form.size()));
@@ -211,9 +213,11 @@ TEST(ProjectReport, ReportsEqualSingleFileReportsAndEveryLinkResolves) {
     }
 
     if (!text) {
-      // A function that opens on the first line gets no anchor: the
-      // reports' own index links then open the page at its top, and the
-      // project page links such a function to its page alone.
+      // With the classic analysis a function that opens on the first line
+      // gets no anchor: the reports' own index links then open the page at
+      // its top, and the project page links such a function to its page
+      // alone. The precise analysis anchors it on that line.
+      const bool classic = form[2] == "--analysis=classic";
       size_t followed = 0;
       const bool set = form.back() == "--frame";
       std::vector<std::string> dropped = {
@@ -222,6 +226,7 @@ TEST(ProjectReport, ReportsEqualSingleFileReportsAndEveryLinkResolves) {
               "#1f (no anchor)",
           out.string() + "/src/util/main.c" +
               (set ? ".index.htm: main.c.source.htm" : ".htm: main.c.htm") + "#1main (no anchor)"};
+      if (!classic) dropped.clear();
       std::vector<std::string> broken = BrokenLinks(out, followed);
       std::sort(broken.begin(), broken.end());
       std::sort(dropped.begin(), dropped.end());
@@ -231,7 +236,8 @@ TEST(ProjectReport, ReportsEqualSingleFileReportsAndEveryLinkResolves) {
       const std::string anchors = form.back() == "--frame" ? ".source.htm#" : ".htm#";
       EXPECT_NE(page.find("<a href='src/main.c" + anchors + "2main'>main</a>"), std::string::npos)
           << page;
-      EXPECT_NE(page.find("<a href='src/util/main.c" + anchors.substr(0, anchors.size() - 1) +
+      EXPECT_NE(page.find("<a href='src/util/main.c" +
+                          (classic ? anchors.substr(0, anchors.size() - 1) : anchors + "1main") +
                           "'>main</a>"),
                 std::string::npos);
       EXPECT_NE(page.find("odd%20name%20_1%20%E6%97%A5%E6%9C%AC.c.htm"), std::string::npos);

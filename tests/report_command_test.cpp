@@ -305,15 +305,15 @@ TEST(ReportCommand, AFailedWriteToStandardOutputIsAFailure) {
 
 TEST(ReportCommand, ReadsOneSourceFromStandardInput) {
   const std::string java = "class A {\n  void f() {\n  }\n}\n";
-  const CommandRun plain =
-      RunCommand({"--encoding=UTF-8", "-"}, false, false, nullptr, nullptr, java);
+  const CommandRun plain = RunCommand({"--analysis", "classic", "--encoding=UTF-8", "-"}, false,
+                                      false, nullptr, nullptr, java);
   EXPECT_EQ(plain.status, kExitSuccess) << plain.err;
   EXPECT_EQ(Start(plain.out, "【ファイル名】\r\n-\r\n"), "【ファイル名】\r\n-\r\n");
   // Read as C by default, where "void f()" inside a class is no function of
-  // the index; as Java with --lang java.
-  const CommandRun as_java =
-      RunCommand({"--encoding=UTF-8", "--lang", "java", "--name", "A.java", "-t", "clip", "-"},
-                 false, false, nullptr, nullptr, java);
+  // the classic index; as Java with --lang java.
+  const CommandRun as_java = RunCommand({"--analysis", "classic", "--encoding=UTF-8", "--lang",
+                                         "java", "--name", "A.java", "-t", "clip", "-"},
+                                        false, false, nullptr, nullptr, java);
   EXPECT_EQ(Start(as_java.out, "【ファイル名】A.java\r\n\r\n\r\n【関数一覧】\r\n--void  f\r\n"),
             "【ファイル名】A.java\r\n\r\n\r\n【関数一覧】\r\n--void  f\r\n");
   EXPECT_EQ(plain.out.find("--void  f"), std::string::npos);

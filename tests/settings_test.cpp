@@ -33,6 +33,7 @@ TEST(LoadOptions, MissingFileGivesEveryDefaultAndWritesTheLists) {
   EXPECT_EQ(options.Left, 0);
   EXPECT_EQ(options.Top, 0);
   EXPECT_EQ(options.CodePage, "");
+  EXPECT_EQ(options.Analysis, AnalysisKind::kClassic);
   EXPECT_THAT(store.writes,
               ElementsAre(Write{"Extension", "C", "C,CPP"}, Write{"Extension", "JAVA", "JAVA"}));
 }
@@ -65,6 +66,13 @@ TEST(LoadOptions, ParsesEachKeyByItsRule) {
       {"Out", "CLIP", [](const Options& o) { return o.Out == OutputTarget::CLIP; }},
       {"Out", "clip", [](const Options& o) { return o.Out == OutputTarget::TEXT; }},
       {"Out", "", [](const Options& o) { return o.Out == OutputTarget::TEXT; }},
+      {"Analysis", "Precise",
+       [](const Options& o) { return o.Analysis == AnalysisKind::kPrecise; }},
+      {"Analysis", "Classic",
+       [](const Options& o) { return o.Analysis == AnalysisKind::kClassic; }},
+      {"Analysis", "precise",
+       [](const Options& o) { return o.Analysis == AnalysisKind::kClassic; }},
+      {"Analysis", "", [](const Options& o) { return o.Analysis == AnalysisKind::kClassic; }},
       {"Tab", "4", [](const Options& o) { return o.Tab == 4 && o.TabMarked; }},
       {"Tab", "3", [](const Options& o) { return o.Tab == 3 && !o.TabMarked; }},
       // Only an item's own text gets its mark.

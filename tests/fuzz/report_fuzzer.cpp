@@ -5,7 +5,7 @@
 //
 // The input: a byte of flags (form, comment colouring, frames, sorting,
 // language, a small report size limit, page creation failing by an
-// exception), the tab width (0 to 99), the code
+// exception, the precise analysis), the tab width (0 to 99), the code
 // page, the failure injection (which page cannot be created, which page's
 // writes fail; the limit), the lengths of
 // the #ifdef symbol and of the source's name, those two texts, and then the
@@ -51,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.Comment = (flags & 1) != 0;
   options.Frame = (flags & 2) != 0;
   options.LSort = (flags & 4) != 0;
+  options.Analysis = (flags & 128) != 0 ? AnalysisKind::kPrecise : AnalysisKind::kClassic;
   const bool plain = (flags & 8) != 0;
   const bool java = (flags & 16) != 0;
   options.Tab = data[1] % 100;

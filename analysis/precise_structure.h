@@ -1,0 +1,46 @@
+#ifndef BRENOK_ANALYSIS_PRECISE_STRUCTURE_H_
+#define BRENOK_ANALYSIS_PRECISE_STRUCTURE_H_
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+#include "analysis/definition_finder.h"
+#include "analysis/line_store.h"
+#include "analysis/nesting.h"
+#include "analysis/scanning.h"
+
+namespace brenok {
+
+// The structure of one line as the precise analysis sees it.
+struct PreciseLine {
+  LineKind kind = LineKind::Plain;
+  int depth = 0;  // the nesting depth after the line
+  // BlockOpen after the line and CommentLead of the line, for the colouring.
+  CommentState comment;
+  // A conditional directive ("#ifdef", "#ifndef", "#else", "#endif"): its
+  // report line is its text alone.
+  bool directive_text = false;
+};
+
+// The structure of a whole file: every line and the functions in the order
+// their bodies open.
+struct PreciseStructure {
+  std::vector<PreciseLine> lines;
+  std::vector<FoundDefinition> functions;
+  int max_depth = 2;  // the deepest nesting of any line, at least 2
+};
+
+// Analyses `lines` (Java when `java`, else C/C++) into `out`. Every brace
+// outside comments, literals and directives counts; the lines of the branch
+// that `symbol` excludes, as the classic analysis follows conditionals,
+// count for nothing. Each branch of a conditional starts from the nesting
+// before it, and the first branch that counts leaves the nesting after it. A line with more "{"
+// than "}" opens (Open), one with fewer closes (Close); one whose braces balance with a "}" first,
+// or that holds a "case" or "default" label, is Middle.
+void AnalyseStructure(const LineStore& lines, bool java, std::string_view symbol,
+                      PreciseStructure& out);
+
+}  // namespace brenok
+
+#endif  // BRENOK_ANALYSIS_PRECISE_STRUCTURE_H_
