@@ -2,6 +2,7 @@
 
 #include "app/settings.h"
 #include "platform/ascii_text.h"
+#include "project/project_manifest.h"
 
 namespace brenok {
 
@@ -44,9 +45,14 @@ DropWindow::StartOutcome DesktopProgram::Start(const FileList& command_line_file
   place_ = std::make_unique<EndAwareReportPlace>(*temp_place_, end_);
   job_ = std::make_unique<ReportJob>(options_, *services_.files, *code_page_, feedback_, *place_,
                                      *services_.clipboard);
-  window_ = std::make_unique<DropWindow>(DropWindow::Services{
-      options_, *services_.settings, shell_.dialogs, shell_.window, feedback_, *job_, menu_, end_,
-      [this] { DeleteTempReports(options_, *services_.files); }, [this] { shell_.loop.Quit(); }});
+  folder_job_ = std::make_unique<FolderReportJob>(
+      *job_, options_, *services_.files, *services_.clock, feedback_, *place_, code_page_->name());
+  window_ = std::make_unique<DropWindow>(
+      DropWindow::Services{options_, *services_.settings, shell_.dialogs, shell_.window, feedback_,
+                           *folder_job_, menu_, end_,
+                           // Project reports go too: each folder holds its manifest.
+                           [this] { DeleteTempReports(options_, *services_.files, kManifestName); },
+                           [this] { shell_.loop.Quit(); }});
   const DropWindow::StartOutcome outcome = window_->StartUp(command_line_files);
   // A command-line run ends once its reports' openings have shown whether
   // they worked, so that a way that failed is followed by the next one and

@@ -6,6 +6,7 @@
 
 #include "analysis/options.h"
 #include "app/desktop_dialogs.h"
+#include "app/folder_report.h"
 #include "app/intake.h"
 #include "app/menu_model.h"
 #include "app/report_job.h"
@@ -114,6 +115,7 @@ class DesktopProgram final : private MenuActions {
   std::unique_ptr<TempReportPlace> temp_place_;
   std::unique_ptr<EndAwareReportPlace> place_;
   std::unique_ptr<ReportJob> job_;
+  std::unique_ptr<FolderReportJob> folder_job_;  // files to job_, folders as projects
   PopupMenu menu_;
   std::unique_ptr<DropWindow> window_;  // made by Start
   bool checking_openings_ = false;

@@ -55,22 +55,32 @@ BatchResult RunFileBatch(const FileList& files, FileOrigin origin, const Options
                          FileJob& job, Feedback& feedback, ClipboardFiles clipboard_files,
                          std::string_view any_ending) {
   BatchResult result;
-  if (options.Out == OutputTarget::CLIP && files.size() > 1 &&
+  std::vector<bool> folder(files.size());
+  size_t single_files = 0;
+  for (size_t i = 0; i < files.size(); ++i) {
+    folder[i] = (any_ending.empty() || files[i] != any_ending) && job.IsFolder(files[i]);
+    if (!folder[i]) ++single_files;
+  }
+  // A folder's report is a tree of pages, never put on the clipboard.
+  if (options.Out == OutputTarget::CLIP && single_files > 1 &&
       clipboard_files == ClipboardFiles::kOne) {
     result.outcome = BatchOutcome::kClipboardRefused;
     return result;
   }
-  for (const std::string& path : files) {
+  for (size_t i = 0; i < files.size(); ++i) {
+    const std::string& path = files[i];
     // The lists and the target are read afresh: the menu may change them
     // while an earlier file is processed.
-    if ((!any_ending.empty() && path == any_ending) || HasRegisteredExtension(path, options.C) ||
-        HasRegisteredExtension(path, options.JAVA)) {
+    if (folder[i] || (!any_ending.empty() && path == any_ending) ||
+        HasRegisteredExtension(path, options.C) || HasRegisteredExtension(path, options.JAVA)) {
       const int plain = PlainFor(options.Out);
       JobOutcome outcome;
       // A job that fails in any other way has made what it could; the batch
       // goes on either way.
-      Guarded(feedback, "file", [&] { outcome = job.Run(path, plain); });
+      Guarded(feedback, "file",
+              [&] { outcome = folder[i] ? job.RunFolder(path) : job.Run(path, plain); });
       if (outcome.kind == JobOutcome::Kind::kUnreadable) result.unreadable.push_back(path);
+      if (outcome.kind == JobOutcome::Kind::kRefused) result.refused.push_back(path);
       if (outcome.kind == JobOutcome::Kind::kUnwritten) {
         result.unwritten.push_back({path, std::move(outcome.reason)});
       }

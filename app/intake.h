@@ -44,6 +44,7 @@ struct JobOutcome {
     kReported,    // its report was made (or the job has said itself why not)
     kUnreadable,  // the file could not be opened or read: no report
     kUnwritten,   // its report could not be written whole
+    kRefused,     // a folder holding no source at all: refused as a file is
   };
   Kind kind = Kind::kReported;
   std::string reason;  // kUnwritten: what failed and why, "" when not known
@@ -51,6 +52,7 @@ struct JobOutcome {
   static JobOutcome Reported() { return {}; }
   static JobOutcome Unreadable() { return {Kind::kUnreadable, {}}; }
   static JobOutcome Unwritten(std::string why) { return {Kind::kUnwritten, std::move(why)}; }
+  static JobOutcome Refused() { return {Kind::kRefused, {}}; }
 };
 
 // The work done for one accepted file: analysis, then the report on the
@@ -61,6 +63,10 @@ class FileJob {
   // Analyses `path` (plain report lines when `plain` is 1) and produces its
   // report.
   virtual JobOutcome Run(const std::string& path, int plain) = 0;
+  // True when `path` names a folder that gets a project report of its own
+  // (RunFolder) whatever its name. No folder does by default.
+  virtual bool IsFolder(const std::string& /*path*/) { return false; }
+  virtual JobOutcome RunFolder(const std::string& /*folder*/) { return JobOutcome::Refused(); }
 };
 
 // A file whose report could not be written, and why.
@@ -88,8 +94,10 @@ struct BatchResult {
 };
 
 // Processes `files` in order and tells nothing. With the clipboard target,
-// more than one file and ClipboardFiles::kOne, does nothing and says so in
-// the outcome. Otherwise a path is accepted when its upper-cased end matches
+// more than one file (folders not counted) and ClipboardFiles::kOne, does
+// nothing and says so in the outcome. A folder the job takes (IsFolder) is
+// handed to its RunFolder; one that holds no source is listed as refused.
+// Otherwise a path is accepted when its upper-cased end matches
 // an entry of options.C or options.JAVA (read afresh for every path), and
 // handed to `job` with `plain` computed from options.Out just before. After
 // each path of a command-line batch, and once after a drop batch, the band

@@ -26,6 +26,10 @@ class DropWindow::SkippingJob final : public FileJob {
   JobOutcome Run(const std::string& path, int plain) override {
     return end_.requested() ? JobOutcome::Reported() : inner_.Run(path, plain);
   }
+  bool IsFolder(const std::string& path) override { return inner_.IsFolder(path); }
+  JobOutcome RunFolder(const std::string& folder) override {
+    return end_.requested() ? JobOutcome::Reported() : inner_.RunFolder(folder);
+  }
 
  private:
   FileJob& inner_;

@@ -7,7 +7,6 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/text_rules.h"
 #include "cli/failure_messages.h"
 #include "cli/message_stream.h"
 #include "cli/terminal_progress.h"
@@ -108,21 +107,9 @@ ProjectRequest ProjectRequestFor(const ReportRequest& request, const std::string
   project.take_over = request.take_over;
   project.jobs =
       request.jobs > 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
-  const Options& options = request.options;
-  std::string& text = project.options_text;
-  text = "--target " + std::string(NamesOf(options.Out).option);
-  if (options.Frame) text += " --frame";
-  if (options.Comment) text += " --comment";
-  if (options.LSort) text += " --sort";
-  // Part of the text the manifest compares: reports of the other analysis are made anew.
-  text +=
-      options.Analysis == AnalysisKind::kPrecise ? " --analysis precise" : " --analysis classic";
-  text += " --ifdef " + (options.Ifdef.empty() ? std::string(kDefaultIfdef) : options.Ifdef);
-  text += " --tab " + std::to_string(options.Tab);
-  text += " --encoding " + (request.encoding.empty() ? encoding : request.encoding);
-  text += " --c-ext " + JoinWithCommas(options.C);
-  text += " --java-ext " + JoinWithCommas(options.JAVA);
-  text += request.lf_line_ends ? " --line-ends lf" : " --line-ends crlf";
+  project.options_text =
+      ProjectOptionsText(request.options, request.encoding.empty() ? encoding : request.encoding);
+  project.options_text += request.lf_line_ends ? " --line-ends lf" : " --line-ends crlf";
   return project;
 }
 

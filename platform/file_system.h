@@ -141,6 +141,15 @@ class FileSystem {
   // Makes the folder `path` and any missing folders above it. Ok when
   // `path` is a folder afterwards.
   virtual FileStatus MakeFolders(const std::string& path) = 0;
+  // Makes the one folder `path`, readable by its owner only, if no entry of
+  // that name exists (the folder above must exist). Never takes an existing
+  // folder: kExists then. `error` gets the system's reason when kFailed.
+  virtual CreateStatus CreateNewFolder(const std::string& path, std::string& error) {
+    if (Exists(path)) return CreateStatus::kExists;
+    const FileStatus made = MakeFolders(path);
+    error = made.reason;
+    return made.ok() ? CreateStatus::kCreated : CreateStatus::kFailed;
+  }
   // `path` made absolute against the working folder, with "." and ".."
   // parts resolved by name (links are not followed); as given when that
   // cannot be done.

@@ -260,6 +260,13 @@ class PosixFileSystem final : public FileSystem {
     return Failure(made ? made.value() : ENOTDIR);
   }
 
+  CreateStatus CreateNewFolder(const std::string& path, std::string& error) override {
+    if (::mkdir(path.c_str(), 0700) == 0) return CreateStatus::kCreated;
+    if (errno == EEXIST) return CreateStatus::kExists;
+    error = SystemErrorText(errno);
+    return CreateStatus::kFailed;
+  }
+
   std::string FullPath(const std::string& path) override {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);

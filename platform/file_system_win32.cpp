@@ -358,6 +358,15 @@ class WindowsFileSystem final : public FileSystem {
     return Attributes(path) != INVALID_FILE_ATTRIBUTES;
   }
 
+  CreateStatus CreateNewFolder(const std::string& path, std::string& error) override {
+    // The folder inherits the temporary folder's access, which is the user's.
+    if (CreateDirectoryW(WideFromUtf8(path).c_str(), nullptr)) return CreateStatus::kCreated;
+    const DWORD failure = GetLastError();
+    if (failure == ERROR_ALREADY_EXISTS) return CreateStatus::kExists;
+    error = WindowsErrorText(failure);
+    return CreateStatus::kFailed;
+  }
+
   FileStatus MakeFolders(const std::string& path) override {
     DWORD failure = 0;
     if (MakeWideFolders(WidePath(path), failure)) return FileStatus::Ok();

@@ -11,6 +11,7 @@
 
 #include "analysis/analyser.h"
 #include "analysis/guarded.h"
+#include "analysis/text_rules.h"
 #include "foldview/report_dispatch.h"
 #include "platform/code_page.h"
 #include "platform/feedback.h"
@@ -21,6 +22,7 @@
 #include "project/output_folder.h"
 #include "project/page_names.h"
 #include "report/link_names.h"
+#include "report/output_targets.h"
 #include "report/page_clipboard.h"
 #include "report/project_page.h"
 #include "report/report_page.h"
@@ -543,6 +545,22 @@ NameFolding FoldingOf(FileSystem& files, const std::string& folder) {
 }
 
 }  // namespace
+
+std::string ProjectOptionsText(const Options& options, std::string_view encoding) {
+  std::string text = "--target " + std::string(NamesOf(options.Out).option);
+  if (options.Frame) text += " --frame";
+  if (options.Comment) text += " --comment";
+  if (options.LSort) text += " --sort";
+  // Part of the text the manifest compares: reports of the other analysis are made anew.
+  text +=
+      options.Analysis == AnalysisKind::kPrecise ? " --analysis precise" : " --analysis classic";
+  text += " --ifdef " + (options.Ifdef.empty() ? std::string(kDefaultIfdef) : options.Ifdef);
+  text += " --tab " + std::to_string(options.Tab);
+  text += " --encoding " + std::string(encoding);
+  text += " --c-ext " + JoinWithCommas(options.C);
+  text += " --java-ext " + JoinWithCommas(options.JAVA);
+  return text;
+}
 
 std::unique_ptr<ProjectPlan> PlanProject(const ProjectRequest& request, FileSystem& files,
                                          std::string& problem) {

@@ -49,6 +49,11 @@ struct ProjectRequest {
 inline constexpr char kTakeOverHint[] =
     "run again with --take-over to rebuild the project report there";
 
+// The options of `options` a project report is made with, as its page
+// shows them and its manifest records them ("--target www --frame ..."),
+// `encoding` naming the code page; the line ends are left to the caller.
+std::string ProjectOptionsText(const Options& options, std::string_view encoding);
+
 // A folder claimed for a project report, its walk and the update's plan.
 struct ProjectPlan {
   std::string folder;                // the output folder, absolute

@@ -82,18 +82,74 @@ ReportPlace::Page CreateTempReportFile(std::string_view extension, const Options
   return page;
 }
 
+std::string CreateTempReportFolder(const Options& options, FileSystem& files, Clock& clock,
+                                   std::string& failure) {
+  const std::string folder = ResolveTempFolder(options, files);
+  uint32_t number = clock.TickCount() % kNameNumbers + 1;
+  for (uint32_t tries = 0; tries < kNameNumbers; ++tries) {
+    std::string path = TempPath(folder, HexName(number, ""), files.Separator());
+    std::string error;
+    switch (files.CreateNewFolder(path, error)) {
+      case FileSystem::CreateStatus::kCreated:
+        return path;
+      case FileSystem::CreateStatus::kExists:
+        number = number % kNameNumbers + 1;
+        continue;
+      case FileSystem::CreateStatus::kFailed:
+        failure = error.empty() ? path : path + ": " + error;
+        return {};
+    }
+  }
+  failure = folder + ": every name is taken";
+  return {};
+}
+
+bool IsTempReportFolderName(std::string_view name) {
+  return name.size() > 3 && name.starts_with("~ks") &&
+         name.find_first_not_of("0123456789ABCDEF", 3) == std::string_view::npos;
+}
+
 std::string FileNameOf(const std::string& path, char separator) {
   size_t last = path.find_last_of(separator);
   return last == std::string::npos ? path : path.substr(last + 1);
 }
 
-void DeleteTempReports(const Options& options, FileSystem& files) {
+namespace {
+
+// Removes the files and folders below `folder`, then the folder.
+void RemoveReportTree(FileSystem& files, const std::string& folder) {
+  std::vector<FolderEntry> entries;
+  if (!files.ListFolder(folder, entries).ok()) return;
+  for (const FolderEntry& entry : entries) {
+    const std::string path = JoinPath(folder, entry.name, files.Separator());
+    if (entry.kind == FileKind::kFile) files.RemoveFile(path);
+    if (entry.kind == FileKind::kFolder) RemoveReportTree(files, path);
+  }
+  files.RemoveEmptyFolder(folder);
+}
+
+bool HoldsFile(FileSystem& files, const std::string& folder, std::string_view name) {
+  FileInfo info;
+  return files
+             .Stat(JoinPath(folder, name, files.Separator()), FileSystem::Links::kDoNotFollow, info)
+             .ok() &&
+         info.kind == FileKind::kFile;
+}
+
+}  // namespace
+
+void DeleteTempReports(const Options& options, FileSystem& files, std::string_view folder_mark) {
   const std::string folder = ResolveTempFolder(options, files);
   std::vector<FolderEntry> entries;
   files.ListFolder(folder, entries);
   for (const FolderEntry& entry : entries) {
+    const std::string path = TempPath(folder, entry.name, files.Separator());
     if (entry.kind == FileKind::kFile && IsTempReportName(entry.name, files.Separator())) {
-      files.RemoveFile(TempPath(folder, entry.name, files.Separator()));
+      files.RemoveFile(path);
+    }
+    if (entry.kind == FileKind::kFolder && !folder_mark.empty() &&
+        IsTempReportFolderName(entry.name) && HoldsFile(files, path, folder_mark)) {
+      RemoveReportTree(files, path);
     }
   }
 }

@@ -34,13 +34,28 @@ ReportPlace::Page CreateTempReportFile(std::string_view extension, const Options
                                        FileSystem& files, Clock& clock, Feedback& feedback,
                                        std::string* failure = nullptr);
 
+// A new, empty folder "~ks" + hexadecimal number in the temporary report
+// folder, numbered as the report files are, never an existing one (a taken
+// name gives the next number). Its path, or "" with the path tried and the
+// system's reason in `failure` when none could be made.
+std::string CreateTempReportFolder(const Options& options, FileSystem& files, Clock& clock,
+                                   std::string& failure);
+
+// True for the name of a folder CreateTempReportFolder makes.
+bool IsTempReportFolderName(std::string_view name);
+
 // The part of `path` after its last `separator`; all of it with none.
 std::string FileNameOf(const std::string& path, char separator);
 
 // Deletes every file "~ks*.htm" and "~ks*.txt" of the temporary report
 // folder, ignoring failures; other files stay. On Windows the names match
-// as Windows matches them, without regard to letter case.
-void DeleteTempReports(const Options& options, FileSystem& files);
+// as Windows matches them, without regard to letter case. With a
+// `folder_mark`, also each folder named as CreateTempReportFolder names them
+// that holds a file of that name (a report made there), with the files and
+// folders below it. Links are never followed and stay, as does anything else
+// that is no file or folder (its folder then stays too).
+void DeleteTempReports(const Options& options, FileSystem& files,
+                       std::string_view folder_mark = {});
 
 // The message shown when no program could be found for a report, by the
 // look-up's code.

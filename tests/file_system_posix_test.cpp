@@ -214,5 +214,26 @@ TEST(PosixFileSystem, RenamesOverAndRemovesEmptyFoldersOnly) {
   EXPECT_EQ(files->RemoveEmptyFolder(dir / "page.htm").reason, "Not a directory");
 }
 
+TEST(PosixFileSystem, CreatesANewFolderOnlyWhereNoEntryIsAndForItsOwnerOnly) {
+  testing::TempDir dir;
+  auto files = MakeSystemFileSystem();
+  using Status = FileSystem::CreateStatus;
+  std::string error;
+  ASSERT_EQ(files->CreateNewFolder(dir / "~ks1", error), Status::kCreated);
+  struct stat st;
+  ASSERT_EQ(::stat((dir / "~ks1").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  // A folder, a file or a link planted under the name (even one to
+  // nothing) is never taken.
+  testing::WriteFileBytes(dir / "~ks2", "");
+  ASSERT_EQ(::symlink((dir / "elsewhere").c_str(), (dir / "~ks3").c_str()), 0);
+  for (const char* taken : {"~ks1", "~ks2", "~ks3"}) {
+    EXPECT_EQ(files->CreateNewFolder(dir / taken, error), Status::kExists) << taken;
+  }
+  EXPECT_FALSE(files->Exists(dir / "elsewhere"));
+  EXPECT_EQ(files->CreateNewFolder(dir / "none/~ks4", error), Status::kFailed);
+  EXPECT_EQ(error, "No such file or directory");
+}
+
 }  // namespace
 }  // namespace brenok

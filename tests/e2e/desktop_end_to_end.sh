@@ -10,7 +10,8 @@
 # Then the same with a real drop: a second program drags the file onto the
 # idle window (xdotool moves the mouse), the report reaches the handler, and
 # "終了" from the right-click menu runs the closing steps: the position is
-# saved and the temporary reports are deleted.
+# saved and the temporary reports are deleted. A folder dropped meanwhile
+# gets its project report, which 終了 deletes too.
 #
 #   desktop_end_to_end.sh BRENOK SCREENSHOT_CHECK DRAG_SOURCE DATA_DIR RUN_DIR
 set -euo pipefail
@@ -157,6 +158,34 @@ dropped_report=$(head -n 1 "$run/handler.log")
 [ "$(cat "$run/terminal.log")" = "$(printf -- '-e\nbrenok-e2e-viewer\n--read-only\n%s' "$dropped_report")" ] ||
   fail "the terminal was asked to run $(cat "$run/terminal.log")"
 
+# A dropped folder gets its project report in a new temporary folder of its
+# own, with its hidden folder left out; its index page reaches the handler.
+mkdir -p "$run/project/sub" "$run/project/.hidden"
+cp "$data/sample.c" "$run/project/sub/sample.c"
+cp "$data/sample.c" "$run/project/.hidden/secret.c"
+rm -f "$run/handler.log" "$run/opened-report"
+kill "$source_pid" 2>/dev/null || true
+wait "$source_pid" 2>/dev/null || true
+"$drag_source" 300 300 "$run/project" >"$run/drag-folder.log" 2>&1 &
+source_pid=$!
+drag_gesture brenok
+for _ in $(seq 150); do
+  [ -e "$run/handler.log" ] && break
+  sleep 0.1
+done
+[ -e "$run/handler.log" ] || fail "the dropped folder's report never reached the handler: $(cat "$run/drag-folder.log" "$run/brenok-drop.log")"
+project_page=$(head -n 1 "$run/handler.log")
+case "$project_page" in
+  "$run/tmp/~ks"*/index.txt) ;;
+  *) fail "unexpected project page $project_page" ;;
+esac
+project_folder=$(dirname "$project_page")
+grep -q "sub/sample.c" "$run/opened-report" || fail "the project page lacks sub/sample.c"
+if grep -q "secret.c" "$run/opened-report"; then fail "the hidden folder was walked"; fi
+[ -e "$project_folder/sub/sample.c.txt" ] || fail "the project has no report of sub/sample.c"
+# A link inside the project folder is never followed by the clean-up.
+ln -s "$run/project" "$project_folder/sub/outside"
+
 # "終了" is the menu's last entry.
 sleep 0.5
 xdotool mousemove 16 16 click 3
@@ -167,4 +196,6 @@ grep -q "Left=0" "$settings" || fail "the closing steps saved no position"
 grep -q "Out=TEXT" "$settings" || fail "the closing steps saved no target"
 [ -e "$dropped_report" ] && fail "the closing steps left the report $dropped_report"
 [ -e "$report" ] && fail "the closing steps left the earlier report $report"
+[ -e "$project_folder/sub/sample.c.txt" ] && fail "the closing steps left the project report"
+[ -e "$run/project/sub/sample.c" ] || fail "the clean-up followed a link out of the project"
 echo "desktop end-to-end: every check passed"

@@ -8,15 +8,17 @@
 #     button); a real XDnD drop of a C and a Java file from an X client
 #     becomes WM_DROPFILES, and each report reaches the program registered
 #     for ".txt", as one argument; a drop of 1,000 refused files and a
-#     folder gives its two messages; the left button drags the window; a
+#     folder without sources gives one message; a dropped folder gets its
+#     project report, whose index page opens; the left button drags the
+#     window; a
 #     right-click opens the menu, whose captions the menu font can draw
 #     (screenshot kept as menu.png); the keys Up and Return choose 終了,
 #     which saves the settings (the new position too) beside the program
 #     and deletes the reports; WM_CLOSE from another program does the same;
 #  2. `brenok.exe a.c "b c.java"` processes both files and ends by itself,
 #     without the closing steps; a name outside code page 932 is read;
-#  3. refused and unreadable files (a folder, a file held open without
-#     sharing), no program for ".txt": one message box with the message's
+#  3. refused and unreadable files (a folder without sources, a file held
+#     open without sharing), no program for ".txt": one message box with the message's
 #     text, found and closed by the test, while the window is lowered; a
 #     path longer than 260 characters is read; a clipboard held by another
 #     program leaves no box waiting; a system temporary folder that refuses
@@ -146,22 +148,42 @@ source_pid=""
 grep -l "int sum_of_table" "$app/reports"/~ks*.txt >/dev/null || fail "no report of a.c"
 grep -l "void run" "$app/reports"/~ks*.txt >/dev/null || fail "no report of b c.java"
 
-# A drop of 1,000 files, none a source (999 text files and a folder whose
-# name ends in .c): one message for the refusals, then one for the folder,
-# and no report.
+# A drop of 1,000 paths, none a source (999 text files and a folder whose
+# name ends in .c but holds no source): one message refuses them all, and
+# no report is made.
 mkdir -p "$app/many"
 for i in $(seq -w 1 999); do : >"$app/many/note$i.txt"; done
 mkdir -p "$app/many/folder.c"
 drag_onto_window "$app/many"/note*.txt "$app/many/folder.c"
-for want in "登録されていない拡張子のファイルは処理できません。" "読み込めないファイルがありました。"; do
-  wine 'C:\brenok\probe.exe' message 60000 2>/dev/null | tr -d '\r' >"$run/box"
-  grep -qF "text=$want" "$run/box" || fail "the 1,000-file drop showed $(cat "$run/box"), not $want"
-  grep -qx "lowered" "$run/box" || fail "the window stayed on top while the box showed"
+want="登録されていない拡張子のファイルは処理できません。"
+wine 'C:\brenok\probe.exe' message 60000 2>/dev/null | tr -d '\r' >"$run/box"
+grep -qF "text=$want" "$run/box" || fail "the 1,000-file drop showed $(cat "$run/box"), not $want"
+grep -qx "lowered" "$run/box" || fail "the window stayed on top while the box showed"
+kill "$source_pid" 2>/dev/null || true
+source_pid=""
+[ "$(find "$app/reports" -maxdepth 1 -name '~ks*' | grep -vc '\.args$')" -eq 2 ] ||
+  fail "the 1,000-file drop made reports: $(ls "$app/reports")"
+
+# A dropped folder gets its project report in a folder of its own among the
+# temporary reports; its hidden folder is left out; the index page opens.
+mkdir -p "$app/project/sub" "$app/project/.hidden"
+cp "$app/data/a.c" "$app/project/sub/a.c"
+cp "$app/data/a.c" "$app/project/.hidden/secret.c"
+drag_onto_window "$app/project"
+for _ in $(seq 600); do
+  [ -n "$(find "$app/reports" -mindepth 2 -maxdepth 2 -name 'index.txt.args')" ] && break
+  sleep 0.1
 done
 kill "$source_pid" 2>/dev/null || true
 source_pid=""
-[ "$(find "$app/reports" -maxdepth 1 -name '~ks*.txt' | wc -l)" -eq 2 ] ||
-  fail "the 1,000-file drop made reports: $(ls "$app/reports")"
+project_page=$(find "$app/reports" -mindepth 2 -maxdepth 2 -name 'index.txt')
+case "$project_page" in
+  "$app/reports"/~ks*/index.txt) ;;
+  *) fail "the dropped folder's index page was not opened: $(ls -R "$app/reports")" ;;
+esac
+grep -q "sub/a.c" "$project_page" || fail "the index page lacks sub/a.c"
+if grep -q "secret.c" "$project_page"; then fail "the hidden folder was walked"; fi
+[ -e "$(dirname "$project_page")/sub/a.c.txt" ] || fail "the project has no report of sub/a.c"
 
 # The left button moves the window through the system's move loop: 100
 # pixels right and 50 down.
@@ -189,6 +211,7 @@ for key in 'Left=1500' 'Top=750' 'Out=TEXT' 'Tab=2' 'Ifdef=WIN32' 'C=C,CPP'; do
   grep -q "^$key"$'\r'"\?$" "$settings" || fail "the settings beside the program lack $key: $(cat "$settings")"
 done
 [ -z "$(find "$app/reports" -name '~ks*.txt')" ] || fail "終了 left reports: $(ls "$app/reports")"
+[ -e "$(dirname "$project_page")/sub/a.c.txt" ] && fail "終了 left the project report"
 
 # WM_CLOSE from outside runs the closing steps too.
 printf '[Option]\r\nOutputPath=C:\\brenok\\reports\r\nTab=4\r\n' >"$settings"
@@ -256,7 +279,8 @@ start_holder() {
   fail "the probe could not hold: $*"
 }
 expect_message 1 "登録されていない拡張子のファイルは処理できません。" notes.txt a.c
-expect_message 1 "読み込めないファイルがありました。" folder.c
+# A folder holding no source is refused as a file of another ending is.
+expect_message 1 "登録されていない拡張子のファイルは処理できません。" folder.c
 # A file that another program holds open, sharing nothing.
 start_holder hold 'C:\brenok\data\a.c' 60000
 expect_message 1 "読み込めないファイルがありました。" a.c
