@@ -117,8 +117,9 @@ TEST(ReportCommand, ReportsWrittenAgainReplaceTheirOwnPages) {
   const CommandRun first = RunCommand(args);
   EXPECT_EQ(first.status, kExitSuccess) << first.err;
   const std::filesystem::path x = root / "out" / "x.c.htm";
-  EXPECT_EQ(first.out, x.string() + "\n" + (root / "out" / "x.c-2.htm").string() + "\n" +
-                           (root / "out" / "b.c-2.htm").string() + "\n");
+  const std::string end = testing::kUserLineEnd;
+  EXPECT_EQ(first.out, x.string() + end + (root / "out" / "x.c-2.htm").string() + end +
+                           (root / "out" / "b.c-2.htm").string() + end);
   WriteFileBytes(folder / "x.c", "int changed() {\n}\n");
   const CommandRun again = RunCommand(args);
   EXPECT_EQ(again.status, kExitSuccess) << again.err;
