@@ -9,6 +9,7 @@
 #include "report/html_head.h"
 #include "report/html_parts.h"
 #include "report/index_table.h"
+#include "report/line_links.h"
 #include "report/report_lines.h"
 
 namespace brenok {
@@ -31,11 +32,13 @@ void BlockHead(int level, const std::string& id, std::string& head) {
 
 // Every report line and the empty entry after the last one, each as a block
 // element, one after the other without a line break.
-void WriteSourceBlocks(PageWriter& page, const AnalysisResult& result, Feedback& feedback) {
+void WriteSourceBlocks(PageWriter& page, const AnalysisResult& result, Feedback& feedback,
+                       const LineLinkSource* links) {
   const size_t count = result.ReportLineCount;
   BlockNumbering numbering;
   std::string id;
   std::string head;
+  std::string linked;
   for (size_t i = 0; i <= count; ++i) {
     ShowWritingProgress(feedback, i, count);
     Guarded(feedback, "write report line", [&] {
@@ -43,7 +46,9 @@ void WriteSourceBlocks(PageWriter& page, const AnalysisResult& result, Feedback&
           i < result.ReportLines.size() ? result.ReportLines[i] : std::string_view();
       BlockHead(numbering.Next(entry, id), id, head);
       page.Text(head);
-      page.Text(entry);
+      linked.clear();
+      page.Text(links != nullptr && links->Draw(i, entry, linked) ? std::string_view(linked)
+                                                                  : entry);
       page.Text(kBlockEnd);
     });
     feedback.LetEventsRun();
@@ -57,7 +62,7 @@ void WriteScripts(PageWriter& page, const AnalysisResult& result) {
 
 bool WriteSinglePage(const AnalysisResult& result, const std::string& source_path,
                      const IndexTable& table, ReportPlace& place, CodePage& code_page,
-                     Feedback& feedback) {
+                     Feedback& feedback, const LineLinkSource* links) {
   ReportPlace::Page report;
   Guarded(feedback, "create page", [&] { report = place.CreatePage(".htm", PageRole::kReport); });
   std::string link_file;
@@ -73,7 +78,7 @@ bool WriteSinglePage(const AnalysisResult& result, const std::string& source_pat
     WriteIndexLines(table, link_file, kSinglePageLinkTail, page);
     page.Line("<br>");
     page.Line("【ソース】");
-    WriteSourceBlocks(page, result, feedback);
+    WriteSourceBlocks(page, result, feedback, links);
     page.Line("</pre></body>");  // ends the physical line of the source blocks
     page.Line("</html>");
   });
@@ -90,20 +95,20 @@ size_t CollapsibleLineCost::Around(std::string_view report_line) {
 
 bool WriteCollapsibleReport(const AnalysisResult& result, const std::string& source_path,
                             const Options& options, ReportPlace& place, CodePage& code_page,
-                            Feedback& feedback) {
+                            Feedback& feedback, const LineLinkSource* links) {
   LetEventsRunAtReportStart(feedback);
   IndexTable table;
   Guarded(feedback, "index table",
           [&] { table = BuildIndexTable(result.FunctionList, options.LSort); });
   if (!options.Frame) {
-    return WriteSinglePage(result, source_path, table, place, code_page, feedback);
+    return WriteSinglePage(result, source_path, table, place, code_page, feedback, links);
   }
   // The index page holds no script; the first "<br>" after the source blocks
   // ends their physical line.
   return WritePageSet(
       source_path, table, place, code_page, feedback,
       [&](PageWriter& page) { WriteScripts(page, result); },
-      [&](PageWriter& page) { WriteSourceBlocks(page, result, feedback); });
+      [&](PageWriter& page) { WriteSourceBlocks(page, result, feedback, links); });
 }
 
 }  // namespace brenok

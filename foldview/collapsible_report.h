@@ -14,6 +14,8 @@
 
 namespace brenok {
 
+class LineLinkSource;
+
 // Writes the HTML report whose nesting levels open and close in the
 // browser: the file name, the function index with links into the source,
 // and every source line as a block element whose id and class place it in
@@ -26,9 +28,11 @@ namespace brenok {
 // form one physical line of the page and go straight into the page, line by
 // line. Draws the blue progress on `feedback`, then, when every page was
 // created and written, asks `place` to show the report and returns true.
+// With `links`, each source line is written as `links` draws it (the
+// blocks are numbered from the line as the analysis made it).
 bool WriteCollapsibleReport(const AnalysisResult& result, const std::string& source_path,
                             const Options& options, ReportPlace& place, CodePage& code_page,
-                            Feedback& feedback);
+                            Feedback& feedback, const LineLinkSource* links = nullptr);
 
 // What the collapsible page writes around each report line: its block
 // element, with the id the page gives it. Asked for every line in order, as

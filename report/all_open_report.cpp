@@ -10,7 +10,7 @@ namespace brenok {
 
 bool WriteAllOpenReport(const AnalysisResult& result, const std::string& source_path,
                         const Options& options, ReportPlace& place, CodePage& code_page,
-                        Feedback& feedback) {
+                        Feedback& feedback, const LineLinkSource* links) {
   LetEventsRunAtReportStart(feedback);
   IndexTable table;
   Guarded(feedback, "index table",
@@ -24,7 +24,7 @@ bool WriteAllOpenReport(const AnalysisResult& result, const std::string& source_
     const bool written = WritePage(page, code_page, feedback, [&](PageWriter& out) {
       WriteHeadAndIndex(source_path, table, link_file, kSinglePageLinkTail, out, WriteAllOpenStyle);
       out.Line("【ソース】");
-      WriteReportLines(result, feedback, out);
+      WriteReportLines(result, feedback, out, links);
       out.Line("</pre></body>");
       out.Line("</html>");
     });
@@ -33,7 +33,7 @@ bool WriteAllOpenReport(const AnalysisResult& result, const std::string& source_
   }
 
   return WritePageSet(source_path, table, place, code_page, feedback, WriteAllOpenStyle,
-                      [&](PageWriter& out) { WriteReportLines(result, feedback, out); });
+                      [&](PageWriter& out) { WriteReportLines(result, feedback, out, links); });
 }
 
 }  // namespace brenok

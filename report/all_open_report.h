@@ -11,6 +11,8 @@
 
 namespace brenok {
 
+class LineLinkSource;
+
 // The HTML report with every level shown, from report lines in HTML form:
 // the file name, the function index as links to the analysis's anchors and
 // the report lines, all in one preformatted block.
@@ -28,10 +30,11 @@ namespace brenok {
 // lines near its window.
 //
 // A page that cannot be created is left out and the others are still
-// written. Returns true when every page was created and written.
+// written. Returns true when every page was created and written. With
+// `links`, each source line is written as `links` draws it.
 bool WriteAllOpenReport(const AnalysisResult& result, const std::string& source_path,
                         const Options& options, ReportPlace& place, CodePage& code_page,
-                        Feedback& feedback);
+                        Feedback& feedback, const LineLinkSource* links = nullptr);
 
 }  // namespace brenok
 

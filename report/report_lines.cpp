@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "analysis/guarded.h"
+#include "report/line_links.h"
 
 namespace brenok {
 namespace {
@@ -18,7 +19,7 @@ void ForEachReportLine(const AnalysisResult& result, Feedback& feedback, Emit&& 
   const size_t count = result.ReportLineCount;
   for (size_t i = 0; i <= count; ++i) {
     ShowWritingProgress(feedback, i, count);
-    Guarded(feedback, "write report line", [&] { emit(EntryOf(result, i)); });
+    Guarded(feedback, "write report line", [&] { emit(i, EntryOf(result, i)); });
     feedback.LetEventsRun();
   }
 }
@@ -36,12 +37,17 @@ void ShowWritingProgress(Feedback& feedback, size_t i, size_t count) {
   }
 }
 
-void WriteReportLines(const AnalysisResult& result, Feedback& feedback, PageWriter& page) {
-  ForEachReportLine(result, feedback, [&](std::string_view line) { page.Line(line); });
+void WriteReportLines(const AnalysisResult& result, Feedback& feedback, PageWriter& page,
+                      const LineLinkSource* links) {
+  std::string linked;
+  ForEachReportLine(result, feedback, [&](size_t i, std::string_view line) {
+    linked.clear();
+    page.Line(links != nullptr && links->Draw(i, line, linked) ? std::string_view(linked) : line);
+  });
 }
 
 void AppendReportLines(const AnalysisResult& result, Feedback& feedback, std::string& text) {
-  ForEachReportLine(result, feedback, [&](std::string_view line) {
+  ForEachReportLine(result, feedback, [&](size_t, std::string_view line) {
     text.append(line);
     text.append("\r\n");
   });

@@ -10,6 +10,8 @@
 
 namespace brenok {
 
+class LineLinkSource;
+
 // Lets pending events run as a report starts, twice. The analysis and the
 // writers let events run about twice per source line, and a report's start
 // keeps that rhythm, so that the band just drawn shows and a menu command
@@ -20,8 +22,10 @@ void LetEventsRunAtReportStart(Feedback& feedback);
 // The source section of the text and all-open reports: report lines
 // 0 .. N-1 and the empty entry N, one line each, N = ReportLineCount.
 // Before each line the band shows the blue fraction i / N (not at all when
-// N is 0); after it pending events may run.
-void WriteReportLines(const AnalysisResult& result, Feedback& feedback, PageWriter& page);
+// N is 0); after it pending events may run. With `links`, each line is
+// written as `links` draws it.
+void WriteReportLines(const AnalysisResult& result, Feedback& feedback, PageWriter& page,
+                      const LineLinkSource* links = nullptr);
 
 // The same lines appended to `text`, each followed by CR LF.
 void AppendReportLines(const AnalysisResult& result, Feedback& feedback, std::string& text);

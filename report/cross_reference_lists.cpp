@@ -1,0 +1,114 @@
+#include "report/cross_reference_lists.h"
+
+#include <cstdint>
+
+#include "analysis/html_escape.h"
+#include "report/html_head.h"
+#include "report/line_links.h"
+
+namespace brenok {
+namespace {
+
+uint64_t Fnv1a(std::string_view key) {
+  uint64_t hash = 14695981039346656037ull;
+  for (const char c : key) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
+void AppendLink(std::string_view href, std::string_view text, std::string& out) {
+  out.append("<a href=\"");
+  AppendHtmlAttribute(href, out);
+  out.append("\">");
+  AppendHtmlText(text, out);
+  out.append("</a>");
+}
+
+// `text` without its leading blanks, cut at `limit` bytes on a character's
+// start.
+std::string_view Shown(std::string_view text, size_t limit) {
+  const size_t first = text.find_first_not_of(" \t");
+  text = first == std::string_view::npos ? std::string_view() : text.substr(first);
+  if (text.size() <= limit) return text;
+  size_t end = limit;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+void WriteStart(std::string_view title, PageWriter& page) {
+  page.Line("<html>");
+  WriteHtmlHead(page, title);
+  WriteLinkStyle(page);
+  page.Line("<body><pre>");
+}
+
+void WriteEnd(PageWriter& page) {
+  page.Line("</pre></body>");
+  page.Line("</html>");
+}
+
+std::string Place(const CrossReferenceRow& row) {
+  return std::string(row.file) + ":" + std::to_string(row.line);
+}
+
+}  // namespace
+
+std::string CrossReferencePagePath(std::string_view key) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  const uint64_t hash = Fnv1a(key);
+  std::string path(kCrossReferenceFolder);
+  path.push_back('/');
+  for (int shift = 60; shift >= 0; shift -= 4) path.push_back(kDigits[(hash >> shift) & 0xF]);
+  path.append(".html");
+  return path;
+}
+
+void WriteDefinitionListPage(std::string_view name, std::span<const CrossReferenceRow> definitions,
+                             PageWriter& page) {
+  WriteStart(name, page);
+  std::string line = "【定義一覧】";
+  AppendHtmlText(name, line);
+  page.Line(line);
+  page.Line(DefinitionsTitle(definitions.size()) + "<br>");
+  for (const CrossReferenceRow& row : definitions) {
+    line.clear();
+    AppendLink(row.href, Place(row), line);
+    line.append("  ");
+    AppendHtmlText(row.text, line);
+    page.Line(line);
+  }
+  WriteEnd(page);
+}
+
+void WriteUseListPage(const CrossReferenceRow& definition, std::span<const CrossReferenceRow> uses,
+                      PageWriter& page) {
+  WriteStart(definition.text, page);
+  std::string line = "【参照一覧】";
+  AppendLink(definition.href, definition.text, line);
+  line.append(" \xE2\x80\x94 ");
+  AppendHtmlText(Place(definition), line);
+  page.Line(line);
+  page.Line(UsesTitle(uses.size()) + "<br>");
+  for (size_t i = 0; i < uses.size(); ++i) {
+    const CrossReferenceRow& row = uses[i];
+    const bool new_file = i == 0 || uses[i - 1].file != row.file;
+    if (!new_file && uses[i - 1].line == row.line) continue;
+    line.clear();
+    if (new_file) {
+      AppendHtmlText(row.file, line);
+      page.Line(line);
+      line.clear();
+    }
+    std::string number = std::to_string(row.line);
+    line.append(number.size() < 7 ? 7 - number.size() : 0, ' ');
+    AppendLink(row.href, number, line);
+    line.append("  ");
+    AppendHtmlText(Shown(row.text, kCrossReferenceTextLimit), line);
+    page.Line(line);
+  }
+  WriteEnd(page);
+}
+
+}  // namespace brenok

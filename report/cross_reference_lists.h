@@ -1,0 +1,56 @@
+#ifndef BRENOK_REPORT_CROSS_REFERENCE_LISTS_H_
+#define BRENOK_REPORT_CROSS_REFERENCE_LISTS_H_
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "report/report_page.h"
+
+namespace brenok {
+
+// The small pages a cross-reference leads to when one line is not enough:
+// the definitions of a name, and the uses of a definition. Each list is a
+// page of its own, written once however many links lead to it.
+
+// The folder of the output folder that holds the list pages.
+inline constexpr std::string_view kCrossReferenceFolder = "xref";
+
+// The path of a list page relative to the output folder: "xref/" and 16
+// hexadecimal digits of a hash of `key` and ".html". The caller's key says
+// which list it is (the name and kind of use for a list of definitions,
+// the file, name and line for a list of uses), so a page keeps its name
+// from run to run; the digits are lower case, so names that differ only
+// in case (Foo, foo) never meet where the file system folds case.
+std::string CrossReferencePagePath(std::string_view key);
+
+// One row of a list: a file (as the reader knows it, '/' between
+// folders), a line from 1, the text shown (a header, or the line's text)
+// and the link, relative to the list page ("../kernel/acct.c.htm#L587").
+struct CrossReferenceRow {
+  std::string_view file;
+  size_t line = 0;
+  std::string_view text;
+  std::string_view href;
+};
+
+// The list of the definitions of `name`: "【定義一覧】" and the name, the
+// count ("3 definitions"), then one row per definition: "file:line" linking
+// to the definition, and its header.
+void WriteDefinitionListPage(std::string_view name, std::span<const CrossReferenceRow> definitions,
+                             PageWriter& page);
+
+// The list of the uses of one definition: "【参照一覧】" and its header
+// linking to `definition.href`, the count ("12 uses"), then the uses
+// grouped by file (rows of one file follow each other): the file's name,
+// and per line its number linking to the line and the line's text. Uses
+// on one line make one row, and a long text is cut at
+// kCrossReferenceTextLimit bytes, so a line of 100,000 names costs one row.
+inline constexpr size_t kCrossReferenceTextLimit = 200;
+void WriteUseListPage(const CrossReferenceRow& definition, std::span<const CrossReferenceRow> uses,
+                      PageWriter& page);
+
+}  // namespace brenok
+
+#endif  // BRENOK_REPORT_CROSS_REFERENCE_LISTS_H_
