@@ -10,6 +10,7 @@
 #include "platform/utf8.h"
 #include "report/html_head.h"
 #include "report/link_names.h"
+#include "report/name_search.h"
 #include "report/utf16_text.h"
 
 namespace brenok {
@@ -281,6 +282,7 @@ void WriteProjectPageHtml(const ProjectPage& project, PageWriter& page) {
   WriteHtmlHead(page, project.title.empty() ? project.tree_name : project.title);
   WriteLinkStyle(page);
   page.Line("<body><pre>");
+  if (!project.name_search.empty()) WriteNameSearchBlock(project.name_search, page);
   page.Line("【プロジェクト】");
   page.Line(EscapeHtmlText(project.tree_name) + "<br>");
   page.Line("【オプション】");

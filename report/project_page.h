@@ -53,6 +53,9 @@ struct ProjectPage {
   std::string options_text;        // the options the reports were made with
   std::vector<FileSummary> files;  // in the order of the file table
   std::vector<ProjectProblem> problems;
+  // The names script of the search (WriteNameSearchBlock), relative to the
+  // page; empty: the page has no search.
+  std::string name_search;
 };
 
 // Reasons shown for files without a report.

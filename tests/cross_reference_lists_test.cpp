@@ -2,24 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/code_page.h"
+#include "support/page_text.h"
 
 namespace brenok {
 namespace {
 
-template <typename Write>
-std::string Written(Write&& write) {
-  const std::unique_ptr<CodePage> code_page = CodePage::Open("UTF-8");
-  StringSink sink;
-  PageWriter page(sink, *code_page, "\n");
-  write(page);
-  page.Finish();
-  return sink.text();
-}
+using testing::PageText;
 
 // The page's lines after its head, up to "</pre></body>".
 std::string Body(const std::string& page) {
@@ -34,7 +25,7 @@ TEST(CrossReferenceLists, DefinitionsLinkEachOneEscaped) {
       {"a&b/<x>.h", 9, "#define mutex_lock(l) f(l, \"'\")", "../a&amp;b/x's.htm#L9"},
   };
   const std::string page =
-      Written([&](PageWriter& p) { WriteDefinitionListPage("mutex_lock", rows, p); });
+      PageText([&](PageWriter& p) { WriteDefinitionListPage("mutex_lock", rows, p); });
   EXPECT_NE(page.find("<title>mutex_lock</title>"), std::string::npos) << page;
   EXPECT_EQ(Body(page),
             "【定義一覧】mutex_lock\n"
@@ -55,7 +46,7 @@ TEST(CrossReferenceLists, UsesAreCountedAndGroupedByFileOneRowPerLine) {
       {"exit.c", 40, "if (a < b) acct_collect(1);", "../exit.c.htm#L40"},
       {"fork.c", 1234567, long_line, "../fork.c.htm#L1234567"},
   };
-  const std::string page = Written([&](PageWriter& p) { WriteUseListPage(definition, uses, p); });
+  const std::string page = PageText([&](PageWriter& p) { WriteUseListPage(definition, uses, p); });
   const std::string shown = "f(" + std::string(kCrossReferenceTextLimit - 2, 'x');
   EXPECT_EQ(Body(page),
             "【参照一覧】<a href=\"../acct.c.htm#L587\">void acct_collect(long exitcode)</a>"
