@@ -1,0 +1,199 @@
+#include "project/cross_reference_links.h"
+
+#include <algorithm>
+
+#include "report/link_names.h"
+
+namespace brenok {
+namespace {
+
+bool IsNameByte(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u >= 0x80 || u == '_' || u == '$' || (u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z');
+}
+
+// The column of the first whole `name` in `line`, npos when none.
+size_t NameColumn(std::string_view line, std::string_view name) {
+  for (size_t at = line.find(name); at != std::string_view::npos; at = line.find(name, at + 1)) {
+    const size_t end = at + name.size();
+    if ((at == 0 || !IsNameByte(line[at - 1])) && (end == line.size() || !IsNameByte(line[end]))) {
+      return at;
+    }
+  }
+  return std::string_view::npos;
+}
+
+std::string_view BaseName(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+std::string LineAddress(std::string_view page, uint32_t line) {
+  return std::string(page) + "#L" + std::to_string(line + 1);
+}
+
+}  // namespace
+
+std::string LinkBetween(std::string_view from, std::string_view to) {
+  const size_t hash = to.find('#');
+  // Within one page the address alone, so that the page is not loaded again.
+  if (hash != std::string_view::npos && to.substr(0, hash) == from) return std::string(to.substr(hash));
+  std::string link;
+  for (const char c : from) {
+    if (c == '/') link.append("../");
+  }
+  link.append(RelativeLink(to.substr(0, hash)));
+  if (hash != std::string_view::npos) link.append(to.substr(hash));
+  return link;
+}
+
+std::string DefinitionListPath(const CrossReferenceTable& table,
+                               const CrossReferencePlaces& places, uint32_t list) {
+  std::string key = "d";
+  for (const DefinitionRef ref : table.Definitions(list)) {
+    const Definition& definition = table.Get(ref);
+    key.append("\n").append(definition.name).append("\n").append(places.names[ref.file]);
+    key.append("\n").append(std::to_string(definition.line));
+  }
+  return CrossReferencePagePath(key);
+}
+
+std::string UseListPath(const CrossReferenceTable& table, const CrossReferencePlaces& places,
+                        DefinitionRef ref) {
+  const Definition& definition = table.Get(ref);
+  return CrossReferencePagePath("u\n" + definition.name + "\n" + places.names[ref.file] + "\n" +
+                                std::to_string(definition.line) + "\n" +
+                                std::to_string(static_cast<int>(definition.kind)));
+}
+
+CrossReferenceLinks::CrossReferenceLinks(const CrossReferenceTable& table,
+                                         const CrossReferencePlaces& places, uint32_t file,
+                                         std::function<std::string_view(size_t)> lines)
+    : table_(table), places_(places), file_(file), lines_(std::move(lines)) {
+  const CrossReferenceFacts& facts = table.Facts(file);
+  for (uint32_t i = 0; i < facts.uses.size(); ++i) {
+    const uint32_t list = table.TargetList({file, i});
+    if (list == CrossReferenceTable::kNowhere) continue;
+    const Use& use = facts.uses[i];
+    drawn_.push_back({use.column, facts.names[use.name], TargetOfList(list)});
+    drawn_lines_.push_back(use.line);
+  }
+  AddDefinitionNames();
+}
+
+uint32_t CrossReferenceLinks::TargetOfList(uint32_t list) {
+  const auto [found, added] = list_targets_.try_emplace(list, static_cast<uint32_t>(targets_.size()));
+  if (!added) return found->second;
+  const std::span<const DefinitionRef> definitions = table_.Definitions(list);
+  const std::string_view from = places_.pages[file_];
+  Target target;
+  if (definitions.size() == 1) {
+    const DefinitionRef ref = definitions[0];
+    const Definition& definition = table_.Get(ref);
+    target.href = LinkBetween(from, LineAddress(places_.pages[ref.file], definition.line));
+    target.title = DefinitionTitle(definition.header, BaseName(places_.names[ref.file]),
+                                   definition.line + 1);
+  } else {
+    target.href = LinkBetween(from, DefinitionListPath(table_, places_, list));
+    target.title = DefinitionsTitle(definitions.size());
+  }
+  targets_.push_back(std::move(target));
+  return found->second;
+}
+
+void CrossReferenceLinks::AddDefinitionNames() {
+  const CrossReferenceFacts& facts = table_.Facts(file_);
+  for (uint32_t i = 0; i < facts.definitions.size(); ++i) {
+    const size_t uses = table_.UsesOf({file_, i}).size();
+    if (uses == 0) continue;
+    const Definition& definition = facts.definitions[i];
+    const size_t column = NameColumn(lines_(definition.line), definition.name);
+    if (column == std::string_view::npos) continue;
+    targets_.push_back({LinkBetween(places_.pages[file_], UseListPath(table_, places_, {file_, i})),
+                        UsesTitle(uses)});
+    drawn_.push_back({column, definition.name, static_cast<uint32_t>(targets_.size() - 1)});
+    drawn_lines_.push_back(definition.line);
+  }
+  // In line and column order, the links and their lines together.
+  std::vector<size_t> order(drawn_.size());
+  for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    return drawn_lines_[a] != drawn_lines_[b] ? drawn_lines_[a] < drawn_lines_[b]
+                                              : drawn_[a].column < drawn_[b].column;
+  });
+  std::vector<Drawn> drawn;
+  std::vector<uint32_t> drawn_lines;
+  for (const size_t k : order) {
+    drawn.push_back(drawn_[k]);
+    drawn_lines.push_back(drawn_lines_[k]);
+  }
+  drawn_ = std::move(drawn);
+  drawn_lines_ = std::move(drawn_lines);
+}
+
+bool CrossReferenceLinks::Draw(size_t index, std::string_view html, std::string& out) const {
+  const auto begin = std::lower_bound(drawn_lines_.begin(), drawn_lines_.end(), index);
+  const auto end = std::upper_bound(begin, drawn_lines_.end(), index);
+  if (begin == end) return false;
+  std::vector<LineLink> links;
+  for (auto it = begin; it != end; ++it) {
+    const Drawn& drawn = drawn_[it - drawn_lines_.begin()];
+    const Target& target = targets_[drawn.target];
+    links.push_back({drawn.column, drawn.name, target.href, target.title});
+  }
+  AppendLinkedLine(html, lines_(index).size(), links, out);
+  return true;
+}
+
+void WriteCrossReferenceLists(
+    const CrossReferenceTable& table, const CrossReferencePlaces& places,
+    const std::function<std::string_view(uint32_t, size_t)>& lines,
+    const std::function<void(const std::string&, const std::function<void(PageWriter&)>&)>& write) {
+  std::unordered_map<uint32_t, bool> written;
+  std::vector<std::string> hrefs;
+  std::vector<CrossReferenceRow> rows;
+  for (uint32_t file = 0; file < table.FileCount(); ++file) {
+    const CrossReferenceFacts& facts = table.Facts(file);
+    for (uint32_t i = 0; i < facts.uses.size(); ++i) {
+      const uint32_t list = table.TargetList({file, i});
+      if (list == CrossReferenceTable::kNowhere || table.Definitions(list).size() < 2 ||
+          !written.try_emplace(list, true).second) {
+        continue;
+      }
+      const std::string path = DefinitionListPath(table, places, list);
+      hrefs.clear();
+      rows.clear();
+      for (const DefinitionRef ref : table.Definitions(list)) {
+        hrefs.push_back(LinkBetween(path, LineAddress(places.pages[ref.file], table.Get(ref).line)));
+      }
+      size_t k = 0;
+      for (const DefinitionRef ref : table.Definitions(list)) {
+        const Definition& definition = table.Get(ref);
+        rows.push_back({places.names[ref.file], definition.line + 1, definition.header, hrefs[k++]});
+      }
+      write(path, [&](PageWriter& page) {
+        WriteDefinitionListPage(table.Get(table.Definitions(list)[0]).name, rows, page);
+      });
+    }
+    for (uint32_t i = 0; i < facts.definitions.size(); ++i) {
+      const std::vector<UseRef> uses = table.UsesOf({file, i});
+      if (uses.empty()) continue;
+      const Definition& definition = facts.definitions[i];
+      const std::string path = UseListPath(table, places, {file, i});
+      hrefs.clear();
+      rows.clear();
+      for (const UseRef use : uses) {
+        hrefs.push_back(LinkBetween(path, LineAddress(places.pages[use.file], table.Get(use).line)));
+      }
+      for (size_t k = 0; k < uses.size(); ++k) {
+        const uint32_t line = table.Get(uses[k]).line;
+        rows.push_back({places.names[uses[k].file], line + 1, lines(uses[k].file, line), hrefs[k]});
+      }
+      const std::string href = LinkBetween(path, LineAddress(places.pages[file], definition.line));
+      const CrossReferenceRow head{places.names[file], definition.line + 1, definition.header, href};
+      write(path, [&](PageWriter& page) { WriteUseListPage(head, rows, page); });
+    }
+  }
+}
+
+}  // namespace brenok

@@ -1,0 +1,84 @@
+#ifndef BRENOK_PROJECT_CROSS_REFERENCE_LINKS_H_
+#define BRENOK_PROJECT_CROSS_REFERENCE_LINKS_H_
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "project/cross_reference_table.h"
+#include "report/cross_reference_lists.h"
+#include "report/line_links.h"
+#include "report/report_page.h"
+
+namespace brenok {
+
+// Where the table's files are in a project report: per file (in the
+// table's order) the page that holds its source lines and the name a
+// reader knows it by, both relative to the output folder, '/' between
+// folders ("kernel/acct.c.htm", "kernel/acct.c").
+struct CrossReferencePlaces {
+  std::vector<std::string> pages;
+  std::vector<std::string> names;
+};
+
+// The link from the page `from` to `to` (both relative to the output
+// folder), percent-encoded as report pages link each other.
+std::string LinkBetween(std::string_view from, std::string_view to);
+
+// The list pages a project's links lead to, relative to the output folder:
+// the definitions of a list that holds several, and the uses of a
+// definition.
+std::string DefinitionListPath(const CrossReferenceTable& table,
+                               const CrossReferencePlaces& places, uint32_t list);
+std::string UseListPath(const CrossReferenceTable& table, const CrossReferencePlaces& places,
+                        DefinitionRef definition);
+
+// The links of one file's report lines, for either HTML writer: each use
+// leads to its definition's line ("PAGE#L<n>"), or to the list of its
+// definitions when several are visible; the name on a definition's line
+// leads to the list of its uses when it has any. `lines(i)` is the source
+// line i (from 0) as the report shows it (tabs expanded).
+class CrossReferenceLinks final : public LineLinkSource {
+ public:
+  CrossReferenceLinks(const CrossReferenceTable& table, const CrossReferencePlaces& places,
+                      uint32_t file, std::function<std::string_view(size_t)> lines);
+  bool Draw(size_t index, std::string_view html, std::string& out) const override;
+
+ private:
+  struct Target {
+    std::string href;
+    std::string title;
+  };
+  struct Drawn {
+    size_t column;
+    std::string_view name;
+    uint32_t target;
+  };
+  uint32_t TargetOfList(uint32_t list);
+  void AddDefinitionNames();
+
+  const CrossReferenceTable& table_;
+  const CrossReferencePlaces& places_;
+  uint32_t file_;
+  std::function<std::string_view(size_t)> lines_;
+  std::vector<Target> targets_;
+  std::unordered_map<uint32_t, uint32_t> list_targets_;  // per list met: its target
+  std::vector<Drawn> drawn_;            // in line and column order
+  std::vector<uint32_t> drawn_lines_;   // per drawn link: its line
+};
+
+// Writes every list page of the project: the definitions of each list of
+// several, the uses of each definition that has any. `lines(file, i)` is
+// source line i of a file; `write(path, writer)` creates the page at
+// `path` (relative to the output folder) and has `writer` fill it.
+void WriteCrossReferenceLists(
+    const CrossReferenceTable& table, const CrossReferencePlaces& places,
+    const std::function<std::string_view(uint32_t, size_t)>& lines,
+    const std::function<void(const std::string&, const std::function<void(PageWriter&)>&)>& write);
+
+}  // namespace brenok
+
+#endif  // BRENOK_PROJECT_CROSS_REFERENCE_LINKS_H_

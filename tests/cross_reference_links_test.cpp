@@ -1,0 +1,109 @@
+#include "project/cross_reference_links.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "analysis/html_escape.h"
+#include "support/cross_reference_helpers.h"
+#include "support/page_text.h"
+
+namespace brenok {
+namespace {
+
+// A small tree: a static init beside a visible one, a macro defined in two
+// headers, and a folder whose name needs percent-encoding.
+struct Tree {
+  std::vector<std::string> paths = {"src/a.c", "src/b c/b.c", "src/c.c", "x.h", "y.h"};
+  std::vector<std::string> sources = {
+      "static int init(void) { return 0; }\nint shared(void) { return init(); }\n",
+      "int init(void) { return 1; }\nvoid run(void) { shared(); init(); }\n",
+      "void go(void) {\n  init(); init(); MAX(1, 2);\n}\n",
+      "#define MAX(a, b) a\n",
+      "#define MAX(a, b) b\n",
+  };
+  std::vector<CrossReferenceFacts> facts;
+  std::vector<std::vector<std::string>> lines;
+  CrossReferencePlaces places;
+
+  Tree() {
+    for (size_t i = 0; i < paths.size(); ++i) {
+      facts.push_back(testing::FactsOfText(sources[i], paths[i]));
+      std::vector<std::string> split;
+      for (size_t start = 0, end; (end = sources[i].find('\n', start)) != std::string::npos;
+           start = end + 1) {
+        split.push_back(sources[i].substr(start, end - start));
+      }
+      lines.push_back(split);
+      places.pages.push_back(paths[i] + ".htm");
+      places.names.push_back(paths[i]);
+    }
+  }
+  std::vector<const CrossReferenceFacts*> Pointers() const {
+    std::vector<const CrossReferenceFacts*> pointers;
+    for (const CrossReferenceFacts& f : facts) pointers.push_back(&f);
+    return pointers;
+  }
+  std::string Drawn(const CrossReferenceTable& table, uint32_t file, size_t line) const {
+    const CrossReferenceLinks links(
+        table, places, file, [&, file](size_t i) { return std::string_view(lines[file][i]); });
+    std::string out;
+    if (!links.Draw(line, EscapeHtmlText(lines[file][line]), out)) return "(none)";
+    return out;
+  }
+};
+
+std::string A(std::string_view href, std::string_view title, std::string_view name) {
+  return "<a href=\"" + std::string(href) + "\" title=\"" + std::string(title) +
+         "\" style=\"color:inherit\">" + std::string(name) + "</a>";
+}
+
+TEST(CrossReferenceLinks, UsesLeadToTheirDefinitionOrItsList) {
+  const Tree tree;
+  const CrossReferenceTable table(tree.Pointers());
+  const std::string b_init = A("../src/b%20c/b.c.htm#L1", "int init \xE2\x80\x94 b.c:1", "init");
+  const std::string max_list = "../" + CrossReferencePagePath("d\nMAX\nx.h\n0\nMAX\ny.h\n0");
+  EXPECT_EQ(tree.Drawn(table, 2, 1), "  " + b_init + "(); " + b_init + "(); " +
+                                         A(max_list, "2 definitions", "MAX") + "(1, 2);");
+  // A file's own init wins; the definition's name leads to its uses.
+  const std::string a_uses = "../" + UseListPath(table, tree.places, {0, 0});
+  EXPECT_EQ(tree.Drawn(table, 0, 0),
+            "static int " + A(a_uses, "1 use", "init") + "(void) { return 0; }");
+  const std::string shared_uses = "../" + UseListPath(table, tree.places, {0, 1});
+  EXPECT_EQ(tree.Drawn(table, 0, 1),
+            "int " + A(shared_uses, "1 use", "shared") + "(void) { return " +
+                A("#L1", "static int init \xE2\x80\x94 a.c:1", "init") + "(); }");
+  // A line without uses or used definitions is left to the writer.
+  EXPECT_EQ(tree.Drawn(table, 2, 2), "(none)");
+}
+
+TEST(CrossReferenceLinks, ListPagesAreWrittenOncePerList) {
+  const Tree tree;
+  const CrossReferenceTable table(tree.Pointers());
+  std::map<std::string, std::string> pages;
+  WriteCrossReferenceLists(
+      table, tree.places,
+      [&](uint32_t file, size_t line) { return std::string_view(tree.lines[file][line]); },
+      [&](const std::string& path, const std::function<void(PageWriter&)>& write) {
+        EXPECT_TRUE(pages.emplace(path, testing::PageText(write)).second) << path;
+      });
+  // MAX's two definitions; the uses of b's init, a's init, shared and MAX
+  // (each of x.h and y.h).
+  const std::string list = CrossReferencePagePath("d\nMAX\nx.h\n0\nMAX\ny.h\n0");
+  ASSERT_TRUE(pages.contains(list));
+  EXPECT_NE(pages[list].find("<a href=\"../x.h.htm#L1\">x.h:1</a>  #define MAX(a, b)"),
+            std::string::npos)
+      << pages[list];
+  const std::string b_uses = pages[UseListPath(table, tree.places, {1, 0})];
+  EXPECT_NE(b_uses.find("3 uses<br>\nsrc/b c/b.c\n      <a href=\"../src/b%20c/b.c.htm#L2\">2</a>  "
+                        "void run(void) { shared(); init(); }\nsrc/c.c\n      "
+                        "<a href=\"../src/c.c.htm#L2\">2</a>  init(); init(); MAX(1, 2);\n"),
+            std::string::npos)
+      << b_uses;
+  EXPECT_EQ(pages.size(), 6u);
+}
+
+}  // namespace
+}  // namespace brenok
