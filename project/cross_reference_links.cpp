@@ -1,6 +1,7 @@
 #include "project/cross_reference_links.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "report/link_names.h"
 
@@ -149,18 +150,18 @@ void WriteCrossReferenceLists(
     const CrossReferenceTable& table, const CrossReferencePlaces& places,
     const std::function<std::string_view(uint32_t, size_t)>& lines,
     const std::function<void(const std::string&, const std::function<void(PageWriter&)>&)>& write) {
-  std::unordered_map<uint32_t, bool> written;
+  // Lists of the same definitions (met by different kinds of use) share
+  // their page, which is written once.
+  std::unordered_set<std::string> written;
   std::vector<std::string> hrefs;
   std::vector<CrossReferenceRow> rows;
   for (uint32_t file = 0; file < table.FileCount(); ++file) {
     const CrossReferenceFacts& facts = table.Facts(file);
     for (uint32_t i = 0; i < facts.uses.size(); ++i) {
       const uint32_t list = table.TargetList({file, i});
-      if (list == CrossReferenceTable::kNowhere || table.Definitions(list).size() < 2 ||
-          !written.try_emplace(list, true).second) {
-        continue;
-      }
+      if (list == CrossReferenceTable::kNowhere || table.Definitions(list).size() < 2) continue;
       const std::string path = DefinitionListPath(table, places, list);
+      if (!written.insert(path).second) continue;
       hrefs.clear();
       rows.clear();
       for (const DefinitionRef ref : table.Definitions(list)) {
@@ -180,6 +181,7 @@ void WriteCrossReferenceLists(
       if (uses.empty()) continue;
       const Definition& definition = facts.definitions[i];
       const std::string path = UseListPath(table, places, {file, i});
+      if (!written.insert(path).second) continue;
       hrefs.clear();
       rows.clear();
       for (const UseRef use : uses) {
