@@ -1,0 +1,121 @@
+'use strict';
+// Cross-reference links in collapsible pages, in headless chromium: a call
+// links to its definition's line and a click there follows it without
+// opening or closing the block of its line; a name with two definitions
+// leads to their list; a definition's name leads to the list of its uses,
+// whose lines open the page at the use. Links are coloured as the code and
+// not underlined; the lines' text is unchanged.
+
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const path = require('node:path');
+const { pathToFileURL } = require('node:url');
+const { chromium } = require('playwright-core');
+
+function setting(name) {
+  const value = process.env[name];
+  if (!value) throw new Error(`${name} is not set`);
+  return value;
+}
+
+const work = setting('BRENOK_LINKED_DIR');
+const tree = path.join(work, 'tree');
+const out = path.join(work, 'pages');
+
+const sources = {
+  'lib/util.h': '#define HALF(x) ((x) / 2)\nint twice(int x);\n',
+  'lib/other.h': '#define HALF(x) ((x) >> 1)\n',
+  'lib/util.c': 'int twice(int x)\n{\n  return x * 2;\n}\n',
+  'src/main.c': 'static int helper(int v) { return v; }\n' +
+    'int run(int n)\n{\n  if (n > 0) {\n    while (n) {\n' +
+    '      n = twice(helper(n)) - HALF(n);\n    }\n  }\n  return n;\n}\n' +
+    'int more(void)\n{\n' + '  helper(1);\n'.repeat(80) + '  return 0;\n}\n',
+};
+
+let browser;
+
+before(async () => {
+  fs.rmSync(work, { recursive: true, force: true });
+  for (const [name, text] of Object.entries(sources)) {
+    fs.mkdirSync(path.dirname(path.join(tree, name)), { recursive: true });
+    fs.writeFileSync(path.join(tree, name), text);
+  }
+  execFileSync(setting('BRENOK_LINKED_PAGES'), [tree, out], { input: Object.keys(sources).join('\n') + '\n' });
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking'];
+  if (process.getuid?.() === 0) args.push('--no-sandbox');
+  browser = await chromium.launch({ executablePath: setting('BRENOK_CHROMIUM'), headless: true, args });
+});
+
+after(async () => {
+  if (browser) await browser.close();
+});
+
+function pageUrl(name, hash = '') {
+  return pathToFileURL(path.join(out, name)).href + hash;
+}
+
+// The number of lines shown.
+async function shown(page) {
+  return page.evaluate(() => Array.from(document.querySelectorAll('DIV')).filter((d) => d.offsetParent !== null).length);
+}
+
+test('a call follows its link without folding, and lists lead to definitions and uses', async () => {
+  const page = await browser.newPage({ viewport: { width: 1000, height: 600 } });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  // The address opens the blocks around the line.
+  await page.goto(pageUrl('src/main.c.htm', '#L6'), { waitUntil: 'load' });
+
+  // The line reads as before, and its links look like the code around them.
+  const line = page.locator('DIV', { hasText: 'n = twice(helper(n)) - HALF(n);' }).last();
+  assert.match(await line.textContent(), /^ 00006:03.*n = twice\(helper\(n\)\) - HALF\(n\);$/);
+  const helper = line.locator('a', { hasText: 'helper' });
+  assert.equal(await helper.getAttribute('href'), '#L1');
+  assert.equal(await helper.getAttribute('title'), 'static int helper \u2014 main.c:1');
+  const looks = await helper.evaluate((a) => {
+    const own = getComputedStyle(a);
+    const around = getComputedStyle(a.parentNode);
+    return { colour: own.color, around: around.color, decoration: own.textDecorationLine };
+  });
+  assert.equal(looks.colour, looks.around);
+  assert.equal(looks.decoration, 'none');
+
+  // A click follows the link and leaves the blocks as they were.
+  const before = await shown(page);
+  await helper.click();
+  await page.waitForFunction(() => location.hash === '#L1');
+  assert.equal(await shown(page), before);
+  assert.ok(await line.isVisible());
+
+  // One definition: its line on the other page.
+  assert.equal(await line.locator('a', { hasText: 'twice' }).getAttribute('href'), '../lib/util.c.htm#L1');
+  // Two definitions: their list.
+  const half = line.locator('a', { hasText: 'HALF' });
+  assert.equal(await half.getAttribute('title'), '2 definitions');
+  await half.click();
+  await page.waitForLoadState('load');
+  const definitions = await page.evaluate(() => Array.from(document.links).map((a) => [a.textContent, a.getAttribute('href')]));
+  assert.deepEqual(definitions.sort(), [['lib/other.h:1', '../lib/other.h.htm#L1'], ['lib/util.h:1', '../lib/util.h.htm#L1']]);
+
+  // The definition of helper lists its 81 uses; a use's line opens its page there.
+  await page.goto(pageUrl('src/main.c.htm'), { waitUntil: 'load' });
+  const definition = page.locator('DIV', { hasText: 'static int helper(int v)' }).last().locator('a');
+  assert.equal(await definition.getAttribute('title'), '81 uses');
+  await definition.click();
+  await page.waitForLoadState('load');
+  const text = await page.evaluate(() => document.body.innerText);
+  assert.match(text, /81 uses\n\nsrc\/main.c\n +6 {2}n = twice\(helper\(n\)\) - HALF\(n\);\n +13 {2}helper\(1\);/);
+  if (process.env.BRENOK_SCREENSHOT) await page.screenshot({ path: process.env.BRENOK_SCREENSHOT });
+  await page.locator('a', { hasText: /^92$/ }).click();
+  await page.waitForFunction(() => location.hash === '#L92');
+  const far = await page.evaluate(() => {
+    const row = Array.from(document.querySelectorAll('DIV')).find((d) => d.textContent.startsWith(' 00092:'));
+    const box = row.getBoundingClientRect();
+    return { top: box.top, height: window.innerHeight };
+  });
+  assert.ok(far.top >= 0 && far.top < far.height, `line 92 in view: ${JSON.stringify(far)}`);
+  assert.deepEqual(errors, []);
+  await page.close();
+});

@@ -1,0 +1,121 @@
+// Writes the collapsible pages of a few sources with their cross-references
+// and the list pages, for the browser test:
+//
+//   write_linked_pages ROOT OUT < FILES
+//
+// FILES lists paths under ROOT, one a line; the page of PATH is
+// OUT/PATH.htm, the list pages are under OUT/xref.
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "analysis/analyser.h"
+#include "analysis/precise_structure.h"
+#include "foldview/collapsible_report.h"
+#include "platform/code_page.h"
+#include "platform/feedback.h"
+#include "project/cross_reference_links.h"
+#include "support/analysis_helpers.h"
+#include "support/memory_report_place.h"
+
+namespace {
+
+struct Source {
+  std::string bytes;
+  std::vector<std::string> lines;  // as the report shows them: each tab two blanks
+};
+
+Source ReadSource(const std::string& path, int tab) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  Source source{bytes.str(), {}};
+  std::string expanded;
+  for (const char c : source.bytes) {
+    if (c == '\t') {
+      expanded.append(static_cast<size_t>(tab), ' ');
+    } else {
+      expanded.push_back(c);
+    }
+  }
+  const brenok::LineStore store = brenok::testing::LinesOfText(expanded);
+  for (size_t k = 0; k < store.size(); ++k) source.lines.emplace_back(store[k]);
+  return source;
+}
+
+bool Save(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: write_linked_pages ROOT OUT < FILES\n";
+    return 2;
+  }
+  const std::string root = argv[1];
+  const std::filesystem::path out = argv[2];
+  brenok::Options options;
+  options.Out = brenok::OutputTarget::WWWX;
+  options.Comment = true;
+  std::vector<std::string> paths;
+  std::vector<Source> sources;
+  std::vector<brenok::CrossReferenceFacts> facts;
+  for (std::string path; std::getline(std::cin, path);) {
+    paths.push_back(path);
+    sources.push_back(ReadSource(root + "/" + path, options.Tab));
+    brenok::LineStore store;
+    for (const std::string& line : sources.back().lines) store.Append(line);
+    const bool java = path.ends_with(".java");
+    brenok::PreciseStructure structure;
+    brenok::AnalyseStructure(store, java, brenok::kDefaultIfdef, structure);
+    facts.push_back(brenok::FindCrossReferenceFacts(store, java, brenok::IsImplementationFile(path),
+                                                    structure.functions));
+  }
+  std::vector<const brenok::CrossReferenceFacts*> pointers;
+  for (const brenok::CrossReferenceFacts& f : facts) pointers.push_back(&f);
+  const brenok::CrossReferenceTable table(pointers);
+  brenok::CrossReferencePlaces places;
+  for (const std::string& path : paths) {
+    places.pages.push_back(path + ".htm");
+    places.names.push_back(path);
+  }
+  const std::unique_ptr<brenok::CodePage> code_page = brenok::CodePage::Open("UTF-8");
+  brenok::NullFeedback feedback;
+  bool saved = true;
+  for (uint32_t i = 0; i < paths.size(); ++i) {
+    brenok::AnalysisResult result;
+    brenok::AnalyseSourceBytes(sources[i].bytes, paths[i], 0, options, *code_page, feedback,
+                               result);
+    const std::vector<std::string>& lines = sources[i].lines;
+    const brenok::CrossReferenceLinks links(table, places, i, [&lines](size_t k) {
+      return k < lines.size() ? std::string_view(lines[k]) : std::string_view();
+    });
+    brenok::testing::MemoryReportPlace place;
+    brenok::WriteCollapsibleReport(result, paths[i], options, place, *code_page, feedback, &links);
+    saved = Save(out / places.pages[i], place.pages[0]->bytes) && saved;
+  }
+  brenok::WriteCrossReferenceLists(
+      table, places,
+      [&](uint32_t file, size_t line) { return std::string_view(sources[file].lines[line]); },
+      [&](const std::string& path, const std::function<void(brenok::PageWriter&)>& write) {
+        brenok::StringSink sink;
+        {
+          brenok::PageWriter page(sink, *code_page, "\n");
+          write(page);
+          page.Finish();
+        }
+        saved = Save(out / path, sink.text()) && saved;
+      });
+  if (!saved) std::cerr << "cannot write under " << out << "\n";
+  return saved ? 0 : 1;
+}
