@@ -59,13 +59,55 @@ std::string DefinitionListPath(const CrossReferenceTable& table,
   return CrossReferencePagePath(key);
 }
 
+void AddDefinitionListPages(const CrossReferenceTable& table, CrossReferencePlaces& places) {
+  for (uint32_t file = 0; file < table.FileCount(); ++file) {
+    const size_t uses = table.Facts(file).uses.size();
+    for (uint32_t i = 0; i < uses; ++i) {
+      const uint32_t list = table.TargetList({file, i});
+      if (list == CrossReferenceTable::kNowhere || table.Definitions(list).size() < 2 ||
+          places.list_pages.contains(list)) {
+        continue;
+      }
+      places.list_pages.emplace(list, DefinitionListPath(table, places, list));
+    }
+  }
+}
+
 std::string UseListPath(const CrossReferenceTable& table, const CrossReferencePlaces& places,
                         DefinitionRef ref) {
   const Definition& definition = table.Get(ref);
-  return CrossReferencePagePath("u\n" + definition.name + "\n" + places.names[ref.file] + "\n" +
-                                std::to_string(definition.line) + "\n" +
-                                std::to_string(static_cast<int>(definition.kind)));
+  std::string key = "u\n" + definition.name;
+  for (const uint32_t list : table.ListsOf(ref)) {
+    const auto shared = places.list_pages.find(list);
+    key.push_back('\n');
+    if (shared != places.list_pages.end()) {
+      key.append(shared->second);
+    } else {
+      key.append(places.names[ref.file]).push_back('\n');
+      key.append(std::to_string(definition.line)).push_back('\n');
+      key.append(std::to_string(static_cast<int>(definition.kind)));
+    }
+  }
+  return CrossReferencePagePath(key);
 }
+
+namespace {
+
+// The uses that lead to a definition: each use leads to one list, so the
+// lists' uses never meet.
+size_t UseCount(const CrossReferenceTable& table, DefinitionRef definition) {
+  size_t count = 0;
+  for (const uint32_t list : table.ListsOf(definition)) count += table.UsesOfList(list).size();
+  return count;
+}
+
+// True when every use reaches the definition through one list of several.
+bool SharesItsUses(const CrossReferenceTable& table, DefinitionRef definition) {
+  const std::span<const uint32_t> lists = table.ListsOf(definition);
+  return lists.size() == 1 && table.Definitions(lists[0]).size() > 1;
+}
+
+}  // namespace
 
 CrossReferenceLinks::CrossReferenceLinks(const CrossReferenceTable& table,
                                          const CrossReferencePlaces& places, uint32_t file,
@@ -95,7 +137,7 @@ uint32_t CrossReferenceLinks::TargetOfList(uint32_t list) {
     target.title = DefinitionTitle(definition.header, BaseName(places_.names[ref.file]),
                                    definition.line + 1);
   } else {
-    target.href = LinkBetween(from, DefinitionListPath(table_, places_, list));
+    target.href = LinkBetween(from, places_.list_pages.at(list));
     target.title = DefinitionsTitle(definitions.size());
   }
   targets_.push_back(std::move(target));
@@ -105,7 +147,7 @@ uint32_t CrossReferenceLinks::TargetOfList(uint32_t list) {
 void CrossReferenceLinks::AddDefinitionNames() {
   const CrossReferenceFacts& facts = table_.Facts(file_);
   for (uint32_t i = 0; i < facts.definitions.size(); ++i) {
-    const size_t uses = table_.UsesOf({file_, i}).size();
+    const size_t uses = UseCount(table_, {file_, i});
     if (uses == 0) continue;
     const Definition& definition = facts.definitions[i];
     const size_t column = NameColumn(lines_(definition.line), definition.name);
@@ -160,7 +202,7 @@ void WriteCrossReferenceLists(
     for (uint32_t i = 0; i < facts.uses.size(); ++i) {
       const uint32_t list = table.TargetList({file, i});
       if (list == CrossReferenceTable::kNowhere || table.Definitions(list).size() < 2) continue;
-      const std::string path = DefinitionListPath(table, places, list);
+      const std::string& path = places.list_pages.at(list);
       if (!written.insert(path).second) continue;
       hrefs.clear();
       rows.clear();
@@ -177,11 +219,11 @@ void WriteCrossReferenceLists(
       });
     }
     for (uint32_t i = 0; i < facts.definitions.size(); ++i) {
-      const std::vector<UseRef> uses = table.UsesOf({file, i});
-      if (uses.empty()) continue;
-      const Definition& definition = facts.definitions[i];
+      if (UseCount(table, {file, i}) == 0) continue;
       const std::string path = UseListPath(table, places, {file, i});
       if (!written.insert(path).second) continue;
+      const std::vector<UseRef> uses = table.UsesOf({file, i});
+      const Definition& definition = facts.definitions[i];
       hrefs.clear();
       rows.clear();
       for (const UseRef use : uses) {
@@ -191,8 +233,17 @@ void WriteCrossReferenceLists(
         const uint32_t line = table.Get(uses[k]).line;
         rows.push_back({places.names[uses[k].file], line + 1, lines(uses[k].file, line), hrefs[k]});
       }
-      const std::string href = LinkBetween(path, LineAddress(places.pages[file], definition.line));
-      const CrossReferenceRow head{places.names[file], definition.line + 1, definition.header, href};
+      // Definitions reached only through one list share the list's uses: the
+      // page leads to the list.
+      const uint32_t list = table.ListsOf({file, i})[0];
+      const bool shared = SharesItsUses(table, {file, i});
+      const std::string count = DefinitionsTitle(table.Definitions(list).size());
+      const std::string href =
+          shared ? LinkBetween(path, places.list_pages.at(list))
+                 : LinkBetween(path, LineAddress(places.pages[file], definition.line));
+      const CrossReferenceRow head =
+          shared ? CrossReferenceRow{count, 0, definition.name, href}
+                 : CrossReferenceRow{places.names[file], definition.line + 1, definition.header, href};
       write(path, [&](PageWriter& page) { WriteUseListPage(head, rows, page); });
     }
   }

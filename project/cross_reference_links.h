@@ -19,9 +19,12 @@ namespace brenok {
 // table's order) the page that holds its source lines and the name a
 // reader knows it by, both relative to the output folder, '/' between
 // folders ("kernel/acct.c.htm", "kernel/acct.c").
+// `list_pages` holds the page of every list of several definitions that a
+// use leads to (AddDefinitionListPages fills it once for all files).
 struct CrossReferencePlaces {
   std::vector<std::string> pages;
   std::vector<std::string> names;
+  std::unordered_map<uint32_t, std::string> list_pages;
 };
 
 // The link from the page `from` to `to` (both relative to the output
@@ -29,12 +32,17 @@ struct CrossReferencePlaces {
 std::string LinkBetween(std::string_view from, std::string_view to);
 
 // The list pages a project's links lead to, relative to the output folder:
-// the definitions of a list that holds several, and the uses of a
+// the definitions of a list that holds several, named from the name and
+// where each definition is (so that the name stays while the list does), and the uses of a
 // definition.
 std::string DefinitionListPath(const CrossReferenceTable& table,
                                const CrossReferencePlaces& places, uint32_t list);
+// Fills places.list_pages: each list's path is made once, however many
+// uses lead to it, so 50,000 definitions of one name cost one walk.
+void AddDefinitionListPages(const CrossReferenceTable& table, CrossReferencePlaces& places);
 std::string UseListPath(const CrossReferenceTable& table, const CrossReferencePlaces& places,
                         DefinitionRef definition);
+// REQUIRES (both): places.list_pages filled by AddDefinitionListPages.
 
 // The links of one file's report lines, for either HTML writer: each use
 // leads to its definition's line ("PAGE#L<n>"), or to the list of its
@@ -71,7 +79,10 @@ class CrossReferenceLinks final : public LineLinkSource {
 };
 
 // Writes every list page of the project: the definitions of each list of
-// several, the uses of each definition that has any. `lines(file, i)` is
+// several, the uses of each definition that has any. Definitions that
+// every use reaches through one list of several share one page of uses
+// (UseListPath), which leads to that list, so 50,000 definitions of one
+// name give two pages. `lines(file, i)` is
 // source line i of a file; `write(path, writer)` creates the page at
 // `path` (relative to the output folder) and has `writer` fill it.
 void WriteCrossReferenceLists(

@@ -50,6 +50,7 @@ void WriteEnd(PageWriter& page) {
 }
 
 std::string Place(const CrossReferenceRow& row) {
+  if (row.line == 0) return std::string(row.file);
   return std::string(row.file) + ":" + std::to_string(row.line);
 }
 

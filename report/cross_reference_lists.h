@@ -42,11 +42,11 @@ void WriteDefinitionListPage(std::string_view name, std::span<const CrossReferen
                              PageWriter& page);
 
 // The list of the uses of one definition: "【参照一覧】" and its header
-// linking to `definition.href`, the count ("12 uses"), then the uses
-// grouped by file (rows of one file follow each other): the file's name,
-// and per line its number linking to the line and the line's text. Uses
-// on one line make one row, and a long text is cut at
-// kCrossReferenceTextLimit bytes, so a line of 100,000 names costs one row.
+// linking to `definition.href` and " — file:line" (the file's text alone
+// when the line is 0: definitions that share their uses say "3 definitions"), the count ("12
+// uses"), then the uses grouped by file (rows of one file follow each other): the file's name, and
+// per line its number linking to the line and the line's text. Uses on one line make one row, and a
+// long text is cut at kCrossReferenceTextLimit bytes, so a line of 100,000 names costs one row.
 inline constexpr size_t kCrossReferenceTextLimit = 200;
 void WriteUseListPage(const CrossReferenceRow& definition, std::span<const CrossReferenceRow> uses,
                       PageWriter& page);

@@ -61,8 +61,9 @@ std::string A(std::string_view href, std::string_view title, std::string_view na
 }
 
 TEST(CrossReferenceLinks, UsesLeadToTheirDefinitionOrItsList) {
-  const Tree tree;
+  Tree tree;
   const CrossReferenceTable table(tree.Pointers());
+  AddDefinitionListPages(table, tree.places);
   const std::string b_init = A("../src/b%20c/b.c.htm#L1", "int init \xE2\x80\x94 b.c:1", "init");
   const std::string max_list = "../" + CrossReferencePagePath("d\nMAX\nx.h\n0\nMAX\ny.h\n0");
   EXPECT_EQ(tree.Drawn(table, 2, 1), "  " + b_init + "(); " + b_init + "(); " +
@@ -80,8 +81,9 @@ TEST(CrossReferenceLinks, UsesLeadToTheirDefinitionOrItsList) {
 }
 
 TEST(CrossReferenceLinks, ListPagesAreWrittenOncePerList) {
-  const Tree tree;
+  Tree tree;
   const CrossReferenceTable table(tree.Pointers());
+  AddDefinitionListPages(table, tree.places);
   std::map<std::string, std::string> pages;
   WriteCrossReferenceLists(
       table, tree.places,
@@ -89,8 +91,8 @@ TEST(CrossReferenceLinks, ListPagesAreWrittenOncePerList) {
       [&](const std::string& path, const std::function<void(PageWriter&)>& write) {
         EXPECT_TRUE(pages.emplace(path, testing::PageText(write)).second) << path;
       });
-  // MAX's two definitions; the uses of b's init, a's init, shared and MAX
-  // (each of x.h and y.h).
+  // MAX's two definitions; the uses of b's init, a's init, shared, and
+  // those of MAX, which its two definitions share.
   const std::string list = CrossReferencePagePath("d\nMAX\nx.h\n0\nMAX\ny.h\n0");
   ASSERT_TRUE(pages.contains(list));
   EXPECT_NE(pages[list].find("<a href=\"../x.h.htm#L1\">x.h:1</a>  #define MAX(a, b)"),
@@ -102,7 +104,13 @@ TEST(CrossReferenceLinks, ListPagesAreWrittenOncePerList) {
                         "<a href=\"../src/c.c.htm#L2\">2</a>  init(); init(); MAX(1, 2);\n"),
             std::string::npos)
       << b_uses;
-  EXPECT_EQ(pages.size(), 6u);
+  const std::string max_uses = UseListPath(table, tree.places, {3, 0});
+  EXPECT_EQ(max_uses, UseListPath(table, tree.places, {4, 0}));
+  EXPECT_NE(pages[max_uses].find("【参照一覧】<a href=\"../" + list +
+                                 "\">MAX</a> \xE2\x80\x94 2 definitions\n1 use<br>\n"),
+            std::string::npos)
+      << pages[max_uses];
+  EXPECT_EQ(pages.size(), 5u);
 }
 
 }  // namespace

@@ -16,35 +16,30 @@
 
 #include "analysis/analyser.h"
 #include "analysis/precise_structure.h"
+#include "analysis/source_reading.h"
 #include "foldview/collapsible_report.h"
 #include "platform/code_page.h"
 #include "platform/feedback.h"
 #include "project/cross_reference_links.h"
-#include "support/analysis_helpers.h"
 #include "support/memory_report_place.h"
 
 namespace {
 
 struct Source {
   std::string bytes;
-  std::vector<std::string> lines;  // as the report shows them: each tab two blanks
+  brenok::LineStore lines;  // as the report shows them: cut as it cuts them, tabs expanded
 };
 
-Source ReadSource(const std::string& path, int tab) {
+Source ReadSource(const std::string& path, int tab, brenok::CodePage& code_page) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
   Source source{bytes.str(), {}};
-  std::string expanded;
-  for (const char c : source.bytes) {
-    if (c == '\t') {
-      expanded.append(static_cast<size_t>(tab), ' ');
-    } else {
-      expanded.push_back(c);
-    }
-  }
-  const brenok::LineStore store = brenok::testing::LinesOfText(expanded);
-  for (size_t k = 0; k < store.size(); ++k) source.lines.emplace_back(store[k]);
+  brenok::MemoryByteSource memory(source.bytes);
+  brenok::NullFeedback feedback;
+  brenok::SourceText text;
+  brenok::ReadSourceLines(memory, tab, code_page, feedback, text);
+  source.lines = std::move(text.lines);
   return source;
 }
 
@@ -67,14 +62,14 @@ int main(int argc, char** argv) {
   brenok::Options options;
   options.Out = brenok::OutputTarget::WWWX;
   options.Comment = true;
+  const std::unique_ptr<brenok::CodePage> code_page = brenok::CodePage::Open("UTF-8");
   std::vector<std::string> paths;
   std::vector<Source> sources;
   std::vector<brenok::CrossReferenceFacts> facts;
   for (std::string path; std::getline(std::cin, path);) {
     paths.push_back(path);
-    sources.push_back(ReadSource(root + "/" + path, options.Tab));
-    brenok::LineStore store;
-    for (const std::string& line : sources.back().lines) store.Append(line);
+    sources.push_back(ReadSource(root + "/" + path, options.Tab, *code_page));
+    const brenok::LineStore& store = sources.back().lines;
     const bool java = path.ends_with(".java");
     brenok::PreciseStructure structure;
     brenok::AnalyseStructure(store, java, brenok::kDefaultIfdef, structure);
@@ -89,14 +84,14 @@ int main(int argc, char** argv) {
     places.pages.push_back(path + ".htm");
     places.names.push_back(path);
   }
-  const std::unique_ptr<brenok::CodePage> code_page = brenok::CodePage::Open("UTF-8");
+  brenok::AddDefinitionListPages(table, places);
   brenok::NullFeedback feedback;
   bool saved = true;
   for (uint32_t i = 0; i < paths.size(); ++i) {
     brenok::AnalysisResult result;
     brenok::AnalyseSourceBytes(sources[i].bytes, paths[i], 0, options, *code_page, feedback,
                                result);
-    const std::vector<std::string>& lines = sources[i].lines;
+    const brenok::LineStore& lines = sources[i].lines;
     const brenok::CrossReferenceLinks links(table, places, i, [&lines](size_t k) {
       return k < lines.size() ? std::string_view(lines[k]) : std::string_view();
     });
