@@ -10,7 +10,8 @@ namespace {
 
 bool IsNameByte(char c) {
   const unsigned char u = static_cast<unsigned char>(c);
-  return u >= 0x80 || u == '_' || u == '$' || (u >= '0' && u <= '9') || ((u | 0x20) >= 'a' && (u | 0x20) <= 'z');
+  return u >= 0x80 || u == '_' || u == '$' || (u >= '0' && u <= '9') ||
+         ((u | 0x20) >= 'a' && (u | 0x20) <= 'z');
 }
 
 // The column of the first whole `name` in `line`, npos when none.
@@ -38,7 +39,8 @@ std::string LineAddress(std::string_view page, uint32_t line) {
 std::string LinkBetween(std::string_view from, std::string_view to) {
   const size_t hash = to.find('#');
   // Within one page the address alone, so that the page is not loaded again.
-  if (hash != std::string_view::npos && to.substr(0, hash) == from) return std::string(to.substr(hash));
+  if (hash != std::string_view::npos && to.substr(0, hash) == from)
+    return std::string(to.substr(hash));
   std::string link;
   for (const char c : from) {
     if (c == '/') link.append("../");
@@ -48,8 +50,8 @@ std::string LinkBetween(std::string_view from, std::string_view to) {
   return link;
 }
 
-std::string DefinitionListPath(const CrossReferenceTable& table,
-                               const CrossReferencePlaces& places, uint32_t list) {
+std::string DefinitionListPath(const CrossReferenceTable& table, const CrossReferencePlaces& places,
+                               uint32_t list) {
   std::string key = "d";
   for (const DefinitionRef ref : table.Definitions(list)) {
     const Definition& definition = table.Get(ref);
@@ -125,7 +127,8 @@ CrossReferenceLinks::CrossReferenceLinks(const CrossReferenceTable& table,
 }
 
 uint32_t CrossReferenceLinks::TargetOfList(uint32_t list) {
-  const auto [found, added] = list_targets_.try_emplace(list, static_cast<uint32_t>(targets_.size()));
+  const auto [found, added] =
+      list_targets_.try_emplace(list, static_cast<uint32_t>(targets_.size()));
   if (!added) return found->second;
   const std::span<const DefinitionRef> definitions = table_.Definitions(list);
   const std::string_view from = places_.pages[file_];
@@ -134,8 +137,8 @@ uint32_t CrossReferenceLinks::TargetOfList(uint32_t list) {
     const DefinitionRef ref = definitions[0];
     const Definition& definition = table_.Get(ref);
     target.href = LinkBetween(from, LineAddress(places_.pages[ref.file], definition.line));
-    target.title = DefinitionTitle(definition.header, BaseName(places_.names[ref.file]),
-                                   definition.line + 1);
+    target.title =
+        DefinitionTitle(definition.header, BaseName(places_.names[ref.file]), definition.line + 1);
   } else {
     target.href = LinkBetween(from, places_.list_pages.at(list));
     target.title = DefinitionsTitle(definitions.size());
@@ -207,12 +210,14 @@ void WriteCrossReferenceLists(
       hrefs.clear();
       rows.clear();
       for (const DefinitionRef ref : table.Definitions(list)) {
-        hrefs.push_back(LinkBetween(path, LineAddress(places.pages[ref.file], table.Get(ref).line)));
+        hrefs.push_back(
+            LinkBetween(path, LineAddress(places.pages[ref.file], table.Get(ref).line)));
       }
       size_t k = 0;
       for (const DefinitionRef ref : table.Definitions(list)) {
         const Definition& definition = table.Get(ref);
-        rows.push_back({places.names[ref.file], definition.line + 1, definition.header, hrefs[k++]});
+        rows.push_back(
+            {places.names[ref.file], definition.line + 1, definition.header, hrefs[k++]});
       }
       write(path, [&](PageWriter& page) {
         WriteDefinitionListPage(table.Get(table.Definitions(list)[0]).name, rows, page);
@@ -227,7 +232,8 @@ void WriteCrossReferenceLists(
       hrefs.clear();
       rows.clear();
       for (const UseRef use : uses) {
-        hrefs.push_back(LinkBetween(path, LineAddress(places.pages[use.file], table.Get(use).line)));
+        hrefs.push_back(
+            LinkBetween(path, LineAddress(places.pages[use.file], table.Get(use).line)));
       }
       for (size_t k = 0; k < uses.size(); ++k) {
         const uint32_t line = table.Get(uses[k]).line;
@@ -242,8 +248,9 @@ void WriteCrossReferenceLists(
           shared ? LinkBetween(path, places.list_pages.at(list))
                  : LinkBetween(path, LineAddress(places.pages[file], definition.line));
       const CrossReferenceRow head =
-          shared ? CrossReferenceRow{count, 0, definition.name, href}
-                 : CrossReferenceRow{places.names[file], definition.line + 1, definition.header, href};
+          shared
+              ? CrossReferenceRow{count, 0, definition.name, href}
+              : CrossReferenceRow{places.names[file], definition.line + 1, definition.header, href};
       write(path, [&](PageWriter& page) { WriteUseListPage(head, rows, page); });
     }
   }

@@ -35,8 +35,8 @@ std::string LinkBetween(std::string_view from, std::string_view to);
 // the definitions of a list that holds several, named from the name and
 // where each definition is (so that the name stays while the list does), and the uses of a
 // definition.
-std::string DefinitionListPath(const CrossReferenceTable& table,
-                               const CrossReferencePlaces& places, uint32_t list);
+std::string DefinitionListPath(const CrossReferenceTable& table, const CrossReferencePlaces& places,
+                               uint32_t list);
 // Fills places.list_pages: each list's path is made once, however many
 // uses lead to it, so 50,000 definitions of one name cost one walk.
 void AddDefinitionListPages(const CrossReferenceTable& table, CrossReferencePlaces& places);
@@ -74,8 +74,8 @@ class CrossReferenceLinks final : public LineLinkSource {
   std::function<std::string_view(size_t)> lines_;
   std::vector<Target> targets_;
   std::unordered_map<uint32_t, uint32_t> list_targets_;  // per list met: its target
-  std::vector<Drawn> drawn_;            // in line and column order
-  std::vector<uint32_t> drawn_lines_;   // per drawn link: its line
+  std::vector<Drawn> drawn_;                             // in line and column order
+  std::vector<uint32_t> drawn_lines_;                    // per drawn link: its line
 };
 
 // Writes every list page of the project: the definitions of each list of

@@ -35,10 +35,9 @@ Source ReadSource(const std::string& path, int tab, brenok::CodePage& code_page)
   std::stringstream bytes;
   bytes << in.rdbuf();
   Source source{bytes.str(), {}};
-  brenok::MemoryByteSource memory(source.bytes);
   brenok::NullFeedback feedback;
   brenok::SourceText text;
-  brenok::ReadSourceLines(memory, tab, code_page, feedback, text);
+  brenok::ReadSourceLines(source.bytes, tab, code_page, feedback, text);
   source.lines = std::move(text.lines);
   return source;
 }
