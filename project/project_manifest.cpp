@@ -255,13 +255,14 @@ bool ReadFunction(const LineReader& line, ProjectFunction& function) {
   return true;
 }
 
+// No more pages to a source than a file line of the current format can
+// hold with their sizes, so that what is read is written back whole.
+constexpr size_t kMostPages = (LineReader::kMostFields - 10) / 2;
+
 // A file line of the current format: size, time, hash, language, lines,
 // deepest nesting, the functions' number and hash, the change stamp, the
 // source path, then its pages, each followed by its size when `sized`.
 bool ReadFileLine(const LineReader& line, bool sized, ManifestEntry& entry) {
-  // No more pages than a line of the current format can hold with their
-  // sizes, so that what is read is written back whole.
-  constexpr size_t kMostPages = (LineReader::kMostFields - 10) / 2;
   if (line.count() < 10 || (sized && (line.count() - 10) % 2 != 0) ||
       (!sized && line.count() - 10 > kMostPages)) {
     return false;
@@ -343,8 +344,9 @@ std::optional<Manifest> ParseManifest(std::string_view text, size_t* damaged_lin
       }
       manifest.entries.push_back(std::move(entry));
     } else if (earlier && kind == "page" && line.count() == 1 && !manifest.entries.empty()) {
-      if (!IsInsideFolder(line[0])) return refused();
-      manifest.entries.back().pages.push_back(line.Text(0));
+      std::vector<std::string>& pages = manifest.entries.back().pages;
+      if (!IsInsideFolder(line[0]) || pages.size() == kMostPages) return refused();
+      pages.push_back(line.Text(0));
     } else if (earlier && kind == "fn" && !manifest.entries.empty()) {
       ProjectFunction function;
       if (!ReadFunction(line, function)) return refused();

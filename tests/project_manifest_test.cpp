@@ -154,6 +154,12 @@ TEST(ProjectManifest, RefusesWhatIsNotOneOrPointsOutside) {
   for (int i = 0; i < 7; ++i) seven += "\tp" + std::to_string(i) + ".htm";
   EXPECT_TRUE(ParseManifest(now + line + seven + "\n"));
   EXPECT_FALSE(ParseManifest(now + line + seven + "\tp7.htm\n"));
+  // The same for the earliest formats, whose pages can stand on lines of
+  // their own below the file's.
+  std::string pages;
+  for (int i = 0; i < 7; ++i) pages += "page\tq" + std::to_string(i) + ".htm\n";
+  EXPECT_TRUE(ParseManifest(head + file + pages));
+  EXPECT_FALSE(ParseManifest(head + file + pages + "page\tq7.htm\n"));
   const std::string sized = "brenok project report 4\noptions\tx\n" + line;
   const std::optional<Manifest> read = ParseManifest(sized + "\tsub/a.c.htm\t12\ta.htm\t0\n");
   ASSERT_TRUE(read);
