@@ -243,6 +243,8 @@ PassEnd DecorateLines(LineStore& lines, bool plain, const Options& options, Feed
   LineDecorator decorator(lines, plain, options, result, precise);
   ReportSizeCount size(line_cost, max_report_bytes);
   const size_t count = lines.size();
+  // One entry for each source line and the two end entries.
+  Guarded(feedback, "reserve report lines", [&] { result.ReportLines.Reserve(count + 2); });
   for (size_t n = 1; n <= count; ++n) {
     feedback.ProgressBand(kBandYellow, static_cast<double>(n) / static_cast<double>(count));
     bool too_large = false;
