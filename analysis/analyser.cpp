@@ -243,6 +243,8 @@ PassEnd DecorateLines(LineStore& lines, bool plain, const Options& options, Feed
   LineDecorator decorator(lines, plain, options, result, precise);
   ReportSizeCount size(line_cost, max_report_bytes);
   const size_t count = lines.size();
+  // One entry for each source line and the two end entries.
+  Guarded(feedback, "reserve report lines", [&] { result.ReportLines.Reserve(count + 2); });
   for (size_t n = 1; n <= count; ++n) {
     feedback.ProgressBand(kBandYellow, static_cast<double>(n) / static_cast<double>(count));
     bool too_large = false;
@@ -285,6 +287,14 @@ struct ReadSource {
   CodePage* page = nullptr;
 };
 
+// Reads the lines of the kept source bytes into `text`, whose index takes
+// its full size at once.
+void ReadKeptLines(const ReadSource& read, const Options& options, Feedback& feedback,
+                   SourceText& text) {
+  text.lines.Reserve(LineCount(read.bytes));
+  ReadSourceLines(read.bytes, options.Tab, *read.page, feedback, text);
+}
+
 // Reads the lines of `bytes` into `text`; false when that failed.
 bool ReadSourceText(std::string_view bytes, const Options& options, CodePage& code_page,
                     Feedback& feedback, AnalysisResult& result, ReadSource& read,
@@ -295,7 +305,7 @@ bool ReadSourceText(std::string_view bytes, const Options& options, CodePage& co
     // and so can what the user is told about them.
     read.bytes = bytes;
     read.page = &code_page.SourceCodePage(read.bytes);
-    ReadSourceLines(read.bytes, options.Tab, *read.page, feedback, text);
+    ReadKeptLines(read, options, feedback, text);
     done = true;
     result.Decoding.code_page = read.page->name();
     result.Decoding.undecodable_bytes = text.undecodable_bytes;
@@ -314,8 +324,7 @@ void DecorateAgain(const ReadSource& read, bool plain, const Options& options, F
   result.FunctionList.clear();
   result.DeepestDepth = 0;
   SourceText text;
-  Guarded(feedback, "read source again",
-          [&] { ReadSourceLines(read.bytes, options.Tab, *read.page, feedback, text); });
+  Guarded(feedback, "read source again", [&] { ReadKeptLines(read, options, feedback, text); });
   FixedLineCost nothing(0);
   DecorateLines(text.lines, plain, options, feedback, result, SIZE_MAX, SIZE_MAX, &nothing,
                 precise);

@@ -34,6 +34,9 @@ class LineStore {
   // The bytes of every line together.
   size_t TextBytes() const { return text_bytes_; }
 
+  // Room for `count` lines in all, so that appending up to them never moves
+  // the lines' index.
+  void Reserve(size_t count) { lines_.reserve(count); }
   void Append(std::string_view text);
   // Appends `count` empty lines.
   void AppendEmpty(size_t count);

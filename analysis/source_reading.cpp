@@ -57,14 +57,7 @@ class LineMaker {
       std::erase_if(decoded_, [](char c) { return c == '\r' || c == '\n'; });
       line = decoded_;
       if (FindByte(decoded_, '\t') != std::string_view::npos) {
-        expanded_.clear();
-        for (char c : decoded_) {
-          if (c == '\t') {
-            expanded_.append(tab_, ' ');
-          } else {
-            expanded_.push_back(c);
-          }
-        }
+        ExpandTabs();
         line = expanded_;
       }
     }
@@ -78,6 +71,21 @@ class LineMaker {
   int max() const { return max_; }
 
  private:
+  // `expanded_` is `decoded_` with each tab made `tab_` spaces; the text
+  // between tabs is copied a run at a time.
+  void ExpandTabs() {
+    const std::string_view text = decoded_;
+    expanded_.clear();
+    size_t from = 0;
+    for (size_t tab = FindByte(text, '\t'); tab != std::string_view::npos;
+         tab = FindByte(text, '\t', from)) {
+      expanded_.append(text.substr(from, tab - from));
+      expanded_.append(tab_, ' ');
+      from = tab + 1;
+    }
+    expanded_.append(text.substr(from));
+  }
+
   size_t tab_;
   uint64_t length_;
   CodePage& code_page_;

@@ -63,6 +63,9 @@ class CodePage {
   // Appends the code-page form of the UTF-8 `text` to `out`. Each character
   // the code page cannot represent, and each broken character, becomes "?".
   void Encode(std::string_view text, std::string& out);
+  // True when the code-page form of `text` is `text` itself (a UTF-8 code
+  // page and well-formed text), so that it can be written without Encode.
+  bool EncodesAsItself(std::string_view text);
 
   std::string Decoded(std::string_view bytes) {
     std::string out;

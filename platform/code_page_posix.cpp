@@ -224,6 +224,8 @@ size_t CodePage::Decode(std::string_view bytes, std::string& out) {
 
 void CodePage::Encode(std::string_view text, std::string& out) { impl_->Encode(text, out); }
 
+bool CodePage::EncodesAsItself(std::string_view text) { return impl_->utf8 && IsValidUtf8(text); }
+
 bool CodePage::DecodesWhole(std::string_view bytes) { return impl_->DecodesWhole(bytes); }
 
 std::string SystemCodePageName() { return LocaleCharset(); }

@@ -64,10 +64,16 @@ void PageWriter::Flush() {
   if (ok_ && used_ > 0) {
     // Failed until the bytes are written: an encoding that runs out of
     // memory loses them.
+    // Text already in its code-page form goes out as it is, without a copy.
+    const std::string_view text(text_.get(), used_);
     ok_ = false;
-    bytes_.clear();
-    code_page_.Encode(std::string_view(text_.get(), used_), bytes_);
-    ok_ = sink_.Write(bytes_);
+    if (code_page_.EncodesAsItself(text)) {
+      ok_ = sink_.Write(text);
+    } else {
+      bytes_.clear();
+      code_page_.Encode(text, bytes_);
+      ok_ = sink_.Write(bytes_);
+    }
   }
   used_ = 0;
 }

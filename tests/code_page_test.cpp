@@ -71,6 +71,19 @@ TEST(CodePage, UnencodableCharactersBecomeQuestionMarks) {
   EXPECT_EQ(sjis->Encoded("\xC2\x80\xEF\xA3\xB0"), "??");
 }
 
+TEST(CodePage, OnlyWellFormedTextOfAUtf8CodePageEncodesAsItself) {
+  const auto utf8 = CodePage::Open("UTF-8");
+  const auto sjis = CodePage::Open("CP932");
+  ASSERT_NE(utf8, nullptr);
+  ASSERT_NE(sjis, nullptr);
+  EXPECT_TRUE(utf8->EncodesAsItself(""));
+  EXPECT_TRUE(utf8->EncodesAsItself("a\xE3\x81\x82\xF0\x9F\x98\x80"));
+  EXPECT_FALSE(utf8->EncodesAsItself("a\xFF"));
+  EXPECT_FALSE(utf8->EncodesAsItself("\xE3\x81"));      // cut at the end
+  EXPECT_FALSE(utf8->EncodesAsItself("\xED\xA0\x80"));  // a surrogate
+  EXPECT_FALSE(sjis->EncodesAsItself("ascii"));
+}
+
 TEST(CodePage, UnknownNameGivesNullAndDefaultFallsBack) {
   CodePage::OpenFailure failure = CodePage::OpenFailure::kNotAsciiCompatible;
   EXPECT_EQ(CodePage::Open("NO-SUCH-CODE-PAGE", &failure), nullptr);

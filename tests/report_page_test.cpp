@@ -30,6 +30,32 @@ TEST(PageWriter, EndsEveryLineAsThePageAsks) {
   }
 }
 
+// Well-formed UTF-8 goes to a UTF-8 page as it is; broken text, and text
+// for another code page, is encoded.
+TEST(PageWriter, WritesEachBufferInTheCodePageOfThePage) {
+  const struct Case {
+    const char* code_page;
+    std::string text;
+    std::string expected;
+  } cases[] = {
+      {"UTF-8", "a \xE2\x94\x82 \xF0\x9F\x98\x80", "a \xE2\x94\x82 \xF0\x9F\x98\x80\r\n"},
+      {"UTF-8",
+       "a\xFF"
+       "b\xE3\x81",
+       "a?b?\r\n"},
+      {"CP932", "\xE3\x81\x82x", "\x82\xA0x\r\n"},
+  };
+  for (const Case& c : cases) {
+    const std::unique_ptr<CodePage> code_page = CodePage::Open(c.code_page);
+    ASSERT_NE(code_page, nullptr) << c.code_page;
+    ReportPlace::Page page{"p", std::make_unique<StringSink>(), kCrLf};
+    const StringSink& sink = static_cast<const StringSink&>(*page.sink);
+    NullFeedback feedback;
+    EXPECT_TRUE(WritePage(page, *code_page, feedback, [&](PageWriter& out) { out.Line(c.text); }));
+    EXPECT_EQ(sink.text(), c.expected) << c.code_page << " " << c.text;
+  }
+}
+
 // A sink that keeps each write apart.
 class WriteListSink final : public WritableFile {
  public:

@@ -88,6 +88,7 @@ TEST(ReadSourceLines, ShiftJisCutByTheLimitDecodesAsReplacement) {
 TEST(ReadSourceLines, ExpandsEachTabLiterally) {
   EXPECT_EQ(ReadBytes("a\tb", 4).lines, (Lines{"a    b"}));
   EXPECT_EQ(ReadBytes("\t\tx", 1).lines, (Lines{"  x"}));
+  EXPECT_EQ(ReadBytes("x\tyz\t\t\r\n\tq\r\tr", 2).lines, (Lines{"x  yz    ", "  q  r"}));
   EXPECT_EQ(ReadBytes("a\tb", 0).lines, (Lines{"ab"}));
   EXPECT_EQ(ReadBytes("a\tb", -3).lines, (Lines{"ab"}));
   // A hand-edited huge tab size is capped instead of exhausting memory.
