@@ -19,6 +19,13 @@ std::string JoinPath(std::string_view folder, std::string_view name, char separa
   return path;
 }
 
+std::string WithSeparator(std::string path, char separator) {
+  for (char& c : path) {
+    if (c == '/') c = separator;
+  }
+  return path;
+}
+
 std::string_view LastName(std::string_view path) {
   size_t start = path.size();
   while (start > 0 && !IsPathSeparator(path[start - 1])) --start;

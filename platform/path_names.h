@@ -16,6 +16,10 @@ bool IsPathSeparator(char c);
 // or already ends in a separator.
 std::string JoinPath(std::string_view folder, std::string_view name, char separator);
 
+// `path` with each "/" turned into `separator` (the system's), so that a
+// path shown or joined uses one separator throughout.
+std::string WithSeparator(std::string path, char separator);
+
 // The last name of `path` (all of it when it has no separator).
 std::string_view LastName(std::string_view path);
 

@@ -67,12 +67,8 @@ OutputFolder::OutputFolder(FileSystem& files, std::string folder)
     : files_(files), folder_(std::move(folder)) {}
 
 std::string OutputFolder::Inside(std::string_view relative) const {
-  std::string native(relative);
   const char separator = files_.Separator();
-  for (char& c : native) {
-    if (c == '/') c = separator;
-  }
-  return JoinPath(folder_, native, separator);
+  return JoinPath(folder_, WithSeparator(std::string(relative), separator), separator);
 }
 
 bool OutputFolder::OwnFolder(std::string_view relative, bool make) {

@@ -181,9 +181,7 @@ SourceTree WalkSourceTree(const std::vector<std::string>& arguments, const Optio
     if (files.IsFolder(argument)) {
       // With the system's separator throughout: a folder named with "/" on
       // Windows shows its sources with "\\" like the rest.
-      std::string folder = argument;
-      if (files.Separator() == '\\') std::replace(folder.begin(), folder.end(), '/', '\\');
-      walker.Folder(folder, top);
+      walker.Folder(WithSeparator(argument, files.Separator()), top);
       continue;
     }
     std::optional<TreeFile> found = FileEntry(files, argument);

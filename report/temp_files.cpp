@@ -1,6 +1,5 @@
 #include "report/temp_files.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <utility>
 
@@ -18,9 +17,8 @@ constexpr uint32_t kNameNumbers = 0xFFFF;
 
 // `name` in `folder`, with one separator throughout: a folder written with
 // "/" on Windows is shown with "\\" like the rest.
-std::string TempPath(std::string folder, std::string_view name, char separator) {
-  if (separator == '\\') std::replace(folder.begin(), folder.end(), '/', separator);
-  return JoinPath(folder, name, separator);
+std::string TempPath(const std::string& folder, std::string_view name, char separator) {
+  return JoinPath(WithSeparator(folder, separator), name, separator);
 }
 
 std::string HexName(uint32_t number, std::string_view extension) {

@@ -27,6 +27,8 @@ TEST(PathNames, JoinsWithOneSeparatorAndSplitsAtTheLast) {
   EXPECT_EQ(LastName("a/b/c.c"), "c.c");
   EXPECT_EQ(LastName("c.c"), "c.c");
   EXPECT_EQ(LastName("a/"), "");
+  EXPECT_EQ(WithSeparator("C:/a/b\\c", '\\'), "C:\\a\\b\\c");
+  EXPECT_EQ(WithSeparator("/tmp/a", '/'), "/tmp/a");
 #ifdef _WIN32
   EXPECT_EQ(LastName("a\\b.c"), "b.c");
   EXPECT_EQ(JoinPath("src/", "x.c", '\\'), "src/x.c");
