@@ -86,6 +86,44 @@ bool HasWord(std::string_view text, std::string_view word) {
   return false;
 }
 
+// Blanks and tabs folded to one blank, none at either end.
+std::string FoldBlanks(std::string_view text) {
+  std::string folded;
+  folded.reserve(text.size());
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\t';
+    if (blank && (folded.empty() || folded.back() == ' ')) continue;
+    folded.push_back(blank ? ' ' : c);
+  }
+  if (!folded.empty() && folded.back() == ' ') folded.pop_back();
+  return folded;
+}
+
+// Cuts a header longer than kHeaderLimit at a blank or after a comma near
+// the limit (never inside a character) and marks the cut with "…".
+void CutHeader(std::string& header) {
+  if (header.size() <= kHeaderLimit) return;
+  size_t cut = kHeaderLimit;
+  while (cut > 0 && (static_cast<unsigned char>(header[cut]) & 0xC0) == 0x80) --cut;
+  const size_t blank = header.rfind(' ', cut);
+  if (blank != std::string::npos && blank >= kHeaderLimit * 3 / 4) cut = blank;
+  header.resize(cut);
+  while (!header.empty() && header.back() == ' ') header.pop_back();
+  header.append("\xE2\x80\xA6");
+}
+
+// The header of a macro: "#define NAME" and its parameter list as the
+// line shows it, closed with "…)" when it goes on past the line's end.
+std::string MacroHeader(std::string_view name, std::string_view list) {
+  std::string header = "#define " + std::string(name);
+  if (list.empty()) return header;
+  std::string folded = FoldBlanks(list);
+  if (folded.back() == ')') return header + folded;
+  if (folded.back() == '\\') folded.pop_back();
+  while (!folded.empty() && folded.back() == ' ') folded.pop_back();
+  return header + folded + (folded.back() == '(' ? "\xE2\x80\xA6)" : " \xE2\x80\xA6)");
+}
+
 // A C/C++ type definition under way after "struct", "union", "enum" or
 // "class": the words up to a "{" (with a base clause before it) make one.
 struct PendingType {
@@ -141,7 +179,9 @@ class FactsFinder {
  private:
   void Token(size_t i);
   void FollowFunctions(size_t i);
-  void AddFunction(const FoundDefinition& found, bool in_type);
+  void AddFunction(const FoundDefinition& found, bool in_type, size_t name_token);
+  size_t NameToken(const FoundDefinition& found) const;
+  std::string Parameters(size_t name_token) const;
   void Word(size_t i, std::string_view text);
   void JavaWord(size_t i, std::string_view text);
   void Punct(std::string_view text);
@@ -181,6 +221,7 @@ class FactsFinder {
   std::vector<std::pair<uint32_t, size_t>> by_line_;
   std::vector<bool> in_type_;
   std::vector<bool> matched_;
+  std::vector<size_t> name_tokens_;  // per function: its name's token, npos before it is met
   size_t next_function_ = 0;
   // The precise analysis leaves out functions whose body ends on their
   // name's line; a finder of its own gives them. The "{" of each open
@@ -203,6 +244,7 @@ size_t FactsFinder::AddUse(std::string_view name, uint32_t line, uint32_t column
 
 void FactsFinder::AddDefinition(std::string name, std::string header, uint32_t line,
                                 DefinitionKind kind, bool local) {
+  CutHeader(header);
   facts_.definitions.push_back({std::move(name), std::move(header), line, kind, local});
 }
 
@@ -274,6 +316,7 @@ void FactsFinder::MatchFunction(size_t i, std::string_view text) {
     const size_t f = by_line_[k].second;
     if (matched_[f] || LastPart(functions_[f].name) != text) continue;
     matched_[f] = true;
+    name_tokens_[f] = i;
     in_type_[f] = !type_body_.empty() && type_body_.back();
     facts_.uses.back().name = kDropped;
     return;
@@ -422,20 +465,90 @@ void FactsFinder::FollowFunctions(size_t i) {
   if (f == kDropped || found_[f].name_line != t.line) return;
   // The name is the last use of it on its line before the "{".
   const std::string_view name = LastPart(found_[f].name);
+  size_t name_token = std::string_view::npos;
   for (size_t u = uses_at; u > 0 && facts_.uses[u - 1].line == t.line; --u) {
     Use& use = facts_.uses[u - 1];
     if (use.name != kDropped && facts_.names[use.name] == name) {
       use.name = kDropped;
+      // Tokens are in line and column order.
+      const auto token = std::lower_bound(
+          tokens_.begin(), tokens_.end(), use, [](const brenok::Token& t, const Use& u) {
+            return t.line != u.line ? t.line < u.line : t.begin < u.column;
+          });
+      name_token = static_cast<size_t>(token - tokens_.begin());
       break;
     }
   }
-  AddFunction(found_[f], in_type_[functions_.size() + f]);
+  AddFunction(found_[f], in_type_[functions_.size() + f], name_token);
 }
 
-void FactsFinder::AddFunction(const FoundDefinition& found, bool in_type) {
+void FactsFinder::AddFunction(const FoundDefinition& found, bool in_type, size_t name_token) {
   const bool local = !java_ && implementation_ && !in_type && HasWord(found.entry, "static");
-  AddDefinition(std::string(LastPart(found.name)), found.entry, found.name_line,
+  if (name_token >= tokens_.size()) name_token = NameToken(found);
+  std::string header = FoldBlanks(found.entry);
+  if (name_token < tokens_.size()) header.append(Parameters(name_token));
+  AddDefinition(std::string(LastPart(found.name)), std::move(header), found.name_line,
                 DefinitionKind::kFunction, local);
+}
+
+// The first token of the function's name on its line (the word after "~"
+// or the word "operator"), tokens_.size() when none is there.
+size_t FactsFinder::NameToken(const FoundDefinition& found) const {
+  std::string_view name = LastPart(found.name);
+  if (name.starts_with("~")) name.remove_prefix(1);
+  if (name.starts_with("operator")) name = "operator";
+  auto it = std::lower_bound(tokens_.begin(), tokens_.end(), found.name_line,
+                             [](const brenok::Token& t, uint32_t line) { return t.line < line; });
+  for (; it != tokens_.end() && it->line == found.name_line; ++it) {
+    if (it->kind == TokenKind::kWord && TokenText(lines_, *it) == name) {
+      return static_cast<size_t>(it - tokens_.begin());
+    }
+  }
+  return tokens_.size();
+}
+
+// The parameter list after the name at `name_token`: "(long exitcode, int
+// group_dead)", its tokens one blank apart where blanks, a comment or a
+// line end part them in the source; empty when no list follows. The list
+// is read only as far as a header can show it.
+std::string FactsFinder::Parameters(size_t name_token) const {
+  size_t i = name_token + 1;
+  // The token met may be a qualifier of the name: "Foo::Foo", "A::~A".
+  while (PunctAt(i, "::")) {
+    i += PunctAt(i + 1, "~") ? 2 : 1;
+    name_token = i++;
+  }
+  if (name_token >= tokens_.size()) return {};
+  if (Text(name_token) == "operator") {
+    // The operator's own tokens, "()" of "operator()" among them.
+    if (PunctAt(i, "(") && PunctAt(i + 1, ")")) i += 2;
+    for (int k = 0; k < 3 && i < tokens_.size() && !PunctAt(i, "("); ++k) ++i;
+  }
+  if (PunctAt(i, "<")) {
+    // Template arguments of a specialisation: "f<int>(".
+    int angles = 0;
+    for (int k = 0; i < tokens_.size() && k < 64; ++i, ++k) {
+      if (PunctAt(i, "<")) ++angles;
+      if (PunctAt(i, ">") && --angles == 0) break;
+    }
+    ++i;
+  }
+  if (!PunctAt(i, "(")) return {};
+  std::string list = "(";
+  int depth = 1;
+  for (++i; i < tokens_.size() && list.size() <= kHeaderLimit; ++i) {
+    const std::string_view text = Text(i);
+    if (tokens_[i].kind == TokenKind::kPunct && (text == "(" || text == ")")) {
+      depth += text == "(" ? 1 : -1;
+    }
+    if (depth == 0) {
+      list.push_back(')');
+      break;
+    }
+    if (tokens_[i].spaced && list.back() != '(' && text != ")" && text != ",") list.push_back(' ');
+    list.append(text);
+  }
+  return list;
 }
 
 void FactsFinder::Token(size_t i) {
@@ -469,6 +582,7 @@ CrossReferenceFacts FactsFinder::Run() {
   std::sort(by_line_.begin(), by_line_.end());
   in_type_.assign(functions_.size(), false);
   matched_.assign(functions_.size(), false);
+  name_tokens_.assign(functions_.size(), std::string_view::npos);
   size_t next = 0;
   for (uint32_t n = 0; n < lines_.size(); ++n) {
     if (!java_ && info_[n].in_directive) {
@@ -477,7 +591,9 @@ CrossReferenceFacts FactsFinder::Run() {
     }
     for (; next < tokens_.size() && tokens_[next].line == n; ++next) Token(next);
   }
-  for (size_t f = 0; f < functions_.size(); ++f) AddFunction(functions_[f], in_type_[f]);
+  for (size_t f = 0; f < functions_.size(); ++f) {
+    AddFunction(functions_[f], in_type_[f], name_tokens_[f]);
+  }
   std::stable_sort(facts_.definitions.begin(), facts_.definitions.end(),
                    [](const Definition& a, const Definition& b) { return a.line < b.line; });
   std::erase_if(facts_.uses, [](const Use& use) { return use.name == kDropped; });
@@ -506,15 +622,15 @@ void FactsFinder::DirectiveWord(uint32_t n, std::string_view text, size_t begin,
   using Stage = DirectiveState::Stage;
   switch (directive_.stage) {
     case Stage::kDefineName: {
-      std::string header = "#define " + std::string(word);
+      std::string_view list;
       directive_.stage = Stage::kCode;
       if (at < text.size() && text[at] == '(') {
         const size_t close = text.find(')', at);
-        header.append(text.substr(at, close == std::string_view::npos ? close : close - at + 1));
+        list = text.substr(at, close == std::string_view::npos ? close : close - at + 1);
         directive_.stage = Stage::kParams;
         ++at;
       }
-      AddDefinition(std::string(word), std::move(header), n, DefinitionKind::kMacro,
+      AddDefinition(std::string(word), MacroHeader(word, list), n, DefinitionKind::kMacro,
                     implementation_);
       return;
     }

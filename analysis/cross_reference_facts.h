@@ -32,10 +32,18 @@ enum class UseRole : uint8_t {
             // (a constructor's class)
 };
 
+// The most bytes of a definition's header; a longer one is cut, "…" at its
+// end.
+inline constexpr size_t kHeaderLimit = 200;
+
 struct Definition {
-  std::string name;    // as a use spells it: the last part of a qualified name
-  std::string header;  // as the index shows it: "int foo", "#define MAX(a, b)", "struct rq"
-  uint32_t line = 0;   // 0-based line of the name
+  std::string name;  // as a use spells it: the last part of a qualified name
+  // What a link's title and the lists show of it, blanks and line ends
+  // folded to one blank: a function's index entry with its parameters
+  // ("void acct_collect(long exitcode, int group_dead)"), "#define MAX(a,
+  // b)", "struct rq", "typedef node_t".
+  std::string header;
+  uint32_t line = 0;  // 0-based line of the name
   DefinitionKind kind = DefinitionKind::kFunction;
   bool file_local = false;  // visible only in its own file
 };

@@ -114,6 +114,56 @@ TEST(CrossReferenceFacts, DefinitionsAndUses) {
   }
 }
 
+// Headers as titles and lists show them: a function's entry with its
+// parameters, blanks, comments and line ends folded to one blank.
+TEST(CrossReferenceFacts, HeadersCarryTheParameters) {
+  struct HeaderCase {
+    const char* what;
+    const char* path;
+    std::string source;
+    Strings headers;
+  };
+  const std::string many = [] {
+    std::string text = "int many(";
+    for (int i = 0; i < 60; ++i)
+      text += (i > 0 ? ", " : "") + std::string("long p") + std::to_string(i);
+    return text + ") {\n}\n";
+  }();
+  const HeaderCase cases[] = {
+      {"parameters over lines, with comments and tabs",
+       "acct.c",
+       "void\tacct_collect(long  exitcode, /* why */\n\t\tint group_dead )\n{\n}\n",
+       {"void acct_collect(long exitcode, int group_dead)"}},
+      {"a one-line function, a pointer to function parameter, no return type",
+       "a.cpp",
+       "static int noop(int (*fn)(void)) { return 0; }\nFoo::Foo() : x_(0) {\n}\n",
+       {"static int noop(int (*fn)(void))", "Foo::Foo()"}},
+      {"operators, destructors and specialisations",
+       "b.cpp",
+       "bool A::operator()(int a) const {\n}\nA::~A() {\n}\ntemplate <> int f<int>(int v) {\n}\n",
+       {"bool A::operator()(int a)", "A::~A()", "int f(int v)"}},
+      {"Java methods and constructors",
+       "P.java",
+       "class P {\n  public static int max(int a,\n      int b) {\n  }\n  P(String s) {\n  }\n}\n",
+       {"class P", "public static int max(int a, int b)", "P(String s)"}},
+      {"macros: the list as the line shows it, closed where it goes on",
+       "m.h",
+       "#define  MAX(a,\tb)  ((a) > (b))\n#define SWAP(a, \\\n  b) x\n#define ONE 1\n",
+       {"#define MAX(a, b)", "#define SWAP(a, \xE2\x80\xA6)", "#define ONE"}},
+      {"a monster header is cut at a blank near the limit",
+       "c.c",
+       many,
+       {many.substr(0, many.rfind(' ', kHeaderLimit)) + "\xE2\x80\xA6"}},
+  };
+  for (const HeaderCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    Strings headers;
+    for (const Definition& d : FactsOfText(c.source, c.path).definitions)
+      headers.push_back(d.header);
+    EXPECT_EQ(headers, c.headers);
+  }
+}
+
 // A line of 100,000 names and a name of 10,000 characters: every use kept,
 // each distinct name once.
 TEST(CrossReferenceFacts, LongLinesAndNames) {

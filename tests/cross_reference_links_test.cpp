@@ -64,7 +64,7 @@ TEST(CrossReferenceLinks, UsesLeadToTheirDefinitionOrItsList) {
   Tree tree;
   const CrossReferenceTable table(tree.Pointers());
   AddDefinitionListPages(table, tree.places);
-  const std::string b_init = A("../src/b%20c/b.c.htm#L1", "int init \xE2\x80\x94 b.c:1", "init");
+  const std::string b_init = A("../src/b%20c/b.c.htm#L1", "int init(void) \xE2\x80\x94 b.c:1", "init");
   const std::string max_list = "../" + CrossReferencePagePath("d\nMAX\nx.h\n0\nMAX\ny.h\n0");
   EXPECT_EQ(tree.Drawn(table, 2, 1), "  " + b_init + "(); " + b_init + "(); " +
                                          A(max_list, "2 definitions", "MAX") + "(1, 2);");
@@ -75,7 +75,7 @@ TEST(CrossReferenceLinks, UsesLeadToTheirDefinitionOrItsList) {
   const std::string shared_uses = "../" + UseListPath(table, tree.places, {0, 1});
   EXPECT_EQ(tree.Drawn(table, 0, 1),
             "int " + A(shared_uses, "1 use", "shared") + "(void) { return " +
-                A("#L1", "static int init \xE2\x80\x94 a.c:1", "init") + "(); }");
+                A("#L1", "static int init(void) \xE2\x80\x94 a.c:1", "init") + "(); }");
   // A line without uses or used definitions is left to the writer.
   EXPECT_EQ(tree.Drawn(table, 2, 2), "(none)");
 }

@@ -73,7 +73,7 @@ test('a call follows its link without folding, and lists lead to definitions and
   assert.match(await line.textContent(), /^ 00006:03.*n = twice\(helper\(n\)\) - HALF\(n\);$/);
   const helper = line.locator('a', { hasText: 'helper' });
   assert.equal(await helper.getAttribute('href'), '#L1');
-  assert.equal(await helper.getAttribute('title'), 'static int helper \u2014 main.c:1');
+  assert.equal(await helper.getAttribute('title'), 'static int helper(int v) \u2014 main.c:1');
   const looks = await helper.evaluate((a) => {
     const own = getComputedStyle(a);
     const around = getComputedStyle(a.parentNode);
