@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
+#include "analysis/function_anchor.h"
 #include "analysis/functions.h"
 #include "analysis/guarded.h"
-#include "analysis/html_escape.h"
 #include "analysis/line_format.h"
 #include "analysis/nesting.h"
 #include "analysis/precise_structure.h"
@@ -188,9 +188,8 @@ size_t LineDecorator::Reindent(size_t n, LineKind kind, int level) {
 void LineDecorator::NoteFunction(size_t n, const FunctionDetector::Found& found) {
   result_.FunctionList.push_back(found.entry);
   if (plain_ || found.anchor_line < 0) return;
-  std::string anchor = "<a name='" + std::to_string(result_.FunctionList.size());
-  AppendHtmlAttribute(found.name, anchor);
-  anchor.append("'></a>");
+  std::string anchor;
+  AppendFunctionAnchor(result_.FunctionList.size(), found.name, anchor);
   // The anchor may belong on this very line, which is not stored yet.
   if (static_cast<size_t>(found.anchor_line) == n - 1) {
     pending_anchor_.append(anchor);

@@ -1,5 +1,6 @@
 #include "report/html_parts.h"
 
+#include "analysis/function_anchor.h"
 #include "analysis/guarded.h"
 #include "analysis/html_escape.h"
 #include "report/html_head.h"
@@ -21,8 +22,7 @@ std::string IndexLine(const IndexRow& row, std::string_view link_file, std::stri
   std::string line = "<a href='";
   AppendHtmlAttribute(link_file, line);
   line.push_back('#');
-  line.append(std::to_string(row.number));
-  AppendHtmlAttribute(row.name, line);
+  AppendHtmlAttribute(FunctionAnchorName(row.number, row.name), line);
   line.append(tail);
   AppendHtmlText(row.aligned, line);
   line.append("</a>");

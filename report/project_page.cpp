@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <numeric>
 #include <string_view>
 
+#include "analysis/function_anchor.h"
 #include "analysis/html_escape.h"
 #include "platform/ascii_text.h"
 #include "platform/utf8.h"
@@ -21,20 +23,16 @@ struct Cell {
   std::string text;
   std::string link;    // URL text; empty: no link
   bool right = false;  // aligned to the right of its column
-  size_t width = 0;    // of the text on screen
 };
 using Row = std::vector<Cell>;
 
-size_t DisplayWidth(std::string_view utf8);
-
-Cell Left(std::string text, std::string link = {}) {
-  const size_t width = DisplayWidth(text);
-  return Cell{std::move(text), std::move(link), false, width};
-}
-Cell Right(std::string text) {
-  const size_t width = DisplayWidth(text);
-  return Cell{std::move(text), {}, true, width};
-}
+// The rows of a table, made one at a time: `fill(i, row)` gives row i
+// (the heading is row 0), so that the tens of thousands of rows of a large
+// tree's function index are never all held as cells.
+struct TableRows {
+  size_t count = 0;
+  std::function<void(size_t, Row&)> fill;
+};
 
 constexpr size_t kColumnGap = 2;
 // The widest a column is padded to: in the file table (paths), and in the
@@ -64,36 +62,54 @@ size_t DisplayWidth(std::string_view utf8) {
   return width;
 }
 
+// Each column's width: that of its widest cell on screen, but at most
+// `most`.
+std::vector<size_t> ColumnWidths(const TableRows& rows, size_t most) {
+  std::vector<size_t> widths;
+  Row row;
+  for (size_t r = 0; r < rows.count; ++r) {
+    rows.fill(r, row);
+    if (widths.size() < row.size()) widths.resize(row.size(), 0);
+    for (size_t i = 0; i < row.size(); ++i) {
+      widths[i] = std::max(widths[i], std::min(DisplayWidth(row[i].text), most));
+    }
+  }
+  return widths;
+}
+
+// A cell's text, in HTML escaped and inside its link when it has one.
+void AppendCellText(const Cell& cell, bool html, std::string& line) {
+  if (!html) {
+    line.append(cell.text);
+    return;
+  }
+  if (cell.link.empty()) {
+    AppendHtmlText(cell.text, line);
+    return;
+  }
+  line.append("<a href='");
+  AppendHtmlAttribute(cell.link, line);
+  line.append("'>");
+  AppendHtmlText(cell.text, line);
+  line.append("</a>");
+}
+
 // Writes `rows` as lines whose cells form columns: each column as wide as
 // its widest cell on screen, but at most `most` (a longer cell pushes the
 // rest of its row to the right), two blanks apart; the last column is not
 // padded on the right.
-void WriteTable(const std::vector<Row>& rows, size_t most, bool html, PageWriter& page) {
-  std::vector<size_t> widths;
-  for (const Row& row : rows) {
-    if (widths.size() < row.size()) widths.resize(row.size(), 0);
-    for (size_t i = 0; i < row.size(); ++i) {
-      widths[i] = std::max(widths[i], std::min(row[i].width, most));
-    }
-  }
+void WriteTable(const TableRows& rows, size_t most, bool html, PageWriter& page) {
+  const std::vector<size_t> widths = ColumnWidths(rows, most);
   std::string line;
-  for (const Row& row : rows) {
+  Row row;
+  for (size_t r = 0; r < rows.count; ++r) {
+    rows.fill(r, row);
     line.clear();
     for (size_t i = 0; i < row.size(); ++i) {
       const Cell& cell = row[i];
-      const size_t padding = widths[i] - std::min(widths[i], cell.width);
+      const size_t padding = widths[i] - std::min(widths[i], DisplayWidth(cell.text));
       if (cell.right) line.append(padding, ' ');
-      if (html && !cell.link.empty()) {
-        line.append("<a href='");
-        AppendHtmlAttribute(cell.link, line);
-        line.append("'>");
-        AppendHtmlText(cell.text, line);
-        line.append("</a>");
-      } else if (html) {
-        AppendHtmlText(cell.text, line);
-      } else {
-        line.append(cell.text);
-      }
+      AppendCellText(cell, html, line);
       if (i + 1 < row.size()) {
         if (!cell.right) line.append(padding, ' ');
         line.append(kColumnGap, ' ');
@@ -103,19 +119,41 @@ void WriteTable(const std::vector<Row>& rows, size_t most, bool html, PageWriter
   }
 }
 
+void SetCell(Cell& cell, std::string_view text, bool right = false) {
+  cell.text.assign(text);
+  cell.link.clear();
+  cell.right = right;
+}
+
 std::string LanguageName(const std::string& language) { return language == "J" ? "Java" : "C"; }
 
-std::vector<Row> FileRows(const ProjectPage& project) {
-  std::vector<Row> rows;
-  rows.reserve(project.files.size() + 1);
-  rows.push_back({Left("ファイル"), Left("言語"), Right("行数"), Right("関数"), Right("深さ")});
-  for (const FileSummary& file : project.files) {
-    rows.push_back({Left(file.relative, RelativeLink(file.report_page)),
-                    Left(LanguageName(file.language)), Right(std::to_string(file.lines)),
-                    Right(std::to_string(file.functions.size())),
-                    Right(std::to_string(file.deepest))});
-  }
-  return rows;
+TableRows FileRows(const ProjectPage& project) {
+  return {project.files.size() + 1, [&project](size_t r, Row& row) {
+            row.resize(5);
+            if (r == 0) {
+              SetCell(row[0], "ファイル");
+              SetCell(row[1], "言語");
+              SetCell(row[2], "行数", true);
+              SetCell(row[3], "関数", true);
+              SetCell(row[4], "深さ", true);
+              return;
+            }
+            const FileSummary& file = project.files[r - 1];
+            SetCell(row[0], file.relative);
+            row[0].link = RelativeLink(file.report_page);
+            SetCell(row[1], LanguageName(file.language));
+            SetCell(row[2], std::to_string(file.lines), true);
+            SetCell(row[3], std::to_string(file.functions.size()), true);
+            SetCell(row[4], std::to_string(file.deepest), true);
+          }};
+}
+
+TableRows ProblemRows(const ProjectPage& project) {
+  return {project.problems.size(), [&project](size_t r, Row& row) {
+            row.resize(2);
+            SetCell(row[0], project.problems[r].path);
+            SetCell(row[1], project.problems[r].reason);
+          }};
 }
 
 // Compares an ASCII text with a text in UTF-16 code unit by code unit.
@@ -128,20 +166,20 @@ int CompareAsciiWithUtf16(std::string_view ascii, std::u16string_view utf16) {
   return ascii.size() < utf16.size() ? -1 : ascii.size() > utf16.size() ? 1 : 0;
 }
 
-// The function index, written as WriteTable writes its rows: the name
-// (linking to the function), its type and its file, sorted by name in the
-// order of its UTF-16 code units (as --sort sorts), then by path, then in
-// the order of the files and functions. The tens of thousands of rows of a
-// large tree are written straight from the summaries, with no row or cell
-// made for them.
-void WriteFunctionTable(const ProjectPage& project, bool html, PageWriter& page) {
-  struct Entry {
-    const ProjectFunction* function;
-    uint32_t file;  // index in project.files
-    bool ascii;     // the name is ASCII; else `key` holds it in UTF-16
-    std::u16string key;
-  };
-  std::vector<Entry> entries;
+// One entry of the function index: the function and the index of its file
+// in ProjectPage::files.
+struct IndexEntry {
+  const ProjectFunction* function;
+  uint32_t file;
+  bool ascii;  // the name is ASCII; else `key` holds it in UTF-16
+  std::u16string key;
+};
+
+// Every function of the project, sorted by name in the order of its UTF-16
+// code units (as --sort sorts), then by path, then in the order of the
+// files and functions.
+std::vector<IndexEntry> SortedFunctions(const ProjectPage& project) {
+  std::vector<IndexEntry> entries;
   size_t count = 0;
   for (const FileSummary& file : project.files) count += file.functions.size();
   entries.reserve(count);
@@ -152,13 +190,13 @@ void WriteFunctionTable(const ProjectPage& project, bool html, PageWriter& page)
           {&function, static_cast<uint32_t>(f), ascii, ascii ? u"" : ToUtf16(function.name)});
     }
   }
-  const auto compare_names = [](const Entry& a, const Entry& b) {
+  const auto compare_names = [](const IndexEntry& a, const IndexEntry& b) {
     if (a.ascii && b.ascii) return a.function->name.compare(b.function->name);
     if (a.ascii) return CompareAsciiWithUtf16(a.function->name, b.key);
     if (b.ascii) return -CompareAsciiWithUtf16(b.function->name, a.key);
     return a.key.compare(b.key);
   };
-  std::sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+  std::sort(entries.begin(), entries.end(), [&](const IndexEntry& a, const IndexEntry& b) {
     if (const int order = compare_names(a, b); order != 0) return order < 0;
     if (a.file != b.file) {
       const int order = project.files[a.file].relative.compare(project.files[b.file].relative);
@@ -167,76 +205,47 @@ void WriteFunctionTable(const ProjectPage& project, bool html, PageWriter& page)
     }
     return a.function->number < b.function->number;
   });
-
-  // The link to each file's page, once.
-  std::vector<std::string> links(html ? project.files.size() : 0);
-  for (size_t f = 0; f < links.size(); ++f) links[f] = RelativeLink(project.files[f].anchor_page);
-  const std::string_view heads[] = {"関数", "型", "ファイル"};
-  size_t widths[2] = {std::min(DisplayWidth(heads[0]), kWidestName),
-                      std::min(DisplayWidth(heads[1]), kWidestName)};
-  std::vector<size_t> name_widths(entries.size());
-  std::vector<size_t> type_widths(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) {
-    name_widths[i] = DisplayWidth(entries[i].function->name);
-    type_widths[i] = DisplayWidth(entries[i].function->type);
-    widths[0] = std::max(widths[0], std::min(name_widths[i], kWidestName));
-    widths[1] = std::max(widths[1], std::min(type_widths[i], kWidestName));
-  }
-  std::string line;
-  const auto pad = [&](size_t column, size_t width) {
-    line.append(widths[column] - std::min(widths[column], width) + kColumnGap, ' ');
-  };
-  line.clear();
-  for (size_t column = 0; column < 3; ++column) {
-    if (html) {
-      AppendHtmlText(heads[column], line);
-    } else {
-      line.append(heads[column]);
-    }
-    if (column < 2) pad(column, DisplayWidth(heads[column]));
-  }
-  page.Line(line);
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const ProjectFunction& function = *entries[i].function;
-    const FileSummary& file = project.files[entries[i].file];
-    line.clear();
-    if (html) {
-      const std::string& link = links[entries[i].file];
-      if (link.empty() && !function.anchored) {
-        AppendHtmlText(function.name, line);
-      } else {
-        line.append("<a href='");
-        AppendHtmlAttribute(link, line);
-        if (function.anchored) {
-          line.push_back('#');
-          line.append(std::to_string(function.number));
-          AppendHtmlAttribute(function.name, line);
-        }
-        line.append("'>");
-        AppendHtmlText(function.name, line);
-        line.append("</a>");
-      }
-      pad(0, name_widths[i]);
-      AppendHtmlText(function.type, line);
-      pad(1, type_widths[i]);
-      AppendHtmlText(file.relative, line);
-    } else {
-      line.append(function.name);
-      pad(0, name_widths[i]);
-      line.append(function.type);
-      pad(1, type_widths[i]);
-      line.append(file.relative);
-    }
-    page.Line(line);
-  }
+  return entries;
 }
 
-std::vector<Row> ProblemRows(const ProjectPage& project) {
-  std::vector<Row> rows;
-  for (const ProjectProblem& problem : project.problems) {
-    rows.push_back({Left(problem.path), Left(problem.reason)});
+// The name cell of an entry: linked to its anchor in its file's report
+// (to the page alone when the report has no anchor for it).
+void SetNameCell(const ProjectFunction& function, const std::string& file_link, Cell& cell) {
+  SetCell(cell, function.name);
+  cell.link = function.anchored
+                  ? file_link + "#" + FunctionAnchorName(function.number, function.name)
+                  : file_link;
+}
+
+// The function index: "関数", "型", "ファイル".
+TableRows FunctionRows(const ProjectPage& project, const std::vector<IndexEntry>& entries,
+                       const std::vector<std::string>& file_links) {
+  return {entries.size() + 1, [&project, &entries, &file_links](size_t r, Row& row) {
+            row.resize(3);
+            if (r == 0) {
+              SetCell(row[0], "関数");
+              SetCell(row[1], "型");
+              SetCell(row[2], "ファイル");
+              return;
+            }
+            const IndexEntry& entry = entries[r - 1];
+            SetNameCell(*entry.function, file_links[entry.file], row[0]);
+            SetCell(row[1], entry.function->type);
+            SetCell(row[2], project.files[entry.file].relative);
+          }};
+}
+
+// The function index as WriteTable writes it; the link to each file's page
+// is made once.
+void WriteFunctionTable(const ProjectPage& project, bool html, PageWriter& page) {
+  const std::vector<IndexEntry> entries = SortedFunctions(project);
+  std::vector<std::string> file_links(project.files.size());
+  if (html) {
+    for (size_t f = 0; f < file_links.size(); ++f) {
+      file_links[f] = RelativeLink(project.files[f].anchor_page);
+    }
   }
-  return rows;
+  WriteTable(FunctionRows(project, entries, file_links), kWidestName, html, page);
 }
 
 }  // namespace
@@ -260,18 +269,12 @@ FileSummary SummariseResult(const AnalysisResult& result, const std::string& rel
     summary.functions.push_back(std::move(function));
   }
   if (plain != 0) return summary;
-  // The anchors "<a name='" + k + name + "'></a>" that the analysis placed.
-  constexpr std::string_view kAnchor = "<a name='";
+  // The anchors that the analysis placed.
   for (size_t i = 0; i < result.ReportLineCount && i < result.ReportLines.size(); ++i) {
     const std::string_view line = result.ReportLines[i];
-    for (size_t at = line.find(kAnchor); at != line.npos; at = line.find(kAnchor, at + 1)) {
-      size_t k = 0;
-      size_t digit = at + kAnchor.size();
-      for (; digit < line.size() && line[digit] >= '0' && line[digit] <= '9'; ++digit) {
-        k = k * 10 + static_cast<size_t>(line[digit] - '0');
-        if (k > summary.functions.size()) break;
-      }
-      if (k >= 1 && k <= summary.functions.size()) summary.functions[k - 1].anchored = true;
+    size_t at = 0;
+    for (size_t k; (k = NextFunctionAnchor(line, at)) != 0;) {
+      if (k <= summary.functions.size()) summary.functions[k - 1].anchored = true;
     }
   }
   return summary;

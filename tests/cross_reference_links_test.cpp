@@ -64,7 +64,8 @@ TEST(CrossReferenceLinks, UsesLeadToTheirDefinitionOrItsList) {
   Tree tree;
   const CrossReferenceTable table(tree.Pointers());
   AddDefinitionListPages(table, tree.places);
-  const std::string b_init = A("../src/b%20c/b.c.htm#L1", "int init(void) \xE2\x80\x94 b.c:1", "init");
+  const std::string b_init =
+      A("../src/b%20c/b.c.htm#L1", "int init(void) \xE2\x80\x94 b.c:1", "init");
   const std::string max_list = "../" + CrossReferencePagePath("d\nMAX\nx.h\n0\nMAX\ny.h\n0");
   EXPECT_EQ(tree.Drawn(table, 2, 1), "  " + b_init + "(); " + b_init + "(); " +
                                          A(max_list, "2 definitions", "MAX") + "(1, 2);");
