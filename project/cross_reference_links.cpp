@@ -257,3 +257,79 @@ void WriteCrossReferenceLists(
 }
 
 }  // namespace brenok
+
+namespace brenok {
+namespace {
+
+std::string_view LastNamePart(std::string_view name) {
+  const size_t colons = name.rfind("::");
+  return colons == std::string_view::npos ? name : name.substr(colons + 2);
+}
+
+// True when `header` is that of the function whose index entry is `entry`:
+// the entry followed by its parameter list or by nothing, or a header cut
+// (ending in "…") that the entry begins with.
+bool IsHeaderOf(std::string_view header, std::string_view entry) {
+  constexpr std::string_view kCut = "\xE2\x80\xA6";
+  if (header.starts_with(entry)) {
+    const std::string_view rest = header.substr(entry.size());
+    return rest.empty() || rest[0] == '(' || rest == kCut;
+  }
+  return header.ends_with(kCut) && entry.starts_with(header.substr(0, header.size() - kCut.size()));
+}
+
+void LinkFileFunctions(const CrossReferenceTable& table, const CrossReferencePlaces& places,
+                       uint32_t file, std::string_view project_page, FileSummary& summary) {
+  const CrossReferenceFacts& facts = table.Facts(file);
+  // The file's functions by name, in line order, and the first of each
+  // name that no entry took yet.
+  std::unordered_map<std::string_view, std::vector<uint32_t>> by_name;
+  std::unordered_map<std::string_view, size_t> first_free;
+  for (uint32_t i = 0; i < facts.definitions.size(); ++i) {
+    const Definition& definition = facts.definitions[i];
+    if (definition.kind == DefinitionKind::kFunction) by_name[definition.name].push_back(i);
+  }
+  std::vector<bool> taken(facts.definitions.size(), false);
+  std::string entry;
+  for (ProjectFunction& function : summary.functions) {
+    const auto found = by_name.find(LastNamePart(function.name));
+    if (found == by_name.end()) continue;
+    entry = function.type.empty() ? function.name : function.type + " " + function.name;
+    const std::vector<uint32_t>& candidates = found->second;
+    size_t& first = first_free[found->first];
+    for (size_t k = first; k < candidates.size(); ++k) {
+      const uint32_t i = candidates[k];
+      if (taken[i] || !IsHeaderOf(facts.definitions[i].header, entry)) continue;
+      taken[i] = true;
+      while (first < candidates.size() && taken[candidates[first]]) ++first;
+      const Definition& definition = facts.definitions[i];
+      function.definition_href =
+          LinkBetween(project_page, LineAddress(places.pages[file], definition.line));
+      function.definition_title =
+          DefinitionTitle(definition.header, BaseName(places.names[file]), definition.line + 1);
+      function.uses = UseCount(table, {file, i});
+      if (function.uses > 0) {
+        function.uses_href = LinkBetween(project_page, UseListPath(table, places, {file, i}));
+      }
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+void LinkFunctionIndex(const CrossReferenceTable& table, const CrossReferencePlaces& places,
+                       std::string_view project_page, std::vector<FileSummary>& files) {
+  std::unordered_map<std::string_view, uint32_t> by_page;
+  for (uint32_t file = 0; file < places.pages.size() && file < table.FileCount(); ++file) {
+    by_page.emplace(places.pages[file], file);
+  }
+  for (FileSummary& summary : files) {
+    const auto found = by_page.find(summary.anchor_page);
+    if (found != by_page.end()) {
+      LinkFileFunctions(table, places, found->second, project_page, summary);
+    }
+  }
+}
+
+}  // namespace brenok

@@ -11,6 +11,7 @@
 #include "project/cross_reference_table.h"
 #include "report/cross_reference_lists.h"
 #include "report/line_links.h"
+#include "report/project_page.h"
 #include "report/report_page.h"
 
 namespace brenok {
@@ -89,6 +90,19 @@ void WriteCrossReferenceLists(
     const CrossReferenceTable& table, const CrossReferencePlaces& places,
     const std::function<std::string_view(uint32_t, size_t)>& lines,
     const std::function<void(const std::string&, const std::function<void(PageWriter&)>&)>& write);
+
+// Gives the function entries of `files` their cross-references for the
+// project page at `project_page` (relative to the output folder): the link
+// to the definition's line and its title ("void f(int a) — a.c:3"), and
+// the link to the list of its uses with their count when it has uses,
+// each relative to the project page. A file is table file i when its
+// anchor_page is places.pages[i]; an entry is the function definition of
+// that file whose header is the entry's (its type, a blank and its name)
+// with its parameters, in order where several are. Entries and files that
+// match none are left as they are.
+// REQUIRES: places.list_pages filled by AddDefinitionListPages.
+void LinkFunctionIndex(const CrossReferenceTable& table, const CrossReferencePlaces& places,
+                       std::string_view project_page, std::vector<FileSummary>& files);
 
 }  // namespace brenok
 

@@ -11,6 +11,7 @@
 #include "platform/ascii_text.h"
 #include "platform/utf8.h"
 #include "report/html_head.h"
+#include "report/line_links.h"
 #include "report/link_names.h"
 #include "report/name_search.h"
 #include "report/utf16_text.h"
@@ -18,10 +19,12 @@
 namespace brenok {
 namespace {
 
-// One cell of an aligned table: its text, and the link it carries in HTML.
+// One cell of an aligned table: its text, and in HTML the link it carries
+// and the link's title.
 struct Cell {
   std::string text;
   std::string link;    // URL text; empty: no link
+  std::string title;   // empty: none
   bool right = false;  // aligned to the right of its column
 };
 using Row = std::vector<Cell>;
@@ -89,6 +92,10 @@ void AppendCellText(const Cell& cell, bool html, std::string& line) {
   }
   line.append("<a href='");
   AppendHtmlAttribute(cell.link, line);
+  if (!cell.title.empty()) {
+    line.append("' title='");
+    AppendHtmlAttribute(cell.title, line);
+  }
   line.append("'>");
   AppendHtmlText(cell.text, line);
   line.append("</a>");
@@ -122,6 +129,7 @@ void WriteTable(const TableRows& rows, size_t most, bool html, PageWriter& page)
 void SetCell(Cell& cell, std::string_view text, bool right = false) {
   cell.text.assign(text);
   cell.link.clear();
+  cell.title.clear();
   cell.right = right;
 }
 
@@ -208,30 +216,58 @@ std::vector<IndexEntry> SortedFunctions(const ProjectPage& project) {
   return entries;
 }
 
-// The name cell of an entry: linked to its anchor in its file's report
-// (to the page alone when the report has no anchor for it).
-void SetNameCell(const ProjectFunction& function, const std::string& file_link, Cell& cell) {
-  SetCell(cell, function.name);
-  cell.link = function.anchored
-                  ? file_link + "#" + FunctionAnchorName(function.number, function.name)
-                  : file_link;
+// True when the index leads to definitions and uses: it then has a column
+// of the uses.
+bool HasCrossReferences(const ProjectPage& project) {
+  for (const FileSummary& file : project.files) {
+    for (const ProjectFunction& function : file.functions) {
+      if (!function.definition_href.empty() || !function.uses_href.empty()) return true;
+    }
+  }
+  return false;
 }
 
-// The function index: "関数", "型", "ファイル".
+// The name cell of an entry: linked to its definition's line when the
+// cross-references give it, else to its anchor in its file's report (to
+// the page alone when the report has no anchor for it).
+void SetNameCell(const ProjectFunction& function, const std::string& file_link, Cell& cell) {
+  SetCell(cell, function.name);
+  if (!function.definition_href.empty()) {
+    cell.link = function.definition_href;
+    cell.title = function.definition_title;
+  } else if (function.anchored) {
+    cell.link = file_link + "#" + FunctionAnchorName(function.number, function.name);
+  } else {
+    cell.link = file_link;
+  }
+}
+
+// The function index: "関数", in HTML with cross-references "参照" (the
+// count of uses, linking to their list), "型", "ファイル".
 TableRows FunctionRows(const ProjectPage& project, const std::vector<IndexEntry>& entries,
-                       const std::vector<std::string>& file_links) {
-  return {entries.size() + 1, [&project, &entries, &file_links](size_t r, Row& row) {
-            row.resize(3);
+                       const std::vector<std::string>& file_links, bool html) {
+  const bool uses = html && HasCrossReferences(project);
+  return {entries.size() + 1, [&project, &entries, &file_links, uses](size_t r, Row& row) {
+            row.resize(uses ? 4 : 3);
+            Cell* cell = row.data();
             if (r == 0) {
-              SetCell(row[0], "関数");
-              SetCell(row[1], "型");
-              SetCell(row[2], "ファイル");
+              SetCell(*cell++, "関数");
+              if (uses) SetCell(*cell++, "参照", true);
+              SetCell(*cell++, "型");
+              SetCell(*cell, "ファイル");
               return;
             }
             const IndexEntry& entry = entries[r - 1];
-            SetNameCell(*entry.function, file_links[entry.file], row[0]);
-            SetCell(row[1], entry.function->type);
-            SetCell(row[2], project.files[entry.file].relative);
+            const ProjectFunction& function = *entry.function;
+            SetNameCell(function, file_links[entry.file], *cell++);
+            if (uses) {
+              Cell& count = *cell++;
+              SetCell(count, function.uses == 0 ? "" : std::to_string(function.uses), true);
+              count.link = function.uses_href;
+              if (!count.link.empty()) count.title = UsesTitle(function.uses);
+            }
+            SetCell(*cell++, function.type);
+            SetCell(*cell, project.files[entry.file].relative);
           }};
 }
 
@@ -245,7 +281,7 @@ void WriteFunctionTable(const ProjectPage& project, bool html, PageWriter& page)
       file_links[f] = RelativeLink(project.files[f].anchor_page);
     }
   }
-  WriteTable(FunctionRows(project, entries, file_links), kWidestName, html, page);
+  WriteTable(FunctionRows(project, entries, file_links, html), kWidestName, html, page);
 }
 
 }  // namespace

@@ -23,6 +23,15 @@ struct ProjectFunction {
   // False when the report holds no anchor for it (a function that opens on
   // the first line): links then open the page at its top.
   bool anchored = true;
+  // Its cross-references, links relative to the project page; empty when
+  // the report has none. The name then links to the definition's line
+  // (with the title `definition_title`) rather than to the anchor, and the
+  // count of its uses links to their list (`uses_href`, empty when it has
+  // no uses).
+  std::string definition_href{};
+  std::string definition_title{};
+  std::string uses_href{};
+  size_t uses = 0;
 };
 
 // What the project page shows of one reported file.
@@ -74,9 +83,11 @@ inline constexpr char kReasonUnlisted[] = "フォルダを読めません";
 // file's report, type, file), sorted by name comparing UTF-16 code units as
 // the sorted index does, then by path and by position in the file, and
 // "【処理できなかったファイル】" with each problem and its reason when
-// there are any. Columns are aligned on screen (East Asian wide characters
-// count two), long names and types overflowing their column. Text is
-// escaped; links are percent-encoded relative paths.
+// there are any. When any function has cross-references, the index has a
+// column "参照" after the name: the count of the function's uses, linking
+// to their list (not in the text form, which has no links). Columns are aligned on screen (East
+// Asian wide characters count two), long names and types overflowing their column. Text is escaped;
+// links are percent-encoded relative paths.
 void WriteProjectPageHtml(const ProjectPage& project, PageWriter& page);
 
 // The same tables as plain text, in the text report's style.

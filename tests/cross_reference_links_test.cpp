@@ -28,7 +28,12 @@ struct Tree {
   std::vector<std::vector<std::string>> lines;
   CrossReferencePlaces places;
 
-  Tree() {
+  Tree() { Build(); }
+  Tree(std::vector<std::string> other_paths, std::vector<std::string> other_sources)
+      : paths(std::move(other_paths)), sources(std::move(other_sources)) {
+    Build();
+  }
+  void Build() {
     for (size_t i = 0; i < paths.size(); ++i) {
       facts.push_back(testing::FactsOfText(sources[i], paths[i]));
       std::vector<std::string> split;
@@ -112,6 +117,59 @@ TEST(CrossReferenceLinks, ListPagesAreWrittenOncePerList) {
             std::string::npos)
       << pages[max_uses];
   EXPECT_EQ(pages.size(), 5u);
+}
+
+// The project page's index: each entry to its own definition (the file's
+// own, in order where entries repeat), and to its uses when it has any.
+TEST(CrossReferenceLinks, FunctionIndexLeadsToDefinitionsAndUses) {
+  Tree tree(
+      {"src/a.c", "src/b c/b.c", "z.c"},
+      {"static int init(void) { return 0; }\nint shared(void) { return init(); }\n",
+       "int init(void) { return 1; }\nvoid run(void) { shared(); init(); }\n",
+       "#ifdef X\nint twice(int v)\n{\n}\n#else\nint twice(int v)\n{\n  twice(1);\n}\n#endif\n"});
+  const CrossReferenceTable table(tree.Pointers());
+  AddDefinitionListPages(table, tree.places);
+  std::vector<FileSummary> files(4);
+  files[0].anchor_page = "src/a.c.htm";
+  files[0].functions = {
+      {"init", "static int", 1, true}, {"shared", "int", 2, true}, {"gone", "int", 3, true}};
+  files[1].anchor_page = "src/b c/b.c.htm";
+  files[1].functions = {{"init", "int", 1, true}, {"run", "void", 2, true}};
+  files[2].anchor_page = "z.c.htm";
+  files[2].functions = {{"twice", "int", 1, true}, {"twice", "int", 2, true}};
+  files[3].anchor_page = "elsewhere.c.htm";  // not in the table
+  files[3].functions = {{"init", "int", 1, true}};
+  LinkFunctionIndex(table, tree.places, "index.htm", files);
+
+  struct Expected {
+    size_t file, entry;
+    std::string definition, title, uses;
+    size_t count;
+  };
+  const Expected expected[] = {
+      {0, 0, "src/a.c.htm#L1", "static int init(void) \xE2\x80\x94 a.c:1",
+       UseListPath(table, tree.places, {0, 0}), 1},
+      {0, 1, "src/a.c.htm#L2", "int shared(void) \xE2\x80\x94 a.c:2",
+       UseListPath(table, tree.places, {0, 1}), 1},
+      {0, 2, "", "", "", 0},
+      {1, 0, "src/b%20c/b.c.htm#L1", "int init(void) \xE2\x80\x94 b.c:1",
+       UseListPath(table, tree.places, {1, 0}), 1},
+      {1, 1, "src/b%20c/b.c.htm#L2", "void run(void) \xE2\x80\x94 b.c:2", "", 0},
+      // Both branches' twice are reached through one list: their uses are one page.
+      {2, 0, "z.c.htm#L2", "int twice(int v) \xE2\x80\x94 z.c:2",
+       UseListPath(table, tree.places, {2, 1}), 1},
+      {2, 1, "z.c.htm#L6", "int twice(int v) \xE2\x80\x94 z.c:6",
+       UseListPath(table, tree.places, {2, 1}), 1},
+      {3, 0, "", "", "", 0},
+  };
+  for (const Expected& e : expected) {
+    SCOPED_TRACE(std::to_string(e.file) + ":" + std::to_string(e.entry));
+    const ProjectFunction& function = files[e.file].functions[e.entry];
+    EXPECT_EQ(function.definition_href, e.definition);
+    EXPECT_EQ(function.definition_title, e.title);
+    EXPECT_EQ(function.uses_href, e.uses);
+    EXPECT_EQ(function.uses, e.count);
+  }
 }
 
 }  // namespace

@@ -36,13 +36,27 @@ ProjectPage SmallProject() {
   return project;
 }
 
-std::string Written(void (*write)(const ProjectPage&, PageWriter&)) {
+std::string Written(void (*write)(const ProjectPage&, PageWriter&),
+                    const ProjectPage& project = SmallProject()) {
   const std::unique_ptr<CodePage> code_page = CodePage::Open("UTF-8");
   StringSink sink;
   PageWriter page(sink, *code_page, "\n");
-  write(SmallProject(), page);
+  write(project, page);
   page.Finish();
   return sink.text();
+}
+
+// The lines of `text` from the one after `heading` to the next empty one
+// or "<br>".
+std::string Section(const std::string& text, const std::string& heading) {
+  const size_t begin = text.find(heading + "\n");
+  if (begin == std::string::npos) return "(no " + heading + ")";
+  const size_t from = begin + heading.size() + 1;
+  size_t end = from;
+  while (end < text.size() && text.compare(end, 5, "<br>\n") != 0 && text[end] != '\n') {
+    end = text.find('\n', end) + 1;
+  }
+  return text.substr(from, end - from);
 }
 
 TEST(ProjectPage, HtmlTablesLinkEveryFileAndFunction) {
@@ -130,6 +144,33 @@ TEST(ProjectPage, FunctionsAreSortedByTheirUtf16Units) {
   order.erase(order.begin());  // the heading
   EXPECT_EQ(order, (std::vector<std::string>{"A", "a", "ab", "b", "~", "\xC3\xA9",
                                              "\xF0\x9D\x92\x9C", "\xEF\xBC\xA1"}));
+}
+
+// With cross-references the index links a name to its definition's line
+// (its title escaped as the rest) and has a column of the uses, each count
+// linking to its list; entries without them keep their anchor links. The
+// text form stays as it is.
+TEST(ProjectPage, IndexWithCrossReferencesLinksDefinitionsAndUses) {
+  ProjectPage project = SmallProject();
+  ProjectFunction& zeta = project.files[0].functions[0];
+  zeta.definition_href = "net/a%20b.c.htm#L3";
+  zeta.definition_title = "int zeta(void) \xE2\x80\x94 a b.c:3";
+  zeta.uses_href = "xref/0123456789abcdef.html";
+  zeta.uses = 12;
+  ProjectFunction& alpha = project.files[0].functions[1];
+  alpha.definition_href = "net/a%20b.c.htm#L9";
+  alpha.definition_title = "static void alpha(vec<int> 'v') \xE2\x80\x94 a b.c:9";
+  EXPECT_EQ(Section(Written(WriteProjectPageHtml, project), "【関数一覧】"),
+            "関数       参照  型           ファイル\n"
+            "<a href='App.java.source.htm'>alpha</a>            void         App.java\n"
+            "<a href='net/a%20b.c.htm#L9' title='static void alpha(vec&lt;int&gt; &#39;v&#39;) "
+            "\xE2\x80\x94 a b.c:9'>alpha</a>            static void  net/a b.c\n"
+            "<a href='App.java.source.htm#2operator&lt;'>operator&lt;</a>        bool         "
+            "App.java\n"
+            "<a href='net/a%20b.c.htm#L3' title='int zeta(void) \xE2\x80\x94 a b.c:3'>zeta</a>"
+            "         <a href='xref/0123456789abcdef.html' title='12 uses'>12</a>  int          "
+            "net/a b.c\n");
+  EXPECT_EQ(Written(WriteProjectPageText, project), Written(WriteProjectPageText));
 }
 
 TEST(ProjectPage, SummaryTakesTheIndexAndTheAnchorsOfTheResult) {

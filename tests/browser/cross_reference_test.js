@@ -119,3 +119,39 @@ test('a call follows its link without folding, and lists lead to definitions and
   assert.deepEqual(errors, []);
   await page.close();
 });
+
+test('the project page\'s index leads to definitions and uses, and its search finds a name', async () => {
+  const page = await browser.newPage({ viewport: { width: 1000, height: 600 } });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(pageUrl('index.htm'), { waitUntil: 'load' });
+
+  // An index entry: the name leads to the definition's line, the count to its uses.
+  const row = (name) => page.evaluate((wanted) => {
+    const links = Array.from(document.links).filter((a) => a.textContent === wanted && a.getAttribute('href').includes('#L'));
+    return links.map((a) => ({ href: a.getAttribute('href'), title: a.title }));
+  }, name);
+  assert.deepEqual(await row('twice'), [{ href: 'lib/util.c.htm#L1', title: 'int twice(int x) \u2014 util.c:1' }]);
+  const text = await page.evaluate(() => document.body.innerText);
+  assert.match(text, /関数 +参照 +型 +ファイル\nmore +int +src\/main.c\nrun +int +src\/main.c\ntwice +2 +int +lib\/util.c/);
+  // (The declaration in util.h counts as a use, as a code browser counts it.)
+  const uses = page.locator('a[title="2 uses"]');
+  assert.equal(await uses.count(), 1);
+  if (process.env.BRENOK_SCREENSHOT_INDEX) await page.screenshot({ path: process.env.BRENOK_SCREENSHOT_INDEX });
+  await uses.click();
+  await page.waitForLoadState('load');
+  assert.match(await page.evaluate(() => document.body.innerText), /int twice\(int x\) — lib\/util.c:1\n2 uses\n\nlib\/util.h\n +2 {2}int twice\(int x\);\nsrc\/main.c\n +6 {2}n = twice/);
+
+  // The search lists what a typed beginning finds; Enter opens the first.
+  await page.goto(pageUrl('index.htm'), { waitUntil: 'load' });
+  const field = page.locator('#brenok-search');
+  await field.type('h');
+  const found = await page.evaluate(() => Array.from(document.querySelectorAll('#brenok-found a')).map((a) => a.textContent));
+  assert.deepEqual(found, ['macro    HALF  lib/util.h:1', 'macro    HALF  lib/other.h:1', 'function helper  src/main.c:1']);
+  if (process.env.BRENOK_SCREENSHOT_SEARCH) await page.screenshot({ path: process.env.BRENOK_SCREENSHOT_SEARCH });
+  await field.fill('hel');
+  await field.press('Enter');
+  await page.waitForURL(/src\/main\.c\.htm#L1$/);
+  assert.deepEqual(errors, []);
+  await page.close();
+});

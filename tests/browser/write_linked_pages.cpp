@@ -4,7 +4,9 @@
 //   write_linked_pages ROOT OUT < FILES
 //
 // FILES lists paths under ROOT, one a line; the page of PATH is
-// OUT/PATH.htm, the list pages are under OUT/xref.
+// OUT/PATH.htm, the list pages are under OUT/xref, and the project page
+// OUT/index.htm has the function index linked to definitions and uses and
+// the name search (OUT/xref/names.js).
 
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,8 @@
 #include "platform/code_page.h"
 #include "platform/feedback.h"
 #include "project/cross_reference_links.h"
+#include "report/name_search.h"
+#include "report/project_page.h"
 #include "support/memory_report_place.h"
 
 namespace {
@@ -47,6 +51,59 @@ bool Save(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary);
   out << bytes;
   return static_cast<bool>(out);
+}
+
+std::string PageText(brenok::CodePage& code_page,
+                     const std::function<void(brenok::PageWriter&)>& write) {
+  brenok::StringSink sink;
+  brenok::PageWriter page(sink, code_page, "\n");
+  write(page);
+  page.Finish();
+  return sink.text();
+}
+
+// The project page of the sources, as a project report with cross-references
+// writes it: the index of the precise analysis linked by LinkFunctionIndex,
+// and the search over every definition.
+bool SaveProjectPage(const std::filesystem::path& out, const std::vector<std::string>& paths,
+                     const std::vector<Source>& sources, const brenok::CrossReferenceTable& table,
+                     const brenok::CrossReferencePlaces& places, brenok::CodePage& code_page) {
+  brenok::Options options;
+  options.Analysis = brenok::AnalysisKind::kPrecise;
+  brenok::NullFeedback feedback;
+  brenok::ProjectPage project;
+  project.tree_name = project.title = "tree";
+  project.name_search = brenok::kNameSearchScript;
+  for (size_t i = 0; i < paths.size(); ++i) {
+    brenok::AnalysisResult result;
+    brenok::AnalyseSourceBytes(sources[i].bytes, paths[i], 0, options, code_page, feedback, result);
+    project.files.push_back(brenok::SummariseResult(result, paths[i], 0));
+    project.files.back().report_page = project.files.back().anchor_page = places.pages[i];
+  }
+  brenok::LinkFunctionIndex(table, places, "index.htm", project.files);
+  constexpr std::string_view kKinds[] = {"function", "macro", "type", "typedef"};
+  std::vector<std::string> texts;  // place and link of each name
+  for (uint32_t file = 0; file < table.FileCount(); ++file) {
+    for (const brenok::Definition& definition : table.Facts(file).definitions) {
+      texts.push_back(paths[file] + ":" + std::to_string(definition.line + 1));
+      texts.push_back(places.pages[file] + "#L" + std::to_string(definition.line + 1));
+    }
+  }
+  std::vector<brenok::SearchName> names;
+  size_t k = 0;
+  for (uint32_t file = 0; file < table.FileCount(); ++file) {
+    for (const brenok::Definition& definition : table.Facts(file).definitions) {
+      names.push_back(
+          {kKinds[static_cast<int>(definition.kind)], definition.name, texts[k], texts[k + 1]});
+      k += 2;
+    }
+  }
+  return Save(out / "index.htm",
+              PageText(code_page,
+                       [&](brenok::PageWriter& page) { WriteProjectPageHtml(project, page); })) &&
+         Save(out / brenok::kNameSearchScript, PageText(code_page, [&](brenok::PageWriter& page) {
+                brenok::WriteNameSearchScript(names, page);
+              }));
 }
 
 }  // namespace
@@ -102,14 +159,9 @@ int main(int argc, char** argv) {
       table, places,
       [&](uint32_t file, size_t line) { return std::string_view(sources[file].lines[line]); },
       [&](const std::string& path, const std::function<void(brenok::PageWriter&)>& write) {
-        brenok::StringSink sink;
-        {
-          brenok::PageWriter page(sink, *code_page, "\n");
-          write(page);
-          page.Finish();
-        }
-        saved = Save(out / path, sink.text()) && saved;
+        saved = Save(out / path, PageText(*code_page, write)) && saved;
       });
+  saved = SaveProjectPage(out, paths, sources, table, places, *code_page) && saved;
   if (!saved) std::cerr << "cannot write under " << out << "\n";
   return saved ? 0 : 1;
 }
