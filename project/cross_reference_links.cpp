@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "project/content_hash.h"
 #include "report/link_names.h"
 
 namespace brenok {
@@ -317,6 +318,27 @@ void LinkFileFunctions(const CrossReferenceTable& table, const CrossReferencePla
 }
 
 }  // namespace
+
+uint64_t FunctionIndexKey(const CrossReferenceTable& table, const CrossReferencePlaces& places) {
+  return HashOfFields([&](FieldSink& sink) {
+    sink.Add("function index");
+    for (uint32_t file = 0; file < table.FileCount(); ++file) {
+      const std::vector<Definition>& definitions = table.Facts(file).definitions;
+      sink.Add(places.pages[file]);
+      sink.Add(places.names[file]);
+      for (uint32_t i = 0; i < definitions.size(); ++i) {
+        const Definition& definition = definitions[i];
+        if (definition.kind != DefinitionKind::kFunction) continue;
+        sink.Add(definition.name);
+        sink.Add(definition.header);
+        sink.AddNumber(definition.line);
+        const size_t uses = UseCount(table, {file, i});
+        sink.AddNumber(uses);
+        if (uses > 0) sink.Add(UseListPath(table, places, {file, i}));
+      }
+    }
+  });
+}
 
 void LinkFunctionIndex(const CrossReferenceTable& table, const CrossReferencePlaces& places,
                        std::string_view project_page, std::vector<FileSummary>& files) {

@@ -104,6 +104,14 @@ void WriteCrossReferenceLists(
 void LinkFunctionIndex(const CrossReferenceTable& table, const CrossReferencePlaces& places,
                        std::string_view project_page, std::vector<FileSummary>& files);
 
+// A hash of everything of the table that LinkFunctionIndex gives a
+// project's function entries (each function definition's page, name,
+// header, line, count of uses and list of uses), so that a project page
+// whose key counts it is written again when any of it changes, though the
+// function index itself stays the same.
+// REQUIRES: places.list_pages filled by AddDefinitionListPages.
+uint64_t FunctionIndexKey(const CrossReferenceTable& table, const CrossReferencePlaces& places);
+
 }  // namespace brenok
 
 #endif  // BRENOK_PROJECT_CROSS_REFERENCE_LINKS_H_

@@ -172,5 +172,38 @@ TEST(CrossReferenceLinks, FunctionIndexLeadsToDefinitionsAndUses) {
   }
 }
 
+// The key of the index's links changes exactly when a function entry's
+// links would: its line, its header, the count or the list of its uses.
+TEST(CrossReferenceLinks, FunctionIndexKeyFollowsTheLinksOfTheIndex) {
+  const std::vector<std::string> paths = {"a.c", "b.c", "m.h"};
+  const std::vector<std::string> base = {"int total(int a)\n{\n  return a;\n}\n",
+                                         "int run(void)\n{\n  return 0;\n}\n", "#define M 1\n"};
+  const auto key = [&](std::vector<std::string> sources) {
+    Tree tree(paths, std::move(sources));
+    const CrossReferenceTable table(tree.Pointers());
+    AddDefinitionListPages(table, tree.places);
+    return FunctionIndexKey(table, tree.places);
+  };
+  const uint64_t before = key(base);
+  EXPECT_EQ(key(base), before);
+  const struct {
+    const char* what;
+    size_t file;
+    std::string source;
+    bool changes;
+  } cases[] = {
+      {"a call added in another file", 1, "int run(void)\n{\n  return total(1);\n}\n", true},
+      {"a function a line further down", 0, "\nint total(int a)\n{\n  return a;\n}\n", true},
+      {"a parameter renamed", 0, "int total(int b)\n{\n  return b;\n}\n", true},
+      {"a macro used", 1, "int run(void)\n{\n  return M;\n}\n", false},
+      {"a comment appended", 0, base[0] + "/* end */\n", false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> sources = base;
+    sources[c.file] = c.source;
+    EXPECT_EQ(key(sources) != before, c.changes) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace brenok
