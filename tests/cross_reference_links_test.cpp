@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "analysis/html_escape.h"
 #include "support/cross_reference_helpers.h"
 #include "support/page_text.h"
+#include "support/temp_dir.h"
 
 namespace brenok {
 namespace {
@@ -117,6 +120,43 @@ TEST(CrossReferenceLinks, ListPagesAreWrittenOncePerList) {
             std::string::npos)
       << pages[max_uses];
   EXPECT_EQ(pages.size(), 5u);
+}
+
+// Foo and foo, each defined twice, keep their own lists on a disk that
+// folds case (under Windows): every page written reads back as written.
+TEST(CrossReferenceLinks, ListPagesStayApartOnADiskThatFoldsCase) {
+  Tree tree({"a.h", "b.h", "c.h", "d.h", "u.c"},
+            {"#define Foo 1\n", "#define Foo 2\n", "#define foo 3\n", "#define foo 4\n",
+             "int f(void)\n{\n  return Foo + foo;\n}\n"});
+  const CrossReferenceTable table(tree.Pointers());
+  AddDefinitionListPages(table, tree.places);
+  const testing::TempDir folder;
+  std::map<std::string, std::string> pages;
+  WriteCrossReferenceLists(
+      table, tree.places,
+      [&](uint32_t file, size_t line) { return std::string_view(tree.lines[file][line]); },
+      [&](const std::string& path, const std::function<void(PageWriter&)>& write) {
+        std::filesystem::create_directories(std::filesystem::path(folder / path).parent_path());
+        pages[path] = testing::PageText(write);
+        testing::WriteFileBytes(folder / path, pages[path]);
+      });
+  // The two lists of definitions and the two lists of uses they share.
+  ASSERT_EQ(pages.size(), 4u);
+  size_t on_disk = 0;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(folder / std::string(kCrossReferenceFolder))) {
+    on_disk += entry.is_regular_file() ? 1 : 0;
+  }
+  EXPECT_EQ(on_disk, pages.size());
+  for (const auto& [path, text] : pages) EXPECT_EQ(testing::ReadFileBytes(folder / path), text);
+  std::vector<std::string> headings;
+  constexpr std::string_view kHeading = "【定義一覧】";
+  for (const auto& [path, text] : pages) {
+    const size_t at = text.find(kHeading);
+    if (at != std::string::npos) headings.push_back(text.substr(at, text.find('\n', at) - at));
+  }
+  std::sort(headings.begin(), headings.end());
+  EXPECT_EQ(headings, (std::vector<std::string>{"【定義一覧】Foo", "【定義一覧】foo"}));
 }
 
 // The project page's index: each entry to its own definition (the file's
