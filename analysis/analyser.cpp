@@ -12,8 +12,8 @@
 #include "analysis/precise_structure.h"
 #include "analysis/prefix.h"
 #include "analysis/scanning.h"
+#include "analysis/source_language.h"
 #include "analysis/source_reading.h"
-#include "analysis/text_rules.h"
 #include "platform/byte_search.h"
 
 namespace brenok {
@@ -34,12 +34,6 @@ void ResetToEmptyFile(AnalysisResult& result, Feedback& feedback) {
   Guarded(feedback, "end entries", [&] { result.ReportLines.AppendEmpty(2); });
 }
 
-// A path matched by both lists is Java; one matched by neither is C.
-std::string LanguageOf(const std::string& path, const Options& options) {
-  if (HasRegisteredExtension(path, options.JAVA)) return "J";
-  return "C";
-}
-
 // The second pass: the structure and decoration of every line, one line
 // after the other, each as one guarded step.
 class LineDecorator {
@@ -53,7 +47,7 @@ class LineDecorator {
         options_(options),
         result_(result),
         symbol_(options.Ifdef.empty() ? std::string(kDefaultIfdef) : options.Ifdef),
-        java_(result.Language == "J"),
+        java_(IsJava(result.Language)),
         prefixes_(result.MaxDepth, plain),
         functions_(lines),
         precise_(precise) {}
@@ -329,11 +323,10 @@ void DecorateAgain(const ReadSource& read, bool plain, const Options& options, F
                 precise);
 }
 
-AnalysisOutcome Analyse(std::string_view bytes, const std::string& path, int plain,
-                        const Options& options, CodePage& code_page, Feedback& feedback,
-                        AnalysisResult& result, size_t max_report_bytes,
-                        ReportLineCost* line_cost) {
-  result.Language = LanguageOf(path, options);
+// The analysis of `bytes` into `result`, whose Language the caller has set.
+AnalysisOutcome Analyse(std::string_view bytes, int plain, const Options& options,
+                        CodePage& code_page, Feedback& feedback, AnalysisResult& result,
+                        size_t max_report_bytes, ReportLineCost* line_cost) {
   Reset(result);
   feedback.LetEventsRun();
   // Every report line takes at least its line end: a source of more lines
@@ -359,7 +352,7 @@ AnalysisOutcome Analyse(std::string_view bytes, const std::string& path, int pla
   const bool is_precise = options.Analysis == AnalysisKind::kPrecise;
   if (is_precise) {
     Guarded(feedback, "analyse structure", [&] {
-      AnalyseStructure(text.lines, result.Language == "J",
+      AnalyseStructure(text.lines, IsJava(result.Language),
                        options.Ifdef.empty() ? std::string_view(kDefaultIfdef) : options.Ifdef,
                        precise);
     });
@@ -405,16 +398,16 @@ AnalysisOutcome AnalyseSourceFile(FileSystem& files, const std::string& path, in
     return outcome;
   }
   if (read != nullptr) *read = FileStatus::Ok();
-  return Analyse(buffer.bytes(), path, plain, options, code_page, feedback, result,
-                 max_report_bytes, line_cost);
+  return Analyse(buffer.bytes(), plain, options, code_page, feedback, result, max_report_bytes,
+                 line_cost);
 }
 
 AnalysisOutcome AnalyseSourceBytes(std::string_view bytes, const std::string& path, int plain,
                                    const Options& options, CodePage& code_page, Feedback& feedback,
                                    AnalysisResult& result, size_t max_report_bytes,
                                    ReportLineCost* line_cost) {
-  return Analyse(bytes, path, plain, options, code_page, feedback, result, max_report_bytes,
-                 line_cost);
+  result.Language = LanguageOf(path, options);
+  return Analyse(bytes, plain, options, code_page, feedback, result, max_report_bytes, line_cost);
 }
 
 }  // namespace brenok

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/line_store.h"
+#include "analysis/source_language.h"
 
 namespace brenok {
 
@@ -32,8 +33,8 @@ struct AnalysisResult {
   int MaxDepth = 2;
   // The deepest nesting depth shown on any report line (0 without lines).
   int DeepestDepth = 0;
-  // "C" or "J" (Java).
-  std::string Language = "C";
+  // kLanguageC or kLanguageJava.
+  std::string Language = kLanguageC;
   // How the source was decoded, for the front end to tell the user.
   SourceDecoding Decoding;
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "analysis/guarded.h"
-#include "analysis/text_rules.h"
+#include "analysis/source_language.h"
 #include "platform/ascii_text.h"
 
 namespace brenok {
@@ -72,7 +72,7 @@ BatchResult RunFileBatch(const FileList& files, FileOrigin origin, const Options
     // The lists and the target are read afresh: the menu may change them
     // while an earlier file is processed.
     if (folder[i] || (!any_ending.empty() && path == any_ending) ||
-        HasRegisteredExtension(path, options.C) || HasRegisteredExtension(path, options.JAVA)) {
+        IsRegisteredSource(path, options)) {
       const int plain = PlainFor(options.Out);
       JobOutcome outcome;
       // A job that fails in any other way has made what it could; the batch

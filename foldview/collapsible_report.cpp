@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "analysis/guarded.h"
+#include "analysis/source_language.h"
 #include "foldview/block_ids.h"
 #include "foldview/page_script.h"
 #include "report/html_head.h"
@@ -57,7 +58,7 @@ void WriteSourceBlocks(PageWriter& page, const AnalysisResult& result, Feedback&
 
 void WriteScripts(PageWriter& page, const AnalysisResult& result) {
   WriteStyleScript(page, result.MaxDepth);
-  WriteFoldingScript(page, result.Language == "J");
+  WriteFoldingScript(page, IsJava(result.Language));
 }
 
 bool WriteSinglePage(const AnalysisResult& result, const std::string& source_path,

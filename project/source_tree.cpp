@@ -6,16 +6,11 @@
 #include <unordered_set>
 #include <utility>
 
-#include "analysis/text_rules.h"
+#include "analysis/source_language.h"
 #include "platform/path_names.h"
 
 namespace brenok {
 namespace {
-
-bool Registered(std::string_view name, const Options& options) {
-  const std::string text(name);
-  return HasRegisteredExtension(text, options.C) || HasRegisteredExtension(text, options.JAVA);
-}
 
 // `path` without the separators at its end (but a lone one).
 std::string_view WithoutTrailingSeparators(std::string_view path) {
@@ -113,7 +108,7 @@ class Walker {
       // Hidden folders are left out; a link to a folder is not followed,
       // one to a file counts as the file (and one to nothing as an
       // unreadable source).
-      if (folder ? entry.name.front() == '.' : !Registered(entry.name, options_)) continue;
+      if (folder ? entry.name.front() == '.' : !IsRegisteredSource(entry.name, options_)) continue;
       const std::string entry_path = JoinPath(path, entry.name, files_.Separator());
       std::optional<TreeFile> file = folder ? TreeFile() : FileEntry(files_, entry_path);
       if (!file) continue;
@@ -189,7 +184,7 @@ SourceTree WalkSourceTree(const std::vector<std::string>& arguments, const Optio
     if (!found) file.regular = false;  // nothing there: an unreadable source
     file.source_path = argument;
     file.relative = top.empty() ? TopName(argument, files) : top;
-    file.refused = !Registered(argument, options);
+    file.refused = !IsRegisteredSource(argument, options);
     tree.files.push_back(std::move(file));
   }
   return tree;

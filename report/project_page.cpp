@@ -8,6 +8,7 @@
 
 #include "analysis/function_anchor.h"
 #include "analysis/html_escape.h"
+#include "analysis/source_language.h"
 #include "platform/ascii_text.h"
 #include "platform/utf8.h"
 #include "report/html_head.h"
@@ -133,7 +134,7 @@ void SetCell(Cell& cell, std::string_view text, bool right = false) {
   cell.right = right;
 }
 
-std::string LanguageName(const std::string& language) { return language == "J" ? "Java" : "C"; }
+std::string LanguageName(const std::string& language) { return IsJava(language) ? "Java" : "C"; }
 
 TableRows FileRows(const ProjectPage& project) {
   return {project.files.size() + 1, [&project](size_t r, Row& row) {

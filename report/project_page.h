@@ -39,7 +39,7 @@ struct FileSummary {
   std::string relative;     // the source's path in the tree, '/' between folders
   std::string report_page;  // the page to open, relative to the project page
   std::string anchor_page;  // the page holding the function anchors, likewise
-  std::string language;     // "C" or "J"
+  std::string language;     // kLanguageC or kLanguageJava
   size_t lines = 0;
   int deepest = 0;                         // deepest nesting depth shown
   std::vector<ProjectFunction> functions;  // in FunctionList order
