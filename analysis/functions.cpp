@@ -1,5 +1,6 @@
 #include "analysis/functions.h"
 
+#include "analysis/text_rules.h"
 #include "platform/ascii_text.h"
 
 namespace brenok {
@@ -81,11 +82,9 @@ bool FunctionDetector::Detect(size_t n, LineKind kind, int depth, bool java,
 
   std::string_view s = TrimBlanks(sig);
   if (size_t tag = s.rfind("</font>"); tag != std::string_view::npos) s = s.substr(tag + 7);
-  const size_t blank = s.rfind(' ');
-  const std::string_view type =
-      blank == std::string_view::npos ? std::string_view() : s.substr(0, blank);
-  const std::string_view name =
-      TrimBlanks(blank == std::string_view::npos ? s : s.substr(blank + 1));
+  const TypeAndName parts = SplitTypeAndName(s);
+  const std::string_view type = parts.type;
+  const std::string_view name = TrimBlanks(parts.name);
 
   found.entry.assign(type).append(" ").append(name);
   found.name.assign(name);

@@ -5,11 +5,6 @@
 namespace brenok {
 namespace {
 
-constexpr std::string_view kBar = "\xE2\x94\x82";           // │
-constexpr std::string_view kOpenCorner = "\xE2\x94\x8C";    // ┌
-constexpr std::string_view kCloseCorner = "\xE2\x94\x94";   // └
-constexpr std::string_view kMiddleCorner = "\xE2\x94\x9C";  // ├
-
 // A corner run of length n: the corner and dashes, at most `cap` characters
 // in all (the length of the run's fixed text).
 void AppendRun(std::string_view corner, int cap, int n, std::string& out) {
@@ -29,10 +24,10 @@ void PrefixBuilder::AppendBars(int n, std::string& out) {
   while (bars_levels_ < n) {
     ++bars_levels_;
     if (plain_) {
-      bars_.append(kBar);
+      bars_.append(kTreeBar);
     } else {
       bars_.append("<font color=").append(LevelColour(bars_levels_)).append(">");
-      bars_.append(kBar).append("</font>");
+      bars_.append(kTreeBar).append("</font>");
     }
   }
   // Every bar has the same length in either form.
@@ -57,19 +52,19 @@ Prefix PrefixBuilder::Build(LineKind kind, int depth, std::string& out) {
       AppendBars(d - 1, out);
       prefix = {d, 0};
       run = width_ - d;
-      corner = kOpenCorner;
+      corner = kTreeOpenCorner;
       break;
     case LineKind::Close:
       AppendBars(d, out);
       prefix = {d + 1, 1};
       run = width_ - d - 1;
-      corner = kCloseCorner;
+      corner = kTreeCloseCorner;
       break;
     default:  // Middle
       AppendBars(d - 1, out);
       prefix = {d, 0};
       run = width_ - d;
-      corner = kMiddleCorner;
+      corner = kTreeMiddleCorner;
       cap = 36;
       break;
   }

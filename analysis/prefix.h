@@ -12,6 +12,13 @@ namespace brenok {
 // bar per enclosing level, then a corner run on lines that open, close or
 // continue a block, or blanks on other lines.
 
+// The characters of the tree drawing, in UTF-8; the folding pages find a
+// line's block by its corner.
+inline constexpr std::string_view kTreeBar = "\xE2\x94\x82";           // │
+inline constexpr std::string_view kTreeOpenCorner = "\xE2\x94\x8C";    // ┌
+inline constexpr std::string_view kTreeCloseCorner = "\xE2\x94\x94";   // └
+inline constexpr std::string_view kTreeMiddleCorner = "\xE2\x94\x9C";  // ├
+
 // "#4488CC" for even levels (0 included), "#CC8844" for odd ones.
 std::string_view LevelColour(int level);
 

@@ -59,4 +59,10 @@ bool HasRegisteredExtension(std::string_view path, const std::vector<std::string
   return false;
 }
 
+TypeAndName SplitTypeAndName(std::string_view text) {
+  const size_t blank = text.rfind(' ');
+  if (blank == std::string_view::npos) return {std::string_view(), text};
+  return {text.substr(0, blank), text.substr(blank + 1)};
+}
+
 }  // namespace brenok

@@ -24,6 +24,16 @@ std::string JoinWithCommas(const std::vector<std::string>& entries);
 // plain suffix test: no dot is needed, an empty entry matches every path.
 bool HasRegisteredExtension(std::string_view path, const std::vector<std::string>& list);
 
+// A function's text cut at its last blank: the return type before it (empty
+// when the text holds no blank) and the name after it (the whole text when
+// it holds none), neither trimmed. The function index's entries are made
+// and read back by this one rule.
+struct TypeAndName {
+  std::string_view type;
+  std::string_view name;
+};
+TypeAndName SplitTypeAndName(std::string_view text);
+
 }  // namespace brenok
 
 #endif  // BRENOK_ANALYSIS_TEXT_RULES_H_

@@ -1,13 +1,12 @@
 #include "foldview/block_ids.h"
 
+#include "analysis/prefix.h"
 #include "platform/byte_search.h"
 
 namespace brenok {
 namespace {
 
 constexpr std::string_view kDepthMark = "=GREEN>";
-constexpr std::string_view kOpenCorner = "┌";
-constexpr std::string_view kCloseCorner = "└";
 
 void AppendHexGroup(int32_t value, std::string& out) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -45,9 +44,9 @@ int BlockNumbering::Next(std::string_view report_line, std::string& id) {
   const int depth = ReadBlockDepth(report_line);
   if (depth <= 0) return 0;
 
-  if (FindBytes(report_line, kOpenCorner) != std::string_view::npos) {
+  if (FindBytes(report_line, kTreeOpenCorner) != std::string_view::npos) {
     Bump(depth);
-  } else if (FindBytes(report_line, kCloseCorner) != std::string_view::npos) {
+  } else if (FindBytes(report_line, kTreeCloseCorner) != std::string_view::npos) {
     Bump(depth);
     Clear(depth + 1);
   } else {

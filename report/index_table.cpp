@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "analysis/text_rules.h"
 #include "platform/ascii_text.h"
 #include "report/exchange_sort.h"
 #include "report/utf16_text.h"
@@ -20,11 +21,8 @@ IndexTable BuildIndexTable(const std::vector<std::string>& function_list, bool s
 
   int number = 0;
   for (const std::string& entry : function_list) {
-    const std::string_view text(entry);
     // An entry always holds a blank before its name; one without is all name.
-    const size_t blank = text.rfind(' ');
-    const std::string_view before = blank == text.npos ? std::string_view() : text.substr(0, blank);
-    const std::string_view after = blank == text.npos ? text : text.substr(blank + 1);
+    const auto [before, after] = SplitTypeAndName(entry);
     table.head_width = std::max(table.head_width, static_cast<int>(Utf16Length(before)));
     heads.push_back(TrimBlanks(before));
 

@@ -9,6 +9,7 @@
 #include "analysis/function_anchor.h"
 #include "analysis/html_escape.h"
 #include "analysis/source_language.h"
+#include "analysis/text_rules.h"
 #include "platform/ascii_text.h"
 #include "platform/utf8.h"
 #include "report/html_head.h"
@@ -296,12 +297,11 @@ FileSummary SummariseResult(const AnalysisResult& result, const std::string& rel
   summary.functions.reserve(result.FunctionList.size());
   int number = 0;
   for (const std::string& entry : result.FunctionList) {
-    const std::string_view text(entry);
-    const size_t blank = text.rfind(' ');
+    const TypeAndName parts = SplitTypeAndName(entry);
     ProjectFunction function;
     function.number = ++number;
-    function.name = std::string(TrimBlanks(blank == text.npos ? text : text.substr(blank + 1)));
-    if (blank != text.npos) function.type = std::string(TrimBlanks(text.substr(0, blank)));
+    function.name = std::string(TrimBlanks(parts.name));
+    function.type = std::string(TrimBlanks(parts.type));
     function.anchored = plain != 0;  // HTML: as the anchors below show
     summary.functions.push_back(std::move(function));
   }

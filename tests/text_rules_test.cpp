@@ -47,5 +47,24 @@ TEST(TextRules, RegisteredExtensionIsAnUpperCasedSuffix) {
     EXPECT_EQ(HasRegisteredExtension(c.path, c.list), c.accepted) << c.path;
 }
 
+TEST(TextRules, TypeAndNameAreCutAtTheLastBlank) {
+  struct Case {
+    const char* text;
+    const char* type;
+    const char* name;
+  } cases[] = {
+      {"int main", "int", "main"},
+      {"static unsigned long  count", "static unsigned long ", "count"},  // kept untrimmed
+      {"name", "", "name"},                                               // no blank: all name
+      {" name", "", "name"},
+      {"int ", "int", ""},
+  };
+  for (const Case& c : cases) {
+    const TypeAndName parts = SplitTypeAndName(c.text);
+    EXPECT_EQ(parts.type, c.type) << c.text;
+    EXPECT_EQ(parts.name, c.name) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace brenok
