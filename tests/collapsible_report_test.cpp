@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,16 +20,7 @@ using testing::ExpectGolden;
 using testing::MemoryReportPlace;
 using testing::RecordingFeedback;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-std::string DataPath(const std::string& name) {
-  return std::string(BRENOK_TEST_DATA_DIR) + "/foldview/" + name;
-}
+std::string DataPath(const std::string& name) { return "foldview/" + name; }
 
 // Pages in memory whose paths start with `folder`.
 class FolderPlace final : public MemoryReportPlace {
@@ -77,7 +66,7 @@ Options HtmlOptions(bool frame, bool sort, bool comment) {
 }
 
 AnalysisResult AnalyseFixture(const std::string& name, const Options& options) {
-  return AnalyseText(ReadFile(DataPath(name)), 0, options, "/src/" + name);
+  return AnalyseText(testing::ReadTestData(DataPath(name)), 0, options, "/src/" + name);
 }
 
 // Golden pages: the program's output from the fixtures, byte for byte.
@@ -211,7 +200,7 @@ TEST(CollapsibleLineCost, CountsTheBlockElementsThePageWrites) {
   for (int i = 0; i < 25; ++i) deep += "{\n";
   for (int i = 0; i < 25; ++i) deep += "x;\n}\n";
   const Options options = HtmlOptions(true, false, true);
-  for (const std::string& source : {ReadFile(DataPath("nested.c")), deep}) {
+  for (const std::string& source : {testing::ReadTestData(DataPath("nested.c")), deep}) {
     const AnalysisResult result = AnalyseText(source, 0, options);
     CollapsibleLineCost cost;
     size_t counted = 0;

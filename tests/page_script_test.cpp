@@ -9,9 +9,7 @@
 namespace brenok {
 namespace {
 
-std::string GoldenPath(const std::string& name) {
-  return std::string(BRENOK_TEST_DATA_DIR) + "/foldview/" + name;
-}
+std::string GoldenPath(const std::string& name) { return "foldview/" + name; }
 
 template <typename Write>
 std::string PageBytes(Write write) {

@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,14 +20,7 @@
 namespace brenok {
 namespace {
 
-const std::string kDataDir = BRENOK_TEST_DATA_DIR "/reports/";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+const std::string kDataDir = "reports/";
 
 // Compares `actual` with the golden file `name`, or rewrites it.
 void ExpectGolden(const std::string& name, const std::string& actual) {
@@ -75,8 +66,8 @@ TEST(ReportGolden, EveryFormMatchesItsGoldenFiles) {
     // The path as the intake hands it over; a Java path makes a Java analysis.
     const std::string source_path = "/src/" + c.fixture;
     const int plain = c.form == Form::kAllOpen ? 0 : 1;
-    const AnalysisResult result =
-        testing::AnalyseText(ReadFile(kDataDir + c.fixture), plain, options, source_path);
+    const AnalysisResult result = testing::AnalyseText(testing::ReadTestData(kDataDir + c.fixture),
+                                                       plain, options, source_path);
     testing::MemoryReportPlace place;
     testing::RecordingFeedback feedback;  // fails the test on a skipped step
     switch (c.form) {

@@ -5,9 +5,17 @@
 
 namespace brenok::testing {
 
-// Expects `actual` to be the bytes of the golden file at `path`; with the
-// environment variable BRENOK_UPDATE_GOLDEN set, rewrites the file instead.
-void ExpectGolden(const std::string& path, const std::string& actual);
+// The path of `relative` under tests/data.
+std::string TestDataPath(const std::string& relative);
+
+// The bytes of the file `relative` under tests/data: a fixture or a golden
+// file. A file that cannot be opened fails the test (and gives no bytes).
+std::string ReadTestData(const std::string& relative);
+
+// Expects `actual` to be the bytes of the golden file `relative` under
+// tests/data; with the environment variable BRENOK_UPDATE_GOLDEN set,
+// rewrites the file instead.
+void ExpectGolden(const std::string& relative, const std::string& actual);
 
 }  // namespace brenok::testing
 
