@@ -1,5 +1,7 @@
 #include "app/menu_model.h"
 
+#include <iterator>
+
 #include "app/settings.h"
 #include "platform/ascii_text.h"
 
@@ -120,66 +122,40 @@ void PopupMenu::Choose(MenuCommand command) {
 
 void PopupMenu::RunCommand(MenuCommand command) {
   using C = MenuCommand;
-  switch (command) {
-    case C::kNone:
-      break;
-    case C::kSetIfdef:
-      SetIfdef();
-      break;
-    case C::kTab1:
-      SetTab(1);
-      break;
-    case C::kTab2:
-      SetTab(2);
-      break;
-    case C::kTab4:
-      SetTab(4);
-      break;
-    case C::kTargetText:
-      options_.Out = OutputTarget::TEXT;
-      break;
-    case C::kTargetAllOpen:
-      options_.Out = OutputTarget::WWW;
-      break;
-    case C::kTargetCollapsible:
-      options_.Out = OutputTarget::WWWX;
-      break;
-    case C::kTargetClipboard:
-      options_.Out = OutputTarget::CLIP;
-      break;
-    case C::kToggleComment:
-      Toggle(options_.Comment, kKeyComment);
-      break;
-    case C::kToggleFrame:
-      Toggle(options_.Frame, kKeyFrame);
-      break;
-    case C::kChooseTempFolder:
-      ChooseTempFolder();
-      break;
-    case C::kSetBrowserPath:
-      SetBrowserPath();
-      break;
-    case C::kLineEndsCrLf:
-      SetLineEnds(0);
-      break;
-    case C::kLineEndsLf:
-      SetLineEnds(1);
-      break;
-    case C::kLineEndsAuto:
-      SetLineEnds(2);
-      break;
-    case C::kToggleSortedIndex:
-      Toggle(options_.LSort, kKeyLSort);
-      break;
-    case C::kExtensions:
-      actions_.OpenExtensionDialog();
-      break;
-    case C::kVersion:
-      actions_.OpenVersionDialog();
-      break;
-    case C::kEnd:
-      actions_.EndProgram();
-      break;
+  using Run = void (*)(PopupMenu&);
+  struct Action {
+    MenuCommand command;
+    Run run;
+  };
+  // What each command does; kNone does nothing.
+  static constexpr Action kActions[] = {
+      {C::kSetIfdef, [](PopupMenu& m) { m.SetIfdef(); }},
+      {C::kTab1, [](PopupMenu& m) { m.SetTab(1); }},
+      {C::kTab2, [](PopupMenu& m) { m.SetTab(2); }},
+      {C::kTab4, [](PopupMenu& m) { m.SetTab(4); }},
+      {C::kTargetText, [](PopupMenu& m) { m.options_.Out = OutputTarget::TEXT; }},
+      {C::kTargetAllOpen, [](PopupMenu& m) { m.options_.Out = OutputTarget::WWW; }},
+      {C::kTargetCollapsible, [](PopupMenu& m) { m.options_.Out = OutputTarget::WWWX; }},
+      {C::kTargetClipboard, [](PopupMenu& m) { m.options_.Out = OutputTarget::CLIP; }},
+      {C::kToggleComment, [](PopupMenu& m) { m.Toggle(m.options_.Comment, kKeyComment); }},
+      {C::kToggleFrame, [](PopupMenu& m) { m.Toggle(m.options_.Frame, kKeyFrame); }},
+      {C::kChooseTempFolder, [](PopupMenu& m) { m.ChooseTempFolder(); }},
+      {C::kSetBrowserPath, [](PopupMenu& m) { m.SetBrowserPath(); }},
+      {C::kLineEndsCrLf, [](PopupMenu& m) { m.SetLineEnds(0); }},
+      {C::kLineEndsLf, [](PopupMenu& m) { m.SetLineEnds(1); }},
+      {C::kLineEndsAuto, [](PopupMenu& m) { m.SetLineEnds(2); }},
+      {C::kToggleSortedIndex, [](PopupMenu& m) { m.Toggle(m.options_.LSort, kKeyLSort); }},
+      {C::kExtensions, [](PopupMenu& m) { m.actions_.OpenExtensionDialog(); }},
+      {C::kVersion, [](PopupMenu& m) { m.actions_.OpenVersionDialog(); }},
+      {C::kEnd, [](PopupMenu& m) { m.actions_.EndProgram(); }},
+  };
+  // One action for every command but kNone, kEnd being the last command.
+  static_assert(std::size(kActions) == static_cast<size_t>(C::kEnd));
+  for (const Action& action : kActions) {
+    if (action.command == command) {
+      action.run(*this);
+      return;
+    }
   }
 }
 

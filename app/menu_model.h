@@ -48,7 +48,7 @@ enum class MenuCommand {
   kToggleSortedIndex,
   kExtensions,
   kVersion,
-  kEnd,
+  kEnd,  // stays the last
 };
 
 // One entry of the pop-up menu as it stands now.

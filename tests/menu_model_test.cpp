@@ -191,6 +191,24 @@ TEST(PopupMenu, OptionCommandsWriteTheirKeyAtOnceExceptTheTarget) {
   EXPECT_TRUE(f.shell.prompts.empty());
 }
 
+TEST(PopupMenu, EachTargetItemChoosesItsOwnTargetAndEachActionItemItsOwnAction) {
+  MenuFixture f;
+  const std::pair<const char*, OutputTarget> targets[] = {
+      {"mWWW", OutputTarget::WWW},
+      {"mwwwx", OutputTarget::WWWX},
+      {"mclip", OutputTarget::CLIP},
+      {"mtextfile", OutputTarget::TEXT},
+  };
+  for (const auto& [name, target] : targets) {
+    Click(f.menu, name);
+    EXPECT_EQ(f.options.Out, target) << name;
+  }
+  Click(f.menu, "mver");
+  Click(f.menu, "mJavaC");
+  Click(f.menu, "mend");
+  EXPECT_EQ(f.actions.calls, (std::vector<std::string>{"version", "extension", "end"}));
+}
+
 TEST(PopupMenu, IfdefBoxPresetsTheSymbolAndIgnoresCancel) {
   MenuFixture f;
   Click(f.menu, "mifdefset");  // cancelled
