@@ -324,7 +324,7 @@ void DecorateAgain(const ReadSource& read, bool plain, const Options& options, F
 }
 
 // The analysis of `bytes` into `result`, whose Language the caller has set.
-AnalysisOutcome Analyse(std::string_view bytes, int plain, const Options& options,
+AnalysisOutcome Analyse(std::string_view bytes, bool plain, const Options& options,
                         CodePage& code_page, Feedback& feedback, AnalysisResult& result,
                         size_t max_report_bytes, ReportLineCost* line_cost) {
   Reset(result);
@@ -361,14 +361,14 @@ AnalysisOutcome Analyse(std::string_view bytes, int plain, const Options& option
   }
   const PreciseStructure* structure = is_precise ? &precise : nullptr;
   const size_t kept_bytes = max_report_bytes / kKeptReportShare;
-  switch (DecorateLines(text.lines, plain != 0, options, feedback, result, max_report_bytes,
-                        kept_bytes, line_cost, structure)) {
+  switch (DecorateLines(text.lines, plain, options, feedback, result, max_report_bytes, kept_bytes,
+                        line_cost, structure)) {
     case PassEnd::kTooLarge:
       ResetToEmptyFile(result, feedback);
       return AnalysisOutcome::kReportTooLarge;
     case PassEnd::kCounted:
       text.lines.Clear();
-      DecorateAgain(read_source, plain != 0, options, feedback, result, structure);
+      DecorateAgain(read_source, plain, options, feedback, result, structure);
       break;
     case PassEnd::kWhole:
       break;
@@ -379,7 +379,7 @@ AnalysisOutcome Analyse(std::string_view bytes, int plain, const Options& option
 
 }  // namespace
 
-AnalysisOutcome AnalyseSourceFile(FileSystem& files, const std::string& path, int plain,
+AnalysisOutcome AnalyseSourceFile(FileSystem& files, const std::string& path, bool plain,
                                   const Options& options, CodePage& code_page, Feedback& feedback,
                                   AnalysisResult& result, size_t max_report_bytes,
                                   ReportLineCost* line_cost, FileStatus* read) {
@@ -402,7 +402,7 @@ AnalysisOutcome AnalyseSourceFile(FileSystem& files, const std::string& path, in
                  line_cost);
 }
 
-AnalysisOutcome AnalyseSourceBytes(std::string_view bytes, const std::string& path, int plain,
+AnalysisOutcome AnalyseSourceBytes(std::string_view bytes, const std::string& path, bool plain,
                                    const Options& options, CodePage& code_page, Feedback& feedback,
                                    AnalysisResult& result, size_t max_report_bytes,
                                    ReportLineCost* line_cost) {

@@ -61,9 +61,9 @@ inline constexpr size_t kKeptReportShare = 16;
 inline constexpr size_t kLineEndBytes = 2;
 
 // Reads the source file at `path` (UTF-8) through `files` and replaces
-// `result` with its AnalysisResult: report lines in plain form when `plain` is 1, in HTML form
-// when it is 0. Reads Options.C, JAVA, Tab, Ifdef and Comment; decodes the
-// file with `code_page`; draws the red and yellow progress on `feedback`.
+// `result` with its AnalysisResult: report lines in plain form when `plain`
+// is true, in HTML form when it is false. Reads Options.C, JAVA, Tab, Ifdef and Comment; decodes
+// the file with `code_page`; draws the red and yellow progress on `feedback`.
 //
 // The analysis keeps a running count of the report's size: its report lines
 // and what `line_cost` says the form writes around each (null: the most any
@@ -81,14 +81,14 @@ inline constexpr size_t kLineEndBytes = 2;
 // report lines, no functions, MaxDepth 2) and the caller decides what to
 // tell the user. Any bytes that can be read give a result: the analysis
 // itself never fails.
-AnalysisOutcome AnalyseSourceFile(FileSystem& files, const std::string& path, int plain,
+AnalysisOutcome AnalyseSourceFile(FileSystem& files, const std::string& path, bool plain,
                                   const Options& options, CodePage& code_page, Feedback& feedback,
                                   AnalysisResult& result, size_t max_report_bytes = kMaxReportBytes,
                                   ReportLineCost* line_cost = nullptr, FileStatus* read = nullptr);
 
 // The same analysis over bytes in memory; `path` only chooses the language.
 // Gives kAnalysed or kReportTooLarge.
-AnalysisOutcome AnalyseSourceBytes(std::string_view bytes, const std::string& path, int plain,
+AnalysisOutcome AnalyseSourceBytes(std::string_view bytes, const std::string& path, bool plain,
                                    const Options& options, CodePage& code_page, Feedback& feedback,
                                    AnalysisResult& result,
                                    size_t max_report_bytes = kMaxReportBytes,

@@ -77,9 +77,9 @@ struct Options {
 // gigabytes.
 inline constexpr int kMaxTabWidth = 99;
 
-// 1 for the plain-text targets (TEXT, CLIP), 0 for the HTML ones.
-inline int PlainFor(OutputTarget out) {
-  return out == OutputTarget::TEXT || out == OutputTarget::CLIP ? 1 : 0;
+// True for the plain-text targets (TEXT, CLIP), false for the HTML ones.
+inline bool PlainFor(OutputTarget out) {
+  return out == OutputTarget::TEXT || out == OutputTarget::CLIP;
 }
 
 }  // namespace brenok

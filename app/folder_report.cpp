@@ -84,7 +84,7 @@ JobOutcome FolderReportJob::RunFolder(const std::string& folder) {
   if (!RunProject(*plan, request, files_, observer, problem)) return JobOutcome::Unwritten(problem);
   const ProjectObserver::Summary& summary = observer.summary();
   if (!summary.page_written) return JobOutcome::Unwritten(summary.page_path);
-  opener_.OpenReport(summary.page_path, IsPageSet(request.options) ? 1 : 0);
+  opener_.OpenReport(summary.page_path, IsPageSet(request.options));
   return JobOutcome::Reported();
 }
 

@@ -25,7 +25,9 @@ class FolderReportJob final : public FileJob {
   FolderReportJob(FileJob& file_job, const Options& options, FileSystem& files, Clock& clock,
                   Feedback& feedback, ReportPlace& opener, std::string encoding);
 
-  JobOutcome Run(const std::string& path, int plain) override { return file_job_.Run(path, plain); }
+  JobOutcome Run(const std::string& path, bool plain) override {
+    return file_job_.Run(path, plain);
+  }
   bool IsFolder(const std::string& path) override { return files_.IsFolder(path); }
   // kRefused for a folder in which the walk finds no source (the temporary
   // folder is removed again), kUnreadable for one that cannot be listed,

@@ -73,7 +73,7 @@ BatchResult RunFileBatch(const FileList& files, FileOrigin origin, const Options
     // while an earlier file is processed.
     if (folder[i] || (!any_ending.empty() && path == any_ending) ||
         IsRegisteredSource(path, options)) {
-      const int plain = PlainFor(options.Out);
+      const bool plain = PlainFor(options.Out);
       JobOutcome outcome;
       // A job that fails in any other way has made what it could; the batch
       // goes on either way.

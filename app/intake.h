@@ -60,9 +60,9 @@ struct JobOutcome {
 class FileJob {
  public:
   virtual ~FileJob() = default;
-  // Analyses `path` (plain report lines when `plain` is 1) and produces its
+  // Analyses `path` (plain report lines when `plain` is true) and produces its
   // report.
-  virtual JobOutcome Run(const std::string& path, int plain) = 0;
+  virtual JobOutcome Run(const std::string& path, bool plain) = 0;
   // True when `path` names a folder that gets a project report of its own
   // (RunFolder) whatever its name. No folder does by default.
   virtual bool IsFolder(const std::string& /*path*/) { return false; }

@@ -16,7 +16,7 @@ ReportJob::ReportJob(const Options& options, FileSystem& files, CodePage& code_p
       clipboard_(clipboard),
       max_report_bytes_(max_report_bytes) {}
 
-JobOutcome ReportJob::Run(const std::string& path, int plain) {
+JobOutcome ReportJob::Run(const std::string& path, bool plain) {
   const std::unique_ptr<ReportLineCost> line_cost = LineCostOf(options_.Out);
   if (AnalyseSourceFile(files_, path, plain, options_, code_page_, feedback_, result_,
                         max_report_bytes_, line_cost.get()) != AnalysisOutcome::kAnalysed) {

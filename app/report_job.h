@@ -31,7 +31,7 @@ class ReportJob final : public FileJob {
   // read or its report would be too large: the batch lists it as unreadable.
   // Gives kUnwritten, with the place's reason, when the pages of its report
   // could not all be created and written (the report is then not opened).
-  JobOutcome Run(const std::string& path, int plain) override;
+  JobOutcome Run(const std::string& path, bool plain) override;
 
  private:
   const Options& options_;

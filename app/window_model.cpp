@@ -14,7 +14,7 @@ ReportPlace::Page EndAwareReportPlace::CreatePage(std::string_view extension, Pa
   return inner_.CreatePage(extension, role);
 }
 
-void EndAwareReportPlace::OpenReport(const std::string& path, int use_configured_browser) {
+void EndAwareReportPlace::OpenReport(const std::string& path, bool use_configured_browser) {
   if (!end_.requested()) inner_.OpenReport(path, use_configured_browser);
 }
 
@@ -23,7 +23,7 @@ void EndAwareReportPlace::OpenReport(const std::string& path, int use_configured
 class DropWindow::SkippingJob final : public FileJob {
  public:
   SkippingJob(FileJob& inner, const EndRequest& end) : inner_(inner), end_(end) {}
-  JobOutcome Run(const std::string& path, int plain) override {
+  JobOutcome Run(const std::string& path, bool plain) override {
     return end_.requested() ? JobOutcome::Reported() : inner_.Run(path, plain);
   }
   bool IsFolder(const std::string& path) override { return inner_.IsFolder(path); }

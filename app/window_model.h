@@ -42,7 +42,7 @@ class EndAwareReportPlace final : public ReportPlace {
   std::string FrameSource(const std::string& path) const override {
     return inner_.FrameSource(path);
   }
-  void OpenReport(const std::string& path, int use_configured_browser) override;
+  void OpenReport(const std::string& path, bool use_configured_browser) override;
   std::string PageFailure() const override { return inner_.PageFailure(); }
   void ForgetPageFailure() override { inner_.ForgetPageFailure(); }
 

@@ -68,7 +68,7 @@ std::string OrdinaryC(int lines) {
   return s;
 }
 
-void Run(benchmark::State& state, const std::string& source, int plain) {
+void Run(benchmark::State& state, const std::string& source, bool plain) {
   Options options;
   options.Comment = true;
   auto code_page = CodePage::Open("UTF-8");

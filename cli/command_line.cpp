@@ -272,10 +272,10 @@ std::string ReadOption(const std::string& arg, const std::vector<std::string>& a
 // The checks that concern the options together.
 std::string CheckRequest(const ReportRequest& request) {
   if (request.files.empty()) return "no source file given";
-  if (request.options.Frame && PlainFor(request.options.Out) == 1) {
+  if (request.options.Frame && PlainFor(request.options.Out)) {
     return "--frame makes HTML page sets: use it with --target www or wwwx";
   }
-  if (request.options.Frame && PlainFor(request.options.Out) == 0 && request.output_dir.empty()) {
+  if (request.options.Frame && !PlainFor(request.options.Out) && request.output_dir.empty()) {
     return "a page set (--frame) is three files: name a folder with --output";
   }
   return {};

@@ -211,7 +211,7 @@ std::string FolderPlace::FileNameOf(const std::string& path) const {
   return RelativeLink(LastName(path));
 }
 
-void FolderPlace::OpenReport(const std::string& path, int) {
+void FolderPlace::OpenReport(const std::string& path, bool) {
   if (!path.empty()) opened_ = path;
 }
 

@@ -59,7 +59,7 @@ class StandardOutputPlace final : public OutputPlace {
   void RemoveReportPages() override {}
   Page CreatePage(std::string_view extension, PageRole role) override;
   std::string FileNameOf(const std::string& path) const override;
-  void OpenReport(const std::string&, int) override {}
+  void OpenReport(const std::string&, bool) override {}
 
  private:
   std::FILE* out_;
@@ -98,7 +98,7 @@ class FolderPlace final : public OutputPlace {
   // The bare file name of `path`, percent-encoded.
   std::string FileNameOf(const std::string& path) const override;
   std::string FrameSource(const std::string& path) const override { return FileNameOf(path); }
-  void OpenReport(const std::string& path, int use_configured_browser) override;
+  void OpenReport(const std::string& path, bool use_configured_browser) override;
 
  private:
   // A page of the current report: created under its own name, or (when

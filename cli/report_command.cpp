@@ -50,7 +50,7 @@ class CommandJob final : public FileJob {
         messages_(messages),
         max_report_bytes_(max_report_bytes) {}
 
-  JobOutcome Run(const std::string& argument, int plain) override {
+  JobOutcome Run(const std::string& argument, bool plain) override {
     progress_.StartFile(IndexOf(argument));
     const Options& options = request_.options;
     const bool from_input = argument == kStandardInput;
@@ -101,7 +101,7 @@ class CommandJob final : public FileJob {
   }
 
   // The source on standard input, in the language --lang named.
-  AnalysisOutcome AnalyseStandardInput(int plain, ReportLineCost& line_cost) {
+  AnalysisOutcome AnalyseStandardInput(bool plain, ReportLineCost& line_cost) {
     ReadBuffer bytes;
     errno = 0;
     // A source larger than a report may be is not read further.

@@ -83,7 +83,7 @@ bool WriteSinglePage(const AnalysisResult& result, const std::string& source_pat
     page.Line("</pre></body>");  // ends the physical line of the source blocks
     page.Line("</html>");
   });
-  if (written) Guarded(feedback, "open report", [&] { place.OpenReport(report.path, 0); });
+  if (written) Guarded(feedback, "open report", [&] { place.OpenReport(report.path, false); });
   return written;
 }
 

@@ -62,7 +62,7 @@ int PageNumber(std::string_view name, std::string_view stem, PageRole role,
   return number > 1 ? number : 0;
 }
 
-bool IsTextForm(const Options& options) { return PlainFor(options.Out) == 1; }
+bool IsTextForm(const Options& options) { return PlainFor(options.Out); }
 bool IsPageSet(const Options& options) { return !IsTextForm(options) && options.Frame; }
 
 std::vector<std::string> ReportPageNames(const std::string& folder, const std::string& name,

@@ -66,7 +66,7 @@ class AssignedPlace final : public ReportPlace {
     return RelativeLink(LastName(path));
   }
   std::string FrameSource(const std::string& path) const override { return FileNameOf(path); }
-  void OpenReport(const std::string&, int) override {}
+  void OpenReport(const std::string&, bool) override {}
 
  private:
   void Note(const std::string& path, const std::string& reason) {
@@ -326,7 +326,7 @@ class Jobs {
   void Analyse(ProjectSource& source, const TreeFile& file, std::string_view bytes,
                JobTools& tools) {
     const Options& options = request_.options;
-    const int plain = PlainFor(options.Out);
+    const bool plain = PlainFor(options.Out);
     if (AnalyseSourceBytes(bytes, file.source_path, plain, options, *tools.code_page,
                            tools.feedback, tools.result,
                            request_.max_report_bytes) != AnalysisOutcome::kAnalysed) {

@@ -28,7 +28,7 @@ bool WriteAllOpenReport(const AnalysisResult& result, const std::string& source_
       out.Line("</pre></body>");
       out.Line("</html>");
     });
-    if (written) Guarded(feedback, "open report", [&] { place.OpenReport(page.path, 0); });
+    if (written) Guarded(feedback, "open report", [&] { place.OpenReport(page.path, false); });
     return written;
   }
 

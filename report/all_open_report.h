@@ -18,12 +18,12 @@ class LineLinkSource;
 // the report lines, all in one preformatted block.
 //
 // With Options.Frame off: one ".htm" page of `place`, opened with
-// OpenReport(page, 0) when written whole. With it on: three pages created in the order
+// OpenReport(page, false) when written whole. With it on: three pages created in the order
 // frameset, index, source; the frameset page shows the index page in a
 // left frame 200 pixels wide and the source page beside it, the index
 // links show their function in that frame, and the source page ends with
 // 67 lines "<br>" so that the last function can scroll to the top; opened
-// with OpenReport(frameset page, 1) when every page was written whole.
+// with OpenReport(frameset page, true) when every page was written whole.
 //
 // The page that holds the source lines carries the style block of
 // WriteAllOpenStyle before its body, so that a browser lays out only the

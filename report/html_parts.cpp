@@ -106,7 +106,7 @@ bool WritePageSet(std::string_view source_path, const IndexTable& table, ReportP
     out.Line("</pre></body>");
     out.Line("</html>");
   });
-  if (written) Guarded(feedback, "open report", [&] { place.OpenReport(frameset.path, 1); });
+  if (written) Guarded(feedback, "open report", [&] { place.OpenReport(frameset.path, true); });
   return written;
 }
 

@@ -21,7 +21,7 @@ bool PageClipboard::SetText(const std::string& utf8) {
     }
     out.Text(text);
   });
-  if (written) place_.OpenReport(page.path, 0);
+  if (written) place_.OpenReport(page.path, false);
   return written;
 }
 

@@ -288,7 +288,7 @@ void WriteFunctionTable(const ProjectPage& project, bool html, PageWriter& page)
 
 }  // namespace
 
-FileSummary SummariseResult(const AnalysisResult& result, const std::string& relative, int plain) {
+FileSummary SummariseResult(const AnalysisResult& result, const std::string& relative, bool plain) {
   FileSummary summary;
   summary.relative = relative;
   summary.language = result.Language;
@@ -302,10 +302,10 @@ FileSummary SummariseResult(const AnalysisResult& result, const std::string& rel
     function.number = ++number;
     function.name = std::string(TrimBlanks(parts.name));
     function.type = std::string(TrimBlanks(parts.type));
-    function.anchored = plain != 0;  // HTML: as the anchors below show
+    function.anchored = plain;  // HTML: as the anchors below show
     summary.functions.push_back(std::move(function));
   }
-  if (plain != 0) return summary;
+  if (plain) return summary;
   // The anchors that the analysis placed.
   for (size_t i = 0; i < result.ReportLineCount && i < result.ReportLines.size(); ++i) {
     const std::string_view line = result.ReportLines[i];

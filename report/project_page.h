@@ -46,9 +46,9 @@ struct FileSummary {
 };
 
 // The summary of an analysed file; the pages are left to the caller. With
-// report lines in HTML form (`plain` 0) it notes which functions have their
+// report lines in HTML form (`plain` false) it notes which functions have their
 // anchor.
-FileSummary SummariseResult(const AnalysisResult& result, const std::string& relative, int plain);
+FileSummary SummariseResult(const AnalysisResult& result, const std::string& relative, bool plain);
 
 // A file of the tree that got no report, and why (a short text).
 struct ProjectProblem {

@@ -118,8 +118,8 @@ class ReportPlace {
   // path as it is.
   virtual std::string FrameSource(const std::string& path) const { return path; }
   // Shows the finished report whose main page is `path`.
-  // `use_configured_browser` is 1 for the frameset page of a page set.
-  virtual void OpenReport(const std::string& path, int use_configured_browser) = 0;
+  // `use_configured_browser` is true for the frameset page of a page set.
+  virtual void OpenReport(const std::string& path, bool use_configured_browser) = 0;
   // Why a page could not be made, for the first page since the last
   // ForgetPageFailure that could not be created or written: its path and
   // the system's reason ("/tmp/~ks1A.txt: No space left on device"). ""

@@ -169,9 +169,9 @@ std::string HandlerFailureMessage(int code) {
   }
 }
 
-std::string OpenReport(const std::string& path, int use_configured_browser, const Options& options,
+std::string OpenReport(const std::string& path, bool use_configured_browser, const Options& options,
                        Launcher& launcher) {
-  if (use_configured_browser == 1 && !options.IEPath.empty() &&
+  if (use_configured_browser && !options.IEPath.empty() &&
       options.IEPath != kDefaultBrowserCaption) {
     // Without a page (none could be created) the browser starts on its own.
     const bool started =
@@ -226,7 +226,7 @@ std::string TempReportPlace::FrameSource(const std::string& path) const {
   return FullPathLink(path, files_.Separator());
 }
 
-void TempReportPlace::OpenReport(const std::string& path, int use_configured_browser) {
+void TempReportPlace::OpenReport(const std::string& path, bool use_configured_browser) {
   std::string message = brenok::OpenReport(path, use_configured_browser, options_, launcher_);
   if (!message.empty() && show_message_) show_message_(message);
 }

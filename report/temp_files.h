@@ -62,13 +62,13 @@ void DeleteTempReports(const Options& options, FileSystem& files,
 std::string HandlerFailureMessage(int code);
 
 // Starts the program that shows the finished report `path`: the configured
-// browser (options.IEPath) when `use_configured_browser` is 1 and one is
+// browser (options.IEPath) when `use_configured_browser` is true and one is
 // set, otherwise the desktop's handler for the file's type. Returns the
 // message to show when no handler was found or the handler could not open
 // the file (Launcher::OpenWithHandler), with the report's path on a second
 // line, or when the configured browser cannot be started, with the
 // browser's path on a second line; "" otherwise.
-std::string OpenReport(const std::string& path, int use_configured_browser, const Options& options,
+std::string OpenReport(const std::string& path, bool use_configured_browser, const Options& options,
                        Launcher& launcher);
 
 // Report pages as temporary files, opened on the desktop.
@@ -83,7 +83,7 @@ class TempReportPlace final : public ReportPlace {
   std::string FileNameOf(const std::string& path) const override;
   // The full path as a "file:" URL (FullPathLink).
   std::string FrameSource(const std::string& path) const override;
-  void OpenReport(const std::string& path, int use_configured_browser) override;
+  void OpenReport(const std::string& path, bool use_configured_browser) override;
   std::string PageFailure() const override { return failure_; }
   void ForgetPageFailure() override { failure_.clear(); }
 

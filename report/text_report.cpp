@@ -27,7 +27,7 @@ bool WriteTextReport(const AnalysisResult& result, const std::string& source_pat
     out.Line("【ソース】");
     WriteReportLines(result, feedback, out);
   });
-  if (written) Guarded(feedback, "open report", [&] { place.OpenReport(page.path, 0); });
+  if (written) Guarded(feedback, "open report", [&] { place.OpenReport(page.path, false); });
   return written;
 }
 

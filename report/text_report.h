@@ -16,7 +16,7 @@ namespace brenok {
 // "【関数一覧】" and the aligned index (sorted by name when Options.LSort
 // is on), an empty line, "【ソース】" and the report lines. One ".txt"
 // page of `place`, encoded in `code_page`, every line ending in CR LF, then
-// opened with OpenReport(path, 0) when it was created and written whole.
+// opened with OpenReport(path, false) when it was created and written whole.
 // Returns true then.
 bool WriteTextReport(const AnalysisResult& result, const std::string& source_path,
                      const Options& options, ReportPlace& place, CodePage& code_page,

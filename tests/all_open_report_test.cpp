@@ -46,7 +46,7 @@ TEST(AllOpenReport, IndexLinksReachTheirAnchorsWithTemplatedTypesKept) {
       Options options;
       options.Frame = frame;
       options.LSort = sort;
-      const AnalysisResult result = AnalyseText(kTemplated, 0, options, "/src/a.cpp");
+      const AnalysisResult result = AnalyseText(kTemplated, false, options, "/src/a.cpp");
       ASSERT_EQ(result.FunctionList.size(), 4u);
       MemoryReportPlace place;
       testing::RecordingFeedback feedback;  // fails the test on a skipped step
@@ -72,7 +72,7 @@ TEST(AllOpenReport, IndexLinksReachTheirAnchorsWithTemplatedTypesKept) {
 TEST(AllOpenReport, EscapesThePathAndTheFrameSources) {
   auto code_page = CodePage::Open("UTF-8");
   const std::string path = "/src/R&D <new>/a\"b'.c";
-  AnalysisResult result = AnalyseText("int f() {\n}\n", 0, {}, path);
+  AnalysisResult result = AnalyseText("int f() {\n}\n", false, {}, path);
 
   MemoryReportPlace single;
   testing::RecordingFeedback feedback;  // fails the test on a skipped step
@@ -102,12 +102,12 @@ TEST(AllOpenReport, EscapesThePathAndTheFrameSources) {
             "</FRAMESET><HTML>\r\n");
   EXPECT_EQ(set.opened.size(), 1u);
   EXPECT_EQ(set.opened[0].path, "/a \"&'/reports/~ks1.htm");
-  EXPECT_EQ(set.opened[0].use_configured_browser, 1);
+  EXPECT_TRUE(set.opened[0].use_configured_browser);
 }
 
 TEST(AllOpenReport, DrawsBlueProgressPerLineAndOpensTheMainPage) {
   auto code_page = CodePage::Open("UTF-8");
-  const AnalysisResult result = AnalyseText("a\nb\nc\nd\n", 0);
+  const AnalysisResult result = AnalyseText("a\nb\nc\nd\n", false);
   MemoryReportPlace place;
   RecordingFeedback feedback;
   ASSERT_TRUE(WriteAllOpenReport(result, "/src/sample.c", {}, place, *code_page, feedback));
@@ -119,18 +119,19 @@ TEST(AllOpenReport, DrawsBlueProgressPerLineAndOpensTheMainPage) {
   EXPECT_EQ(feedback.event_runs, 2 + 5);
   ASSERT_EQ(place.opened.size(), 1u);
   EXPECT_EQ(place.opened[0].path, "/reports/~ks1.htm");
-  EXPECT_EQ(place.opened[0].use_configured_browser, 0);
+  EXPECT_FALSE(place.opened[0].use_configured_browser);
 
   // An empty source draws no band.
   RecordingFeedback empty_feedback;
   MemoryReportPlace empty_place;
-  WriteAllOpenReport(AnalyseText("", 0), "/src/e.c", {}, empty_place, *code_page, empty_feedback);
+  WriteAllOpenReport(AnalyseText("", false), "/src/e.c", {}, empty_place, *code_page,
+                     empty_feedback);
   EXPECT_TRUE(empty_feedback.bands.empty());
 }
 
 TEST(AllOpenReport, AMissingOrFailingPageLeavesTheOthersWritten) {
   auto code_page = CodePage::Open("UTF-8");
-  const AnalysisResult result = AnalyseText("int f() {\n}\n", 0);
+  const AnalysisResult result = AnalyseText("int f() {\n}\n", false);
   Options options;
   options.Frame = true;
   testing::RecordingFeedback feedback;  // fails the test on a skipped step

@@ -30,7 +30,7 @@ const char kSmallFunction[] =
     "}\n";
 
 TEST(AnalyseSource, WorkedExamplePlain) {
-  AnalysisResult r = AnalyseText(kSmallFunction, 1);
+  AnalysisResult r = AnalyseText(kSmallFunction, true);
   EXPECT_EQ(ReportLinesOf(r), (Lines{
                                   " 00001:00    int main(void)",
                                   " 00002:01┌--{",
@@ -49,7 +49,7 @@ TEST(AnalyseSource, WorkedExamplePlain) {
 }
 
 TEST(AnalyseSource, WorkedExampleHtml) {
-  AnalysisResult r = AnalyseText(kSmallFunction, 0);
+  AnalysisResult r = AnalyseText(kSmallFunction, false);
   const std::string b = "<font color=BLUE> ";
   const std::string g = ":</font><font color=GREEN>";
   const std::string o = "<font color=#CC8844>";
@@ -81,13 +81,13 @@ TEST(AnalyseSource, LanguageFromTheExtensionLists) {
       {"/src/x.jav", both, "J"},                                 // in both lists: Java
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(AnalyseText("x\n", 1, c.options, c.path).Language, c.language) << c.path;
+    EXPECT_EQ(AnalyseText("x\n", true, c.options, c.path).Language, c.language) << c.path;
   }
 }
 
 TEST(AnalyseSource, ExcludedBranchKeepsItsLinesButNotItsBraces) {
   AnalysisResult r =
-      AnalyseText("#ifndef WIN32\nint f(void) {\n#else\nint g(void) {\n#endif\n  x;\n}\n", 1);
+      AnalyseText("#ifndef WIN32\nint f(void) {\n#else\nint g(void) {\n#endif\n  x;\n}\n", true);
   EXPECT_EQ(ReportLinesOf(r), (Lines{
                                   "#ifndef WIN32",
                                   " 00002:00    int f(void) {",
@@ -151,8 +151,8 @@ TEST(AnalyseSource, FindsFunctionsAndPlacesTheirAnchors) {
        {1}},
   };
   for (const FunctionCase& c : cases) {
-    EXPECT_EQ(AnalyseText(c.source, 1, {}, c.path).FunctionList, c.entries) << c.what;
-    AnalysisResult html = AnalyseText(c.source, 0, {}, c.path);
+    EXPECT_EQ(AnalyseText(c.source, true, {}, c.path).FunctionList, c.entries) << c.what;
+    AnalysisResult html = AnalyseText(c.source, false, {}, c.path);
     EXPECT_EQ(html.FunctionList, c.entries) << c.what;
     EXPECT_EQ(AnchorLines(html), c.anchor_lines) << c.what;
   }
@@ -171,9 +171,9 @@ TEST(AnalyseSource, JavaMethodsAtLevelTwo) {
       "        }\n"
       "    }\n"
       "}\n";
-  EXPECT_EQ(AnalyseText(source, 1, {}, "/src/Point.java").FunctionList,
+  EXPECT_EQ(AnalyseText(source, true, {}, "/src/Point.java").FunctionList,
             (Lines{"----public int size", " ----Point", " ----Point"}));
-  AnalysisResult html = AnalyseText(source, 0, {}, "/src/Point.java");
+  AnalysisResult html = AnalyseText(source, false, {}, "/src/Point.java");
   // In HTML form the colour tag of the re-indentation is cut off. The class
   // at level 1 and the inner class's method at level 3 give no entry; the
   // inner class itself opens at level 2 and takes the nearest header above
@@ -182,7 +182,7 @@ TEST(AnalyseSource, JavaMethodsAtLevelTwo) {
 }
 
 TEST(AnalyseSource, AnchorsEscapeNamesForTheirAttribute) {
-  AnalysisResult r = AnalyseText("\nbool operator<'x'(int a)\n{\n}\n", 0);
+  AnalysisResult r = AnalyseText("\nbool operator<'x'(int a)\n{\n}\n", false);
   ASSERT_EQ(r.FunctionList, (Lines{"bool operator<'x'"}));
   EXPECT_NE(std::string(r.ReportLines[1]).find("<a name='1operator&lt;&#39;x&#39;'></a>"),
             std::string::npos)
@@ -190,14 +190,14 @@ TEST(AnalyseSource, AnchorsEscapeNamesForTheirAttribute) {
 }
 
 TEST(AnalyseSource, DirectiveLinesAreEscapedInHtml) {
-  AnalysisResult r = AnalyseText("#ifdef A_<B>\n#endif\n", 0);
+  AnalysisResult r = AnalyseText("#ifdef A_<B>\n#endif\n", false);
   EXPECT_EQ(ReportLinesOf(r), (Lines{"#ifdef A_&lt;B&gt;", "#endif"}));
 }
 
 TEST(AnalyseSource, CommentColouringFollowsTheState) {
   Options options;
   options.Comment = true;
-  AnalysisResult r = AnalyseText("/* a\n b */ x;\ny; // z\n", 0, options);
+  AnalysisResult r = AnalyseText("/* a\n b */ x;\ny; // z\n", false, options);
   const Lines lines = ReportLinesOf(r);
   EXPECT_NE(lines[0].find("<font color=GREEN>/* a</font>"), std::string::npos) << lines[0];
   EXPECT_NE(lines[1].find("<font color=GREEN> b */ x;</font>"), std::string::npos) << lines[1];
@@ -209,14 +209,14 @@ TEST(AnalyseSource, EveryFileStartsOutsideAComment) {
   NullFeedback feedback;
   AnalysisResult r;
   Options options;
-  AnalyseSourceBytes("/* never closed\n", "/a.c", 1, options, *page, feedback, r);
-  AnalyseSourceBytes("int f(void) {\n}\n", "/b.c", 1, options, *page, feedback, r);
+  AnalyseSourceBytes("/* never closed\n", "/a.c", true, options, *page, feedback, r);
+  AnalyseSourceBytes("int f(void) {\n}\n", "/b.c", true, options, *page, feedback, r);
   EXPECT_EQ(r.FunctionList, (Lines{"int f"}));
   EXPECT_EQ(ReportLinesOf(r)[0], " 00001:01┌--int f(void) {");
 }
 
 TEST(AnalyseSource, EmptyFileStillGivesAResult) {
-  AnalysisResult r = AnalyseText("", 0);
+  AnalysisResult r = AnalyseText("", false);
   EXPECT_EQ(r.ReportLineCount, 0u);
   EXPECT_EQ(r.ReportLines.size(), 2u);
   EXPECT_TRUE(r.FunctionList.empty());
@@ -244,9 +244,9 @@ TEST(AnalyseSource, UnreadableFileLeavesAnEmptyResultAndSaysWhy) {
       {"/src/bad.c", "Input/output error"},
   };
   for (const auto& c : cases) {
-    AnalysisResult r = AnalyseText(kSmallFunction, 1);
+    AnalysisResult r = AnalyseText(kSmallFunction, true);
     FileStatus read;
-    EXPECT_EQ(AnalyseSourceFile(files, c.path, 1, options, *page, feedback, r, kMaxReportBytes,
+    EXPECT_EQ(AnalyseSourceFile(files, c.path, true, options, *page, feedback, r, kMaxReportBytes,
                                 nullptr, &read),
               AnalysisOutcome::kUnreadable)
         << c.path;
@@ -267,16 +267,16 @@ TEST(AnalyseSource, ReadsAtMostTheLimitAndTheSizeAtTheOpen) {
   files.Put("/src/big.c", std::string(5000, 'x'));
   AnalysisResult r;
   FileStatus read;
-  EXPECT_EQ(
-      AnalyseSourceFile(files, "/src/big.c", 1, options, *page, feedback, r, 4999, nullptr, &read),
-      AnalysisOutcome::kReportTooLarge);
+  EXPECT_EQ(AnalyseSourceFile(files, "/src/big.c", true, options, *page, feedback, r, 4999, nullptr,
+                              &read),
+            AnalysisOutcome::kReportTooLarge);
   EXPECT_EQ(read.code, FileStatus::Code::kTooLarge);
   EXPECT_EQ(files.bytes_read, 0u);  // refused before it is read
 
   // A file still being written: what comes after the open is not read.
   files.Put("/src/growing.c", "int a;\n");
   files.files["/src/growing.c"].growth = "int b;\nint c;\n";
-  ASSERT_EQ(AnalyseSourceFile(files, "/src/growing.c", 1, options, *page, feedback, r,
+  ASSERT_EQ(AnalyseSourceFile(files, "/src/growing.c", true, options, *page, feedback, r,
                               kMaxReportBytes, nullptr, &read),
             AnalysisOutcome::kAnalysed);
   EXPECT_TRUE(read.ok());
@@ -293,7 +293,7 @@ TEST(AnalyseSource, ReadsARealFileInItsCodePage) {
   NullFeedback feedback;
   AnalysisResult r;
   Options options;
-  ASSERT_EQ(AnalyseSourceFile(*MakeSystemFileSystem(), path, 1, options, *page, feedback, r),
+  ASSERT_EQ(AnalyseSourceFile(*MakeSystemFileSystem(), path, true, options, *page, feedback, r),
             AnalysisOutcome::kAnalysed);
   EXPECT_EQ(ReportLinesOf(r)[0], " 00001:00    /* 日本語 */");
   EXPECT_EQ(r.FunctionList, (Lines{"int f"}));
@@ -336,7 +336,7 @@ TEST(AnalyseSource, SaysHowTheSourceWasDecoded) {
     NullFeedback feedback;
     AnalysisResult r;
     Options options;
-    AnalyseSourceBytes(c.bytes, "/x.c", 1, options, *c.page, feedback, r);
+    AnalyseSourceBytes(c.bytes, "/x.c", true, options, *c.page, feedback, r);
     EXPECT_EQ(r.Decoding.code_page, c.decoding.code_page);
     EXPECT_EQ(r.Decoding.undecodable_bytes, c.decoding.undecodable_bytes);
     EXPECT_EQ(r.Decoding.decodes_as_cp932, c.decoding.decodes_as_cp932);
@@ -351,7 +351,7 @@ TEST(AnalyseSource, ProgressGoesRedThenYellow) {
   testing::RecordingFeedback feedback;
   AnalysisResult r;
   Options options;
-  AnalyseSourceBytes("a\nb\n", "/x.c", 1, options, *page, feedback, r);
+  AnalyseSourceBytes("a\nb\n", "/x.c", true, options, *page, feedback, r);
   std::vector<std::pair<bool, double>> seen;  // (yellow, fraction)
   for (const auto& band : feedback.bands)
     seen.push_back({band.colour == kBandYellow, band.fraction});
@@ -377,7 +377,7 @@ TEST(AnalyseSource, BadInputNeverBreaksTheAnalysis) {
       {"unbalanced", "}\n}\n}\n{\n", 4},
   };
   for (const Case& c : cases) {
-    for (int plain : {0, 1}) {
+    for (bool plain : {false, true}) {
       auto page = CodePage::Open("CP932");
       NullFeedback feedback;
       AnalysisResult r;
@@ -402,7 +402,7 @@ TEST(AnalyseSource, RefusesUnreadASourceOfMoreLinesThanTheLimitHolds) {
                                        std::pair(size_t{1} << 20, AnalysisOutcome::kAnalysed)}) {
     testing::RecordingFeedback feedback;
     AnalysisResult r;
-    EXPECT_EQ(AnalyseSourceBytes(empty_lines, "/x.c", 1, options, *page, feedback, r, limit),
+    EXPECT_EQ(AnalyseSourceBytes(empty_lines, "/x.c", true, options, *page, feedback, r, limit),
               outcome)
         << limit;
     EXPECT_EQ(feedback.bands.empty(), outcome == AnalysisOutcome::kReportTooLarge) << limit;
@@ -421,7 +421,7 @@ TEST(AnalyseSource, StopsAFileWhoseReportWouldPassTheLimit) {
   // with one, what that form writes.
   const size_t per_line[] = {kReportBytesPerLine, kLineEndBytes};
   for (size_t around : per_line) {
-    for (int plain : {0, 1}) {
+    for (bool plain : {false, true}) {
       testing::RecordingFeedback feedback;
       AnalysisResult whole;
       ASSERT_EQ(AnalyseSourceBytes(deep, "/x.c", plain, options, *page, feedback, whole),
@@ -457,8 +457,8 @@ TEST(AnalyseSource, StopsAFileWhoseReportWouldPassTheLimit) {
       const std::string anchors = "void reg_init(int base,\nint flags);\nstruct a {\n};\n";
       AnalysisResult r;
       FixedLineCost cost(around);
-      EXPECT_EQ(AnalyseSourceBytes(anchors, "/x.c", 0, options, *page, feedback, r, 4 * around + 40,
-                                   &cost),
+      EXPECT_EQ(AnalyseSourceBytes(anchors, "/x.c", false, options, *page, feedback, r,
+                                   4 * around + 40, &cost),
                 AnalysisOutcome::kReportTooLarge);
     }
   }
@@ -467,7 +467,7 @@ TEST(AnalyseSource, StopsAFileWhoseReportWouldPassTheLimit) {
   files.Put("/src/deep.c", deep);
   NullFeedback feedback;
   AnalysisResult r;
-  EXPECT_EQ(AnalyseSourceFile(files, "/src/deep.c", 0, options, *page, feedback, r, 1000),
+  EXPECT_EQ(AnalyseSourceFile(files, "/src/deep.c", false, options, *page, feedback, r, 1000),
             AnalysisOutcome::kReportTooLarge);
 }
 
@@ -483,7 +483,7 @@ TEST(AnalyseSource, AReportTooLargeToHoldAtFirstIsMadeWhole) {
   auto page = CodePage::Open("UTF-8");
   Options options;
   options.Comment = true;
-  for (int plain : {0, 1}) {
+  for (bool plain : {false, true}) {
     NullFeedback feedback;
     AnalysisResult whole;
     FixedLineCost cost(kLineEndBytes);
@@ -531,7 +531,7 @@ TEST(AnalyseSource, AFailedLineIsSkippedAndTheObserverTold) {
     if (++runs == 1 + 6 + 1 + 5) throw std::bad_alloc();
   };
   AnalysisResult r;
-  EXPECT_EQ(AnalyseSourceBytes(kSmallFunction, "/x.c", 1, options, *page, feedback, r),
+  EXPECT_EQ(AnalyseSourceBytes(kSmallFunction, "/x.c", true, options, *page, feedback, r),
             AnalysisOutcome::kAnalysed);
   // The skipped line's brace was never counted: the lines after it stand
   // one level higher.
@@ -555,7 +555,7 @@ TEST(AnalyseSource, AnUnexpectedSkipFailsTheTest) {
 TEST(AnalyseSource, DeepNestingCostsOnlyItsReportSize) {
   std::string source;
   for (int i = 0; i < 2000; ++i) source += "{\n";
-  AnalysisResult r = AnalyseText(source, 0);
+  AnalysisResult r = AnalyseText(source, false);
   EXPECT_EQ(r.MaxDepth, 2000);
   EXPECT_EQ(r.ReportLineCount, 2000u);
   // The last line carries 1999 bars and its corner.

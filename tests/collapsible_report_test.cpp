@@ -112,7 +112,7 @@ TEST(CollapsibleReport, EmptySourceIsOneEmptyBlockWithoutProgress) {
     const Options options = HtmlOptions(frame, false, false);
     MemoryReportPlace place;
     RecordingFeedback feedback;
-    Write(AnalyseText("", 0, options), "/src/empty.c", options, place, feedback);
+    Write(AnalyseText("", false, options), "/src/empty.c", options, place, feedback);
     const std::string& page = place.pages.back()->bytes;
     const std::string tail = frame ? "【ソース】\r\n<DIV></DIV><br>\r\n"
                                    : "【ソース】\r\n<DIV></DIV></pre></body>\r\n</html>\r\n";
@@ -128,7 +128,7 @@ TEST(CollapsibleReport, DrawsBlueProgressPerLine) {
   const Options options = HtmlOptions(false, false, false);
   MemoryReportPlace place;
   RecordingFeedback feedback;
-  Write(AnalyseText("a;\nb;\n", 0, options), "/src/two.c", options, place, feedback);
+  Write(AnalyseText("a;\nb;\n", false, options), "/src/two.c", options, place, feedback);
   ASSERT_EQ(feedback.bands.size(), 3u);
   for (size_t i = 0; i < 3; ++i) {
     EXPECT_EQ(feedback.bands[i].colour, kBandBlue);
@@ -201,7 +201,7 @@ TEST(CollapsibleLineCost, CountsTheBlockElementsThePageWrites) {
   for (int i = 0; i < 25; ++i) deep += "x;\n}\n";
   const Options options = HtmlOptions(true, false, true);
   for (const std::string& source : {testing::ReadTestData(DataPath("nested.c")), deep}) {
-    const AnalysisResult result = AnalyseText(source, 0, options);
+    const AnalysisResult result = AnalyseText(source, false, options);
     CollapsibleLineCost cost;
     size_t counted = 0;
     size_t widest = 0;

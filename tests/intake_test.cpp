@@ -58,7 +58,7 @@ TEST(SplitCommandLine, RejectedTextNamesNoFiles) {
 // Records the files handed over and says which could not be read.
 class FakeJob final : public FileJob {
  public:
-  JobOutcome Run(const std::string& path, int plain) override {
+  JobOutcome Run(const std::string& path, bool plain) override {
     runs.push_back({path, plain});
     if (on_run) on_run(path);
     if (throws.count(path)) throw std::runtime_error("boom");
@@ -70,7 +70,7 @@ class FakeJob final : public FileJob {
   }
   struct Call {
     std::string path;
-    int plain;
+    bool plain;
     friend bool operator==(const Call&, const Call&) = default;
   };
   std::vector<Call> runs;
@@ -140,12 +140,12 @@ TEST(ProcessFileList, PlainFollowsTheTargetOfTheMoment) {
   // The menu switches the target while the first file is processed.
   batch.job.on_run = [&](const std::string&) { batch.options.Out = OutputTarget::TEXT; };
   batch.Run({"a.c", "b.c"});
-  EXPECT_THAT(batch.job.runs, ElementsAre(FakeJob::Call{"a.c", 0}, FakeJob::Call{"b.c", 1}));
+  EXPECT_THAT(batch.job.runs, ElementsAre(FakeJob::Call{"a.c", false}, FakeJob::Call{"b.c", true}));
 
-  for (auto [out, plain] : {std::pair{OutputTarget::TEXT, 1},
-                            {OutputTarget::CLIP, 1},
-                            {OutputTarget::WWW, 0},
-                            {OutputTarget::WWWX, 0}}) {
+  for (auto [out, plain] : {std::pair{OutputTarget::TEXT, true},
+                            {OutputTarget::CLIP, true},
+                            {OutputTarget::WWW, false},
+                            {OutputTarget::WWWX, false}}) {
     Batch one;
     one.options.Out = out;
     one.Run({"a.c"});

@@ -62,7 +62,7 @@ TEST(WindowsLauncher, EmptyReportPathStartsNothing) {
   testing::FakeClock clock;
   auto launcher = MakeDesktopLauncher(clock);
   Options options;
-  EXPECT_EQ(OpenReport("", 0, options, *launcher), HandlerFailureMessage(kHandlerFileNotFound));
+  EXPECT_EQ(OpenReport("", false, options, *launcher), HandlerFailureMessage(kHandlerFileNotFound));
 }
 
 // The program's path is quoted, and every argument reaches the program as

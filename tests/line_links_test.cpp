@@ -138,7 +138,7 @@ TEST(LineLinkSource, EitherWriterDrawsTheLinksItIsHanded) {
       Options options;
       options.Out = OutputTarget::WWWX;
       options.Comment = comment;
-      const AnalysisResult result = testing::AnalyseText(source, 0, options, "/src/f.c");
+      const AnalysisResult result = testing::AnalyseText(source, false, options, "/src/f.c");
       auto code_page = CodePage::Open("UTF-8");
       testing::RecordingFeedback feedback;
       testing::MemoryReportPlace plain_place;

@@ -68,8 +68,8 @@ TEST(OutputPlaces, NamesFollowTheSourceAndNeverReplaceAFile) {
   EXPECT_TRUE(std::filesystem::path(page.path).is_absolute());
   EXPECT_EQ(std::filesystem::path(page.path), root / "d.c.htm");
   page.sink->Close();
-  place.OpenReport(page.path, 0);
-  place.OpenReport("", 0);         // a report whose page could not be made
+  place.OpenReport(page.path, false);
+  place.OpenReport("", false);     // a report whose page could not be made
   EXPECT_TRUE(announced.empty());  // shown once it is the report's
   EXPECT_TRUE(place.FinishReport());
   EXPECT_EQ(announced, std::vector<std::string>{page.path});

@@ -266,9 +266,10 @@ TEST(PreciseStructure, ReportThroughTheAnalyser) {
   EXPECT_NE(lines[5].find("├"), std::string::npos) << lines[5];
   EXPECT_NE(lines[8].find("├"), std::string::npos) << lines[8];
   // A header on the first line takes the anchor on its own line.
-  const Lines first = testing::ReportLinesOf(testing::AnalyseText("int\ng() {\n}\n", 0, options));
+  const Lines first =
+      testing::ReportLinesOf(testing::AnalyseText("int\ng() {\n}\n", false, options));
   EXPECT_TRUE(first[0].ends_with("<a name='1g'></a>")) << first[0];
-  const AnalysisResult plain = testing::AnalyseText("int f() {\n  }}\n", 1, options);
+  const AnalysisResult plain = testing::AnalyseText("int f() {\n  }}\n", true, options);
   EXPECT_EQ(testing::ReportLinesOf(plain), (Lines{" 00001:01┌--int f() {", " 00002:00└-----}}"}));
 }
 
@@ -285,15 +286,15 @@ TEST(PreciseStructure, ASecondPassGivesTheSameReport) {
   NullFeedback feedback;
   AnalysisResult whole;
   FixedLineCost cost(kLineEndBytes);
-  ASSERT_EQ(AnalyseSourceBytes(source, "/x.c", 0, options, *page, feedback, whole, kMaxReportBytes,
-                               &cost),
+  ASSERT_EQ(AnalyseSourceBytes(source, "/x.c", false, options, *page, feedback, whole,
+                               kMaxReportBytes, &cost),
             AnalysisOutcome::kAnalysed);
   ASSERT_EQ(whole.FunctionList.size(), 40u);
   const size_t size = whole.ReportLines.TextBytes() + kLineEndBytes * whole.ReportLineCount;
   AnalysisResult again;
   FixedLineCost cost_again(kLineEndBytes);
   ASSERT_EQ(
-      AnalyseSourceBytes(source, "/x.c", 0, options, *page, feedback, again, size, &cost_again),
+      AnalyseSourceBytes(source, "/x.c", false, options, *page, feedback, again, size, &cost_again),
       AnalysisOutcome::kAnalysed);
   EXPECT_EQ(testing::ReportLinesOf(again), testing::ReportLinesOf(whole));
   EXPECT_EQ(again.FunctionList, whole.FunctionList);

@@ -176,8 +176,8 @@ TEST(ProjectPage, IndexWithCrossReferencesLinksDefinitionsAndUses) {
 TEST(ProjectPage, SummaryTakesTheIndexAndTheAnchorsOfTheResult) {
   // "f" opens on the first line and gets no anchor; "g" gets one.
   const AnalysisResult html =
-      testing::AnalyseText("int f() {\n}\nint g(int x) {\n  if (x) {\n  }\n}\n", 0, {}, "x.c");
-  const FileSummary summary = SummariseResult(html, "d/x.c", 0);
+      testing::AnalyseText("int f() {\n}\nint g(int x) {\n  if (x) {\n  }\n}\n", false, {}, "x.c");
+  const FileSummary summary = SummariseResult(html, "d/x.c", false);
   EXPECT_EQ(summary.relative, "d/x.c");
   EXPECT_EQ(summary.lines, 6u);
   EXPECT_EQ(summary.deepest, 2);

@@ -65,7 +65,7 @@ TEST(ReportGolden, EveryFormMatchesItsGoldenFiles) {
     options.Comment = c.comment;
     // The path as the intake hands it over; a Java path makes a Java analysis.
     const std::string source_path = "/src/" + c.fixture;
-    const int plain = c.form == Form::kAllOpen ? 0 : 1;
+    const bool plain = c.form != Form::kAllOpen;
     const AnalysisResult result = testing::AnalyseText(testing::ReadTestData(kDataDir + c.fixture),
                                                        plain, options, source_path);
     testing::MemoryReportPlace place;

@@ -126,32 +126,36 @@ TEST(DeleteTempReports, OnlyReportFilesOfTheResolvedFolder) {
 
 TEST(OpenReport, ChoosesTheProgramAndShowsTheLookupsFailure) {
   struct Case {
-    int use_configured_browser;
+    bool use_configured_browser;
     std::string ie_path;
     HandlerLookup handler;
     std::vector<std::vector<std::string>> started;
     std::string message;
   } cases[] = {
-      {0, "", {kHandlerFound, {"xdg-open"}}, {{"xdg-open", "/t/a b/~ks1.htm"}}, ""},
-      {0, "/opt/ie", {kHandlerFound, {"gio", "open"}}, {{"gio", "open", "/t/a b/~ks1.htm"}}, ""},
-      {1,
+      {false, "", {kHandlerFound, {"xdg-open"}}, {{"xdg-open", "/t/a b/~ks1.htm"}}, ""},
+      {false,
+       "/opt/ie",
+       {kHandlerFound, {"gio", "open"}},
+       {{"gio", "open", "/t/a b/~ks1.htm"}},
+       ""},
+      {true,
        "/opt/my browser",
        {kHandlerNoAssociation, {}},
        {{"/opt/my browser", "/t/a b/~ks1.htm"}},
        ""},
-      {1, "", {kHandlerFound, {"xdg-open"}}, {{"xdg-open", "/t/a b/~ks1.htm"}}, ""},
-      {1,
+      {true, "", {kHandlerFound, {"xdg-open"}}, {{"xdg-open", "/t/a b/~ks1.htm"}}, ""},
+      {true,
        "(通常使うブラウザ)",
        {kHandlerFound, {"xdg-open"}},
        {{"xdg-open", "/t/a b/~ks1.htm"}},
        ""},
-      {0, "", {kHandlerNoAssociation, {}}, {}, "関連付けが指定されていません。"},
-      {0, "", {kHandlerFileNotFound, {}}, {}, "ファイルが見つかりません。"},
-      {0, "", {kHandlerPathNotFound, {}}, {}, "パスが見つかりません。"},
-      {0, "", {0, {}}, {}, "メモリまたはリソースが足りません。"},
-      {0, "", {11, {}}, {}, "不正な形式の実行ファイルです。"},
-      {0, "", {kHandlerLookupFailed, {}}, {}, "関連付けを取得できません。"},
-      {0, "", {32, {}}, {}, "関連付けを取得できません。"},
+      {false, "", {kHandlerNoAssociation, {}}, {}, "関連付けが指定されていません。"},
+      {false, "", {kHandlerFileNotFound, {}}, {}, "ファイルが見つかりません。"},
+      {false, "", {kHandlerPathNotFound, {}}, {}, "パスが見つかりません。"},
+      {false, "", {0, {}}, {}, "メモリまたはリソースが足りません。"},
+      {false, "", {11, {}}, {}, "不正な形式の実行ファイルです。"},
+      {false, "", {kHandlerLookupFailed, {}}, {}, "関連付けを取得できません。"},
+      {false, "", {32, {}}, {}, "関連付けを取得できません。"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ie_path + " " + std::to_string(c.handler.code));
@@ -168,7 +172,7 @@ TEST(OpenReport, ChoosesTheProgramAndShowsTheLookupsFailure) {
   // The handler was found, yet every way of opening the file failed.
   FakeLauncher refusing;
   refusing.open_result = kHandlerLookupFailed;
-  EXPECT_EQ(OpenReport("/t/~ks1.txt", 0, Options(), refusing),
+  EXPECT_EQ(OpenReport("/t/~ks1.txt", false, Options(), refusing),
             "関連付けを取得できません。\n/t/~ks1.txt");
 
   // A configured browser that cannot be started is said, and named.
@@ -176,7 +180,7 @@ TEST(OpenReport, ChoosesTheProgramAndShowsTheLookupsFailure) {
   no_browser.start_succeeds = false;
   Options with_browser;
   with_browser.IEPath = "C:\\tools\\x.exe";
-  EXPECT_EQ(OpenReport("/t/~ks1.htm", 1, with_browser, no_browser),
+  EXPECT_EQ(OpenReport("/t/~ks1.htm", true, with_browser, no_browser),
             "ファイルが見つかりません。\nC:\\tools\\x.exe");
 
   // No page could be created: the configured browser starts without one, the
@@ -184,8 +188,8 @@ TEST(OpenReport, ChoosesTheProgramAndShowsTheLookupsFailure) {
   FakeLauncher launcher;
   Options options;
   options.IEPath = "/opt/ie";
-  EXPECT_EQ(OpenReport("", 1, options, launcher), "");
-  EXPECT_EQ(OpenReport("", 0, options, launcher), "ファイルが見つかりません。");
+  EXPECT_EQ(OpenReport("", true, options, launcher), "");
+  EXPECT_EQ(OpenReport("", false, options, launcher), "ファイルが見つかりません。");
   EXPECT_EQ(launcher.started, (std::vector<std::vector<std::string>>{{"/opt/ie"}}));
 }
 
@@ -205,7 +209,7 @@ TEST(TempReportPlace, ShowsTheMessageAndNamesPages) {
   // misread encoded.
   EXPECT_EQ(place.FrameSource("/tmp/my reports #2/50%?/~ks1.htm"),
             "file:///tmp/my%20reports%20%232/50%25%3F/~ks1.htm");
-  place.OpenReport(page.path, 0);
+  place.OpenReport(page.path, false);
   EXPECT_THAT(shown, ElementsAre("関連付けが指定されていません。\n" + page.path));
   EXPECT_THAT(launcher.looked_up, ElementsAre(page.path));
 }

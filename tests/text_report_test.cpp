@@ -18,7 +18,7 @@ using testing::RecordingFeedback;
 TEST(TextReport, WritesTheCodePageAndKeepsThePathUnescaped) {
   auto cp932 = CodePage::Open("CP932");
   ASSERT_NE(cp932, nullptr);
-  const AnalysisResult result = AnalyseText("int f() {\n}\n", 1);
+  const AnalysisResult result = AnalyseText("int f() {\n}\n", true);
   MemoryReportPlace place;
   testing::RecordingFeedback feedback;  // fails the test on a skipped step
   ASSERT_TRUE(WriteTextReport(result, "/src/R&D <1>.c", {}, place, *cp932, feedback));
@@ -30,7 +30,7 @@ TEST(TextReport, WritesTheCodePageAndKeepsThePathUnescaped) {
   EXPECT_EQ(place.pages[0]->role, PageRole::kReport);
   ASSERT_EQ(place.opened.size(), 1u);
   EXPECT_EQ(place.opened[0].path, "/reports/~ks1.txt");
-  EXPECT_EQ(place.opened[0].use_configured_browser, 0);
+  EXPECT_FALSE(place.opened[0].use_configured_browser);
 
   const std::string start = "【ファイル名】/src/R&D <1>.c\r\n\r\n\r\n【関数一覧】\r\n";
   EXPECT_EQ(ClipboardReportText(result, "/src/R&D <1>.c", {}, feedback).substr(0, start.size()),
@@ -39,7 +39,7 @@ TEST(TextReport, WritesTheCodePageAndKeepsThePathUnescaped) {
 
 TEST(TextReport, DrawsProgressAndReportsAFailedPage) {
   auto code_page = CodePage::Open("UTF-8");
-  const AnalysisResult result = AnalyseText("a\nb\n", 1);
+  const AnalysisResult result = AnalyseText("a\nb\n", true);
   RecordingFeedback feedback;
   const std::string text = ClipboardReportText(result, "x.c", {}, feedback);
   ASSERT_EQ(feedback.bands.size(), 3u);

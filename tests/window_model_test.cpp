@@ -52,7 +52,7 @@ class LoggingShell final : public ShellServices {
 
 class FunctionJob final : public FileJob {
  public:
-  JobOutcome Run(const std::string& path, int plain) override {
+  JobOutcome Run(const std::string& path, bool plain) override {
     ++depth;
     max_depth = std::max(max_depth, depth);
     runs.push_back(path + (plain ? " plain" : " html"));
@@ -304,7 +304,7 @@ class RecordingPlace final : public ReportPlace {
     return {"/tmp/~ks1" + std::string(extension), std::make_unique<StringSink>()};
   }
   std::string FileNameOf(const std::string& path) const override { return path.substr(5); }
-  void OpenReport(const std::string& path, int) override { opened.push_back(path); }
+  void OpenReport(const std::string& path, bool) override { opened.push_back(path); }
   std::vector<std::string> opened;
 };
 
@@ -313,12 +313,12 @@ TEST(EndAwareReportPlace, MakesAndOpensNothingOnceTheEndIsRequested) {
   EndRequest end;
   EndAwareReportPlace place(inner, end);
   EXPECT_NE(place.CreatePage(".txt", PageRole::kReport).sink, nullptr);
-  place.OpenReport("/tmp/~ks1.txt", 0);
+  place.OpenReport("/tmp/~ks1.txt", false);
   end.Set();
   const ReportPlace::Page page = place.CreatePage(".htm", PageRole::kReport);
   EXPECT_EQ(page.sink, nullptr);
   EXPECT_EQ(page.path, "");
-  place.OpenReport("/tmp/~ks2.htm", 0);
+  place.OpenReport("/tmp/~ks2.htm", false);
   EXPECT_EQ(inner.opened, (std::vector<std::string>{"/tmp/~ks1.txt"}));
   EXPECT_EQ(place.FileNameOf("/tmp/~ks1.txt"), "~ks1.txt");
 }

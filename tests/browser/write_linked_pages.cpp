@@ -145,7 +145,7 @@ int main(int argc, char** argv) {
   bool saved = true;
   for (uint32_t i = 0; i < paths.size(); ++i) {
     brenok::AnalysisResult result;
-    brenok::AnalyseSourceBytes(sources[i].bytes, paths[i], 0, options, *code_page, feedback,
+    brenok::AnalyseSourceBytes(sources[i].bytes, paths[i], false, options, *code_page, feedback,
                                result);
     const brenok::LineStore& lines = sources[i].lines;
     const brenok::CrossReferenceLinks links(table, places, i, [&lines](size_t k) {

@@ -216,7 +216,7 @@ class FixedPlace final : public ReportPlace {
   std::string FileNameOf(const std::string& path) const override {
     return path.substr(path.find_last_of('/') + 1);
   }
-  void OpenReport(const std::string&, int) override {}
+  void OpenReport(const std::string&, bool) override {}
   std::string bytes;
 
  private:

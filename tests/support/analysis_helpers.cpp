@@ -4,7 +4,7 @@
 
 namespace brenok::testing {
 
-AnalysisResult AnalyseText(const std::string& source, int plain, const Options& options,
+AnalysisResult AnalyseText(const std::string& source, bool plain, const Options& options,
                            const std::string& path) {
   auto code_page = CodePage::Open("UTF-8");
   RecordingFeedback feedback;  // fails the test on any skipped step

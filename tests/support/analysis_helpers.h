@@ -10,7 +10,7 @@
 namespace brenok::testing {
 
 // Analyses `source` (UTF-8 bytes) as the file `path`.
-AnalysisResult AnalyseText(const std::string& source, int plain, const Options& options = {},
+AnalysisResult AnalyseText(const std::string& source, bool plain, const Options& options = {},
                            const std::string& path = "/src/sample.c");
 
 // The lines of `source`, split at each "\n".

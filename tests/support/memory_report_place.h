@@ -23,12 +23,12 @@ class MemoryReportPlace : public ReportPlace {
   };
   struct Opened {
     std::string path;
-    int use_configured_browser;
+    bool use_configured_browser;
   };
 
   Page CreatePage(std::string_view extension, PageRole role) override;
   std::string FileNameOf(const std::string& path) const override;
-  void OpenReport(const std::string& path, int use_configured_browser) override {
+  void OpenReport(const std::string& path, bool use_configured_browser) override {
     opened.push_back({path, use_configured_browser});
   }
 
