@@ -62,8 +62,10 @@ inline constexpr size_t kLineEndBytes = 2;
 
 // Reads the source file at `path` (UTF-8) through `files` and replaces
 // `result` with its AnalysisResult: report lines in plain form when `plain`
-// is true, in HTML form when it is false. Reads Options.C, JAVA, Tab, Ifdef and Comment; decodes
-// the file with `code_page`; draws the red and yellow progress on `feedback`.
+// is true, in HTML form when it is false. Reads Options.JAVA (a path ending
+// in one of its entries is Java, any other C/C++: see LanguageOf), Analysis,
+// Tab, Ifdef and Comment; decodes the file with `code_page`; draws the red
+// and yellow progress on `feedback`.
 //
 // The analysis keeps a running count of the report's size: its report lines
 // and what `line_cost` says the form writes around each (null: the most any

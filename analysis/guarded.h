@@ -13,8 +13,10 @@ namespace brenok {
 // line, the opening of a report. A step that fails (an exception: out of
 // memory, a failed service) is skipped, `feedback` is told its name
 // (StepSkipped), and the work goes on with what the step had not yet
-// changed. Returns whether the step ran to its end. The one place where
-// failures are caught.
+// changed. Returns whether the step ran to its end. The analysis and the
+// report writers catch failures here alone; elsewhere only a page writer's
+// destructor (which must not throw) and the start of a project's job
+// threads (a thread the system cannot start) catch their own.
 template <typename Step>
 bool Guarded(Feedback& feedback, std::string_view name, Step&& step) noexcept {
   try {

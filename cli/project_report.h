@@ -20,8 +20,9 @@ ProjectRequest ProjectRequestFor(const ReportRequest& request, const std::string
 // (status kExitUsage) and left as it is; one that holds a project report is
 // brought up to date: a source's report is kept when its record in the
 // folder was made with the same options and is complete, its pages are
-// there, and the source has the recorded size, modification time and
-// either the recorded change stamp or content hash; other reports are
+// there at the sizes recorded, its function list can be read back, and the
+// source has the recorded size and modification time and either the
+// recorded change stamp or the recorded content hash; other reports are
 // written anew, and those of vanished sources are removed. Shows the
 // progress on a terminal, then the problems and a summary line on `err`,
 // and the project page's path on `out`. Returns kExitSuccess,
