@@ -38,6 +38,7 @@ wait_for_end() {
 }
 
 . "$(dirname "$0")/private_xvfb.sh"
+. "$(dirname "$0")/wait_for.sh"
 . "$(dirname "$0")/drag_gesture.sh"
 brenok_pid=""
 source_pid=""
@@ -147,7 +148,7 @@ printf '[Desktop Entry]\nType=Application\nName=Viewer\nExec=brenok-e2e-viewer -
 brenok_pid=$!
 "$drag_source" 300 300 "$run/sample.c" >"$run/drag.log" 2>&1 &
 source_pid=$!
-drag_gesture brenok
+drag_gesture "$run/drag.log" brenok
 for _ in $(seq 150); do
   [ -e "$run/handler.log" ] && break
   sleep 0.1
@@ -168,7 +169,7 @@ kill "$source_pid" 2>/dev/null || true
 wait "$source_pid" 2>/dev/null || true
 "$drag_source" 300 300 "$run/project" >"$run/drag-folder.log" 2>&1 &
 source_pid=$!
-drag_gesture brenok
+drag_gesture "$run/drag-folder.log" brenok
 for _ in $(seq 150); do
   [ -e "$run/handler.log" ] && break
   sleep 0.1
@@ -186,10 +187,12 @@ if grep -q "secret.c" "$run/opened-report"; then fail "the hidden folder was wal
 # A link inside the project folder is never followed by the clean-up.
 ln -s "$run/project" "$project_folder/sub/outside"
 
-# "終了" is the menu's last entry.
-sleep 0.5
+# "終了" is the menu's last entry. The right-click waits for the drag to have
+# ended, the keys for the menu to show (a second window of the program's).
+wait_for 10 "the end of the folder's drag" grep -qx "drag ended: copied" "$run/drag-folder.log"
+menu_shown() { [ "$(xdotool search --onlyvisible --classname '^brenok$' | wc -l)" -ge 2 ]; }
 xdotool mousemove 16 16 click 3
-sleep 0.5
+wait_for 10 "the menu" menu_shown
 xdotool key Up key Return
 wait_for_end "after 終了" "$run/brenok-drop.log"
 grep -q "Left=0" "$settings" || fail "the closing steps saved no position"

@@ -1,6 +1,9 @@
 // A window that drags files: pressing the left button in it starts a drag of
 // the files named on the command line (as file URLs), so that an X11 drop
-// onto another program can be driven with xdotool.
+// onto another program can be driven with xdotool. It prints "drag started"
+// when the drag begins, "drag accepted" each time the window under the
+// mouse says it would take the files, and how the drag ended, so that the
+// driver can wait for each instead of for a fixed time.
 //
 //   drag_source X Y FILE...   (the window's top-left corner, 40 x 40)
 
@@ -15,6 +18,11 @@
 
 namespace {
 
+void Say(const char* line) {
+  std::printf("%s\n", line);
+  std::fflush(stdout);
+}
+
 class DragSource final : public QWidget {
  public:
   explicit DragSource(QList<QUrl> urls) : urls_(std::move(urls)) {}
@@ -26,9 +34,12 @@ class DragSource final : public QWidget {
     auto* data = new QMimeData;
     data->setUrls(urls_);
     drag->setMimeData(data);
+    QObject::connect(drag, &QDrag::actionChanged, [](Qt::DropAction action) {
+      if (action == Qt::CopyAction) Say("drag accepted");
+    });
+    Say("drag started");
     const Qt::DropAction done = drag->exec(Qt::CopyAction);
-    std::printf("drag ended: %s\n", done == Qt::CopyAction ? "copied" : "not taken");
-    std::fflush(stdout);
+    Say(done == Qt::CopyAction ? "drag ended: copied" : "drag ended: not taken");
   }
 
  private:

@@ -5,6 +5,14 @@
 //   window_probe style
 //     prints the drop window's styles ("popup topmost toolwindow ..."); exit
 //     status 1 when there is no drop window.
+//   window_probe place
+//     prints the screen position of the drop window's top-left corner
+//     ("X Y"); exit status 1 when there is no drop window.
+//   window_probe moving
+//     exit status 0 when the drop window is in the system's move loop, 1
+//     when it is not or there is none.
+//   window_probe menu TIMEOUT_MS
+//     waits for a pop-up menu to show; exit status 1 when none came.
 //   window_probe message TIMEOUT_MS
 //     waits for the message box titled "ブレノク", prints its text and
 //     whether the drop window was out of the topmost band while it showed
@@ -71,6 +79,32 @@ int Style() {
   if (window == nullptr) return 1;
   Print(Styles(window));
   return 0;
+}
+
+int Place() {
+  HWND window = DropWindow();
+  RECT rect{};
+  if (window == nullptr || !GetWindowRect(window, &rect)) return 1;
+  Print(std::to_string(rect.left) + " " + std::to_string(rect.top));
+  return 0;
+}
+
+int Moving() {
+  HWND window = DropWindow();
+  if (window == nullptr) return 1;
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+  return GetGUIThreadInfo(thread, &info) && (info.flags & GUI_INMOVESIZE) != 0 ? 0 : 1;
+}
+
+int Menu(int timeout_ms) {
+  for (int waited = 0; waited < timeout_ms; waited += 50) {
+    HWND menu = FindWindowW(L"#32768", nullptr);  // the class of pop-up menus
+    if (menu != nullptr && IsWindowVisible(menu)) return 0;
+    Sleep(50);
+  }
+  return 1;
 }
 
 int Message(int timeout_ms) {
@@ -227,6 +261,9 @@ int main() {
   const std::wstring command = argv[1];
   if (command == L"style") return Style();
   if (command == L"close") return PostMessageW(DropWindow(), WM_CLOSE, 0, 0) ? 0 : 1;
+  if (command == L"place") return Place();
+  if (command == L"moving") return Moving();
+  if (command == L"menu" && argc == 3) return Menu(_wtoi(argv[2]));
   if (command == L"message" && argc == 3) return Message(_wtoi(argv[2]));
   if (command == L"glyphs" && argc == 3) return Glyphs(brenok::Utf8FromWide(argv[2]));
   if (command == L"hold" && argc == 4) return Hold(argv[2], _wtoi(argv[3]));

@@ -39,6 +39,7 @@ for tool in "$check" "$drag_source" "$grab"; do
 done
 
 . "$(dirname "$0")/private_display.sh"
+. "$(dirname "$0")/../e2e/wait_for.sh"
 . "$(dirname "$0")/../e2e/drag_gesture.sh"
 rm -rf "$run"
 private_display "$run"
@@ -116,7 +117,7 @@ drag_onto_window() {
   "$drag_source" 300 300 "$@" >>"$run/drag.log" 2>&1 &
   source_pid=$!
   test_pids+=("$source_pid")
-  drag_gesture
+  drag_gesture "$run/drag.log"
 }
 
 # 1. The idle window.
@@ -129,8 +130,8 @@ for _ in $(seq 300); do
   kill -0 "$brenok_pid" 2>/dev/null || fail "brenok.exe ended at start: $(cat "$run/idle.log")"
   sleep 0.2
 done
-sleep 1
-"$check" 0 0 ff00ff "$run/window.png" || fail "the window is not its figure (see $run/window.png)"
+# Until it is drawn, the window's area shows something else.
+wait_for 20 "the window's figure (see $run/window.png)" "$check" 0 0 ff00ff "$run/window.png"
 style=$(wine 'C:\brenok\probe.exe' style 2>/dev/null | tr -d '\r')
 for wanted in popup visible topmost toolwindow acceptfiles; do
   case " $style " in *" $wanted "*) ;; *) fail "the drop window is not $wanted: $style" ;; esac
@@ -186,21 +187,22 @@ if grep -q "secret.c" "$project_page"; then fail "the hidden folder was walked";
 [ -e "$(dirname "$project_page")/sub/a.c.txt" ] || fail "the project has no report of sub/a.c"
 
 # The left button moves the window through the system's move loop: 100
-# pixels right and 50 down.
-sleep 0.5
+# pixels right and 50 down, once the drag source's window is gone. The
+# mouse moves once the loop runs; the window stands there once it is let go.
+no_window() { ! xdotool search --onlyvisible --classname "^$1\$"; }
+wait_for 10 "the drag source's window to go" no_window drag_source
+window_at() { [ "$(wine 'C:\brenok\probe.exe' place 2>/dev/null | tr -d '\r')" = "$1 $2" ]; }
 xdotool mousemove 16 16 mousedown 1
+wait_for 20 "the window's move loop" wine 'C:\brenok\probe.exe' moving
 for step in 30 50 70 90 110 116; do
-  sleep 0.1
   xdotool mousemove "$step" $((step / 2 + 8))
 done
-xdotool mousemove 116 66
-sleep 0.3
 xdotool mouseup 1
-sleep 0.5
+wait_for 20 "the window moved to 100,50" window_at 100 50
 
 # The menu: its captions are text in the menu font.
 xdotool mousemove 116 66 click 3
-sleep 1
+wine 'C:\brenok\probe.exe' menu 10000 2>/dev/null || fail "the right-click showed no menu"
 "$grab" 0 0 520 480 ff00ff "$run/menu.png" >"$run/menu.log"
 wine 'C:\brenok\probe.exe' glyphs '#ifdefタブサイズ出力先ブラウザ時の設定一時ファイル格納フォルダ拡張子登録バージョン情報終了' \
   >"$run/glyphs.log" 2>&1 || fail "the menu font cannot draw the captions: $(cat "$run/glyphs.log")"
@@ -218,11 +220,8 @@ printf '[Option]\r\nOutputPath=C:\\brenok\\reports\r\nTab=4\r\n' >"$settings"
 (cd "$app" && exec wine 'C:\brenok\brenok.exe') >"$run/close.log" 2>&1 &
 brenok_pid=$!
 test_pids+=("$brenok_pid")
-for _ in $(seq 300); do
-  wine 'C:\brenok\probe.exe' style >/dev/null 2>&1 && break
-  sleep 0.2
-done
-sleep 0.5
+window_shown() { wine 'C:\brenok\probe.exe' style 2>/dev/null | grep -qw visible; }
+wait_for 60 "the drop window to show" window_shown
 wine 'C:\brenok\probe.exe' close 2>/dev/null || fail "no drop window to close"
 wait_for_end "after WM_CLOSE"
 grep -q "^Tab=4"$'\r'"\?$" "$settings" || fail "WM_CLOSE ran no closing steps: $(cat "$settings")"
