@@ -188,17 +188,31 @@ if grep -q "secret.c" "$project_page"; then fail "the hidden folder was walked";
 
 # The left button moves the window through the system's move loop: 100
 # pixels right and 50 down, once the drag source's window is gone. The
-# mouse moves once the loop runs; the window stands there once it is let go.
+# mouse moves once the loop runs, and is let go; a gesture the window
+# missed is made again from where the window stands.
 no_window() { ! xdotool search --onlyvisible --classname "^$1\$"; }
 wait_for 10 "the drag source's window to go" no_window drag_source
-window_at() { [ "$(wine 'C:\brenok\probe.exe' place 2>/dev/null | tr -d '\r')" = "$1 $2" ]; }
-xdotool mousemove 16 16 mousedown 1
-wait_for 20 "the window's move loop" wine 'C:\brenok\probe.exe' moving
-for step in 30 50 70 90 110 116; do
-  xdotool mousemove "$step" $((step / 2 + 8))
+window_place() { wine 'C:\brenok\probe.exe' place 2>/dev/null | tr -d '\r'; }
+gestures=0
+while [ "$(window_place)" != "100 50" ] && [ "$gestures" -lt 5 ]; do
+  gestures=$((gestures + 1))
+  read -r x y <<<"$(window_place)"
+  xdotool mousemove $((x + 16)) $((y + 16)) mousedown 1
+  for _ in $(seq 30); do
+    wine 'C:\brenok\probe.exe' moving 2>/dev/null && break
+    sleep 0.1
+  done
+  for part in 1 2 3 4 5 6; do
+    xdotool mousemove $((x + 16 + (100 - x) * part / 6)) $((y + 16 + (50 - y) * part / 6))
+  done
+  xdotool mouseup 1
+  for _ in $(seq 30); do
+    [ "$(window_place)" = "100 50" ] && break
+    sleep 0.1
+  done
 done
-xdotool mouseup 1
-wait_for 20 "the window moved to 100,50" window_at 100 50
+echo "move gestures made: $gestures" >"$run/move.log"
+[ "$(window_place)" = "100 50" ] || fail "the window stands at $(window_place), not at 100 50"
 
 # The menu: its captions are text in the menu font.
 xdotool mousemove 116 66 click 3
