@@ -95,8 +95,9 @@ std::map<std::string, std::string> Below(const FakeFileSystem& fake, const std::
 
 void CheckFolder(const FakeFileSystem& fake, const std::map<std::string, std::string>& sources) {
   for (const auto& [path, file] : fake.files) {
-    if (path.ends_with(".new")) Fail("a fresh file left: " + path);
     const bool source = path.starts_with(kTree) && sources.count(path.substr(sizeof kTree - 1));
+    // A source may have any name, one ending in ".new" too.
+    if (!source && path.ends_with(".new")) Fail("a fresh file left: " + path);
     if (!source && !path.starts_with(kOut) && !path.starts_with(kFresh)) {
       Fail("a file written outside the folder: " + path);
     }
