@@ -15,7 +15,11 @@
 . "$(dirname "${BASH_SOURCE[0]}")/wait_for.sh"
 
 # The number of lines of LOG that are LINE (LOG may be shared by drags).
-drag_log_count() { grep -cx "$2" "$1" 2>/dev/null || true; }
+drag_log_count() {
+  local n
+  n=$(grep -cx "$2" "$1" 2>/dev/null) || true
+  echo "${n:-0}"
+}
 
 # Succeeds once LOG holds more than COUNT lines LINE.
 drag_log_grew() { [ "$(drag_log_count "$1" "$2")" -gt "$3" ]; }
