@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/text_rules.h"
 #include "report/index_table.h"
 #include "report/utf16_text.h"
 
@@ -40,7 +41,7 @@ BENCHMARK(BM_BuildIndexTableSorted)->Arg(50000)->Arg(200000)->Unit(benchmark::kM
 void BM_ExchangeByComparisons(benchmark::State& state) {
   std::vector<std::u16string> keys;
   for (const std::string& entry : FallingNames(static_cast<size_t>(state.range(0)))) {
-    keys.push_back(ToUtf16(entry.substr(entry.rfind(' ') + 1)));
+    keys.push_back(ToUtf16(SplitTypeAndName(entry).name));
   }
   for (auto _ : state) {
     std::vector<size_t> rows(keys.size());

@@ -66,7 +66,7 @@ Options HtmlOptions(bool frame, bool sort, bool comment) {
 }
 
 AnalysisResult AnalyseFixture(const std::string& name, const Options& options) {
-  return AnalyseText(testing::ReadTestData(DataPath(name)), 0, options, "/src/" + name);
+  return AnalyseText(testing::ReadTestData(DataPath(name)), false, options, "/src/" + name);
 }
 
 // Golden pages: the program's output from the fixtures, byte for byte.
