@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/file_system.h"
+#include "platform/folder_handles_posix.h"
 #include "platform/system_error.h"
 
 namespace brenok {
@@ -137,7 +138,10 @@ class PosixFileSystem final : public FileSystem {
   char Separator() const override { return '/'; }
 
   bool IsFolder(const std::string& path) override {
-    return NamesFolder(path.c_str()) && ::access(path.c_str(), X_OK) == 0;
+    const PathPlace at = folders_.Place(path);
+    struct stat st;
+    return ::fstatat(at.folder, at.name.c_str(), &st, 0) == 0 && S_ISDIR(st.st_mode) &&
+           ::faccessat(at.folder, at.name.c_str(), X_OK, 0) == 0;
   }
 
   std::string SystemTempFolder() override {
@@ -153,7 +157,8 @@ class PosixFileSystem final : public FileSystem {
     // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; the
     // type is then checked through the descriptor. A regular file's reads
     // never wait, so O_NONBLOCK may stay.
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const PathPlace at = folders_.Place(path);
+    const Descriptor fd(OpenAt(at, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.get() < 0) return Failure(errno);
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) return Failure(errno);
@@ -177,17 +182,17 @@ class PosixFileSystem final : public FileSystem {
   }
 
   FileStatus Stat(const std::string& path, Links links, FileInfo& info) override {
+    const PathPlace at = folders_.Place(path);
     struct stat st;
-    const int done =
-        links == Links::kFollow ? ::stat(path.c_str(), &st) : ::lstat(path.c_str(), &st);
-    if (done != 0) return Failure(errno);
+    const int flags = links == Links::kFollow ? 0 : AT_SYMLINK_NOFOLLOW;
+    if (::fstatat(at.folder, at.name.c_str(), &st, flags) != 0) return Failure(errno);
     info = InfoOf(st);
     return FileStatus::Ok();
   }
 
   FileStatus ListFolder(const std::string& folder, std::vector<FolderEntry>& entries) override {
     entries.clear();
-    DIR* dir = ::opendir(folder.c_str());
+    DIR* dir = OpenFolder(folder);
     if (dir == nullptr) return Failure(errno);
     // Each entry of unknown kind is looked up from the folder itself, not
     // along its path.
@@ -221,7 +226,8 @@ class PosixFileSystem final : public FileSystem {
   Created CreateNewFile(const std::string& path, Access access) override {
     Created created;
     const mode_t mode = access == Access::kOwnerOnly ? 0600 : 0666;
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    const PathPlace at = folders_.Place(path);
+    int fd = OpenAt(at, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd < 0) {
       created.status = errno == EEXIST ? CreateStatus::kExists : CreateStatus::kFailed;
       created.error = SystemErrorText(errno);
@@ -233,35 +239,51 @@ class PosixFileSystem final : public FileSystem {
   }
 
   FileStatus RenameOver(const std::string& from, const std::string& to) override {
-    return ::rename(from.c_str(), to.c_str()) == 0 ? FileStatus::Ok() : Failure(errno);
+    const PathPlace old_place = folders_.Place(from);
+    const PathPlace new_place = folders_.Place(to);
+    if (::renameat(old_place.folder, old_place.name.c_str(), new_place.folder,
+                   new_place.name.c_str()) != 0) {
+      return Failure(errno);
+    }
+    // A folder that moved takes every cached path through it along.
+    struct stat st;
+    if (::fstatat(new_place.folder, new_place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        S_ISDIR(st.st_mode)) {
+      folders_.ForgetAll();
+    }
+    return FileStatus::Ok();
   }
 
   FileStatus RemoveFile(const std::string& path) override {
+    const PathPlace at = folders_.Place(path);
     struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) return Failure(errno);
+    if (::fstatat(at.folder, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Failure(errno);
     // Only files: a folder or link that happens to carry a report's name stays.
     if (!S_ISREG(st.st_mode)) return NotRegular();
-    return ::unlink(path.c_str()) == 0 ? FileStatus::Ok() : Failure(errno);
+    return ::unlinkat(at.folder, at.name.c_str(), 0) == 0 ? FileStatus::Ok() : Failure(errno);
   }
 
   FileStatus RemoveEmptyFolder(const std::string& path) override {
-    return ::rmdir(path.c_str()) == 0 ? FileStatus::Ok() : Failure(errno);
+    const PathPlace at = folders_.Place(path);
+    if (::unlinkat(at.folder, at.name.c_str(), AT_REMOVEDIR) != 0) return Failure(errno);
+    folders_.Forget(path);
+    return FileStatus::Ok();
   }
 
   bool Exists(const std::string& path) override {
+    const PathPlace at = folders_.Place(path);
     struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
+    return ::fstatat(at.folder, at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
   }
 
   FileStatus MakeFolders(const std::string& path) override {
-    std::error_code made;
-    std::filesystem::create_directories(path, made);
-    if (NamesFolder(path.c_str())) return FileStatus::Ok();
-    return Failure(made ? made.value() : ENOTDIR);
+    const int error = folders_.MakeFolders(path);
+    return error == 0 ? FileStatus::Ok() : Failure(error);
   }
 
   CreateStatus CreateNewFolder(const std::string& path, std::string& error) override {
-    if (::mkdir(path.c_str(), 0700) == 0) return CreateStatus::kCreated;
+    const PathPlace at = folders_.Place(path);
+    if (::mkdirat(at.folder, at.name.c_str(), 0700) == 0) return CreateStatus::kCreated;
     if (errno == EEXIST) return CreateStatus::kExists;
     error = SystemErrorText(errno);
     return CreateStatus::kFailed;
@@ -272,6 +294,33 @@ class PosixFileSystem final : public FileSystem {
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     return error ? path : absolute.lexically_normal().string();
   }
+
+ private:
+  // openat at `at`; when the process is out of descriptors, once more after
+  // the cached folders gave theirs up.
+  int OpenAt(const PathPlace& at, int flags, mode_t mode = 0) {
+    const int fd = ::openat(at.folder, at.name.c_str(), flags, mode);
+    if (fd >= 0 || (errno != EMFILE && errno != ENFILE) || folders_.size() == 0) return fd;
+    folders_.ForgetAll();
+    return ::openat(at.folder, at.name.c_str(), flags, mode);
+  }
+
+  // The folder `folder` opened for listing, as opendir would open it.
+  DIR* OpenFolder(const std::string& folder) {
+    const PathPlace at = folders_.Place(folder);
+    const int fd = OpenAt(at, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+      const int error = errno;
+      ::close(fd);
+      errno = error;
+    }
+    return dir;
+  }
+
+  // Open folders, so that deep paths are not walked again at every call.
+  FolderHandles folders_;
 };
 
 }  // namespace

@@ -69,6 +69,7 @@ class Walker {
   Walker(const Options& options, const std::string& skip, FileSystem& files, SourceTree& tree)
       : options_(options), files_(files), tree_(tree) {
     if (skip.empty()) return;
+    skip_root_ = skip;
     skip_ = IdentityOf(skip);
   }
 
@@ -119,23 +120,27 @@ class Walker {
     return true;
   }
 
+  // The folder's device and number, and its full path only where the
+  // system tells no number (the full path costs the depth to make).
   FolderIdentity IdentityOf(const std::string& path) {
     FolderIdentity identity;
-    identity.full_path = files_.FullPath(path);
     FileInfo info;
     if (files_.Stat(path, FileSystem::Links::kFollow, info).ok()) {
       identity.device = info.device;
       identity.number = info.number;
     }
+    if (identity.number == 0) identity.full_path = files_.FullPath(path);
     return identity;
   }
 
   bool IsSkipped(const std::string& path) {
     if (!skip_) return false;
-    const FolderIdentity here = IdentityOf(path);
+    FolderIdentity here = IdentityOf(path);
     if (skip_->number != 0 && here.number != 0) {
       return here.device == skip_->device && here.number == skip_->number;
     }
+    if (skip_->full_path.empty()) skip_->full_path = files_.FullPath(skip_root_);
+    if (here.full_path.empty()) here.full_path = files_.FullPath(path);
     return here.full_path == skip_->full_path;
   }
 
@@ -143,6 +148,7 @@ class Walker {
   FileSystem& files_;
   SourceTree& tree_;
   std::optional<FolderIdentity> skip_;  // the folder left out
+  std::string skip_root_;               // its path as given
 };
 
 }  // namespace
