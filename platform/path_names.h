@@ -12,6 +12,18 @@ namespace brenok {
 // Windows '\\' too.
 bool IsPathSeparator(char c);
 
+// The rules of a system's paths where systems differ.
+enum class PathRules {
+  kPosix,    // '/' alone separates names; every other character is a name's
+  kWindows,  // '\\' separates names too, and ':' names a drive or a stream
+};
+
+// The rules of the system whose file service separates names with
+// `separator` (FileSystem::Separator()).
+constexpr PathRules PathRulesOf(char separator) {
+  return separator == '\\' ? PathRules::kWindows : PathRules::kPosix;
+}
+
 // `name` inside `folder`: `separator` between them unless `folder` is empty
 // or already ends in a separator.
 std::string JoinPath(std::string_view folder, std::string_view name, char separator);

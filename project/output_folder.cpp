@@ -129,7 +129,10 @@ std::vector<uint64_t> OutputFolder::SizesOf(const std::vector<std::string>& page
 void OutputFolder::RemovePages(const std::vector<std::string>& pages, bool remove_empty_folders) {
   std::set<std::string> parents;
   for (const std::string& page : pages) {
-    if (!IsInsideFolder(page) || !OwnFolder(FolderOf(page), false)) continue;
+    if (!IsInsideFolder(page, PathRulesOf(files_.Separator())) ||
+        !OwnFolder(FolderOf(page), false)) {
+      continue;
+    }
     // Only files go: a folder or a link of that name stays.
     files_.RemoveFile(Inside(page));
     for (std::string parent = page; parent.find('/') != std::string::npos;) {

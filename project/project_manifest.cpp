@@ -108,11 +108,9 @@ void AppendHash(uint64_t hash, std::string& out) {
 
 }  // namespace
 
-bool IsInsideFolder(std::string_view relative) {
+bool IsInsideFolder(std::string_view relative, PathRules rules) {
   if (relative.empty() || relative.front() == '/') return false;
-#ifdef _WIN32
-  if (relative.find_first_of("\\:") != relative.npos) return false;
-#endif
+  if (rules == PathRules::kWindows && relative.find_first_of("\\:") != relative.npos) return false;
   size_t start = 0;
   for (;;) {
     const size_t slash = relative.find('/', start);
@@ -262,7 +260,7 @@ constexpr size_t kMostPages = (LineReader::kMostFields - 10) / 2;
 // A file line of the current format: size, time, hash, language, lines,
 // deepest nesting, the functions' number and hash, the change stamp, the
 // source path, then its pages, each followed by its size when `sized`.
-bool ReadFileLine(const LineReader& line, bool sized, ManifestEntry& entry) {
+bool ReadFileLine(const LineReader& line, bool sized, PathRules rules, ManifestEntry& entry) {
   if (line.count() < 10 || (sized && (line.count() - 10) % 2 != 0) ||
       (!sized && line.count() - 10 > kMostPages)) {
     return false;
@@ -277,7 +275,7 @@ bool ReadFileLine(const LineReader& line, bool sized, ManifestEntry& entry) {
   summary.language = line.Text(3);
   entry.source_path = line.Text(9);
   for (size_t i = 10; i < line.count(); i += sized ? 2 : 1) {
-    if (!IsInsideFolder(line[i])) return false;
+    if (!IsInsideFolder(line[i], rules)) return false;
     entry.pages.push_back(line.Text(i));
     if (!sized) continue;
     uint64_t size = 0;
@@ -310,7 +308,8 @@ bool ReadEarlierFileLine(const LineReader& line, ManifestEntry& entry) {
 
 }  // namespace
 
-std::optional<Manifest> ParseManifest(std::string_view text, size_t* damaged_line) {
+std::optional<Manifest> ParseManifest(std::string_view text, PathRules rules,
+                                      size_t* damaged_line) {
   size_t line_number = 1;
   const auto refused = [&]() -> std::optional<Manifest> {
     if (damaged_line) *damaged_line = line_number;
@@ -339,13 +338,13 @@ std::optional<Manifest> ParseManifest(std::string_view text, size_t* damaged_lin
     } else if (kind == "file" || kind == "begun") {
       ManifestEntry entry;
       entry.complete = kind == "file";
-      if (!(earlier ? ReadEarlierFileLine(line, entry) : ReadFileLine(line, sized, entry))) {
+      if (!(earlier ? ReadEarlierFileLine(line, entry) : ReadFileLine(line, sized, rules, entry))) {
         return refused();
       }
       manifest.entries.push_back(std::move(entry));
     } else if (earlier && kind == "page" && line.count() == 1 && !manifest.entries.empty()) {
       std::vector<std::string>& pages = manifest.entries.back().pages;
-      if (!IsInsideFolder(line[0]) || pages.size() == kMostPages) return refused();
+      if (!IsInsideFolder(line[0], rules) || pages.size() == kMostPages) return refused();
       pages.push_back(line.Text(0));
     } else if (earlier && kind == "fn" && !manifest.entries.empty()) {
       ProjectFunction function;
@@ -370,7 +369,7 @@ std::optional<Manifest> ParseManifest(std::string_view text, size_t* damaged_lin
   return manifest;
 }
 
-Manifest SalvageManifest(std::string_view text) {
+Manifest SalvageManifest(std::string_view text, PathRules rules) {
   Manifest salvaged;
   for (size_t start = 0; start < text.size();) {
     size_t end = text.find('\n', start);
@@ -382,7 +381,7 @@ Manifest SalvageManifest(std::string_view text) {
     for (const std::string_view format : {kFirstLine, kThirdFormat}) {
       std::string alone(format);
       alone.append("\n").append(line).append("\n");
-      std::optional<Manifest> read = ParseManifest(alone);
+      std::optional<Manifest> read = ParseManifest(alone, rules);
       if (!read || read->entries.size() != 1) continue;
       salvaged.entries.push_back(std::move(read->entries.front()));
       salvaged.entries.back().complete = false;  // nothing of it is to be trusted

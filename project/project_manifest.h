@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/path_names.h"
 #include "project/content_hash.h"
 #include "report/project_page.h"
 
@@ -74,18 +75,20 @@ struct Manifest {
 std::string FormatManifest(const Manifest& manifest);
 
 // The manifest in `text`; none when the text is not a manifest or names a
-// page outside the folder (an absolute path, "..", an empty name). The
+// page outside the folder (an absolute path, "..", an empty name; under
+// `rules`, the rules of the output folder's system). The
 // earlier formats, without the pages' sizes, and with the function lists in the manifest (and, in
 // the first, without the page's key), are read too: their entries come with their functions read,
 // and with no page key, so that the page and the function lists are written anew once.
 // With `damaged_line`, the number (from 1) of the first line found not to
 // be one of a manifest is put there when the text is refused.
-std::optional<Manifest> ParseManifest(std::string_view text, size_t* damaged_line = nullptr);
+std::optional<Manifest> ParseManifest(std::string_view text, PathRules rules,
+                                      size_t* damaged_line = nullptr);
 
 // What a damaged manifest still shows: the entries of each of its lines
 // that reads as a file line (pages inside the folder only), without its
 // options. Their pages are brenok's, and may be replaced or removed.
-Manifest SalvageManifest(std::string_view text);
+Manifest SalvageManifest(std::string_view text, PathRules rules);
 
 // A hash of a function list, of every field of every function.
 uint64_t FunctionListHash(const std::vector<ProjectFunction>& functions);
@@ -100,9 +103,11 @@ std::string FormatFunctionLists(const std::vector<const std::vector<ProjectFunct
 std::optional<std::unordered_map<uint64_t, std::vector<ProjectFunction>>> ParseFunctionLists(
     std::string_view text);
 
-// True when `relative` names a place inside the folder: not empty, not
-// absolute, no "." or ".." or empty name between its '/'.
-bool IsInsideFolder(std::string_view relative);
+// True when `relative` names a place inside the folder under the path
+// rules of the folder's system: not empty, not absolute, no "." or ".." or
+// empty name between its '/'; under Windows rules no '\\' or ':' either
+// (another separator, a drive or a stream).
+bool IsInsideFolder(std::string_view relative, PathRules rules);
 
 }  // namespace brenok
 

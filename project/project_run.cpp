@@ -106,9 +106,10 @@ bool ClaimFolder(FileSystem& files, const std::string& folder, bool take_over,
   if (files.ReadFile(JoinPath(folder, kManifestName, files.Separator()), kMaxReportBytes, text)
           .ok()) {
     size_t damaged_line = 0;
-    manifest = ParseManifest(text.bytes(), &damaged_line);
+    const PathRules rules = PathRulesOf(files.Separator());
+    manifest = ParseManifest(text.bytes(), rules, &damaged_line);
     if (!manifest && take_over) {
-      manifest = SalvageManifest(text.bytes());
+      manifest = SalvageManifest(text.bytes(), rules);
       return true;
     }
     if (!manifest) {

@@ -38,14 +38,14 @@ TEST(ProjectManifest, ReadsBackWhatItWrites) {
   const std::string text = FormatManifest(manifest);
   EXPECT_EQ(text.find('\r'), std::string::npos);
   EXPECT_EQ(text.compare(0, 24, "brenok project report 4\n"), 0);
-  const std::optional<Manifest> read = ParseManifest(text);
+  const std::optional<Manifest> read = ParseManifest(text, PathRules::kPosix);
   ASSERT_TRUE(read);
   EXPECT_EQ(FormatManifest(*read), text);
   EXPECT_EQ(read->entries[0].page_sizes, manifest.entries[0].page_sizes);
   EXPECT_EQ(read->entries[1].page_sizes, std::vector<uint64_t>{0});
   manifest.page_key = 0xABCull;
   manifest.page_size = 11747202;
-  const std::optional<Manifest> keyed = ParseManifest(FormatManifest(manifest));
+  const std::optional<Manifest> keyed = ParseManifest(FormatManifest(manifest), PathRules::kPosix);
   ASSERT_TRUE(keyed);
   EXPECT_EQ(keyed->page_key, 0xABCull);
   EXPECT_EQ(keyed->page_size, 11747202u);
@@ -83,7 +83,7 @@ TEST(ProjectManifest, ReadsTheEarlierFormats) {
                                   std::string("brenok project report 2\noptions\tx\n"
                                               "project\t00000000000000aa\t12\n")}) {
     SCOPED_TRACE(head);
-    const std::optional<Manifest> read = ParseManifest(head + file);
+    const std::optional<Manifest> read = ParseManifest(head + file, PathRules::kPosix);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->options, "x");
     EXPECT_EQ(read->page_key, 0u);
@@ -101,7 +101,7 @@ TEST(ProjectManifest, ReadsTheEarlierFormats) {
     EXPECT_FALSE(read->entries[1].complete);
     EXPECT_TRUE(read->entries[1].functions_read);
     // Written anew in the current form, without the functions.
-    const std::optional<Manifest> again = ParseManifest(FormatManifest(*read));
+    const std::optional<Manifest> again = ParseManifest(FormatManifest(*read), PathRules::kPosix);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->entries[0].functions_hash, first.functions_hash);
     EXPECT_EQ(again->entries[0].pages, first.pages);
@@ -139,38 +139,40 @@ TEST(ProjectManifest, RefusesWhatIsNotOneOrPointsOutside) {
            now + line + "\npage\ta.c.htm\n",
            now + file,
        }) {
-    EXPECT_FALSE(ParseManifest(text)) << text;
+    EXPECT_FALSE(ParseManifest(text, PathRules::kPosix)) << text;
   }
-  EXPECT_TRUE(ParseManifest(head + file + "page\tsub/a.c.htm\nfn\t1\tmain\tint\t1\n"));
+  EXPECT_TRUE(
+      ParseManifest(head + file + "page\tsub/a.c.htm\nfn\t1\tmain\tint\t1\n", PathRules::kPosix));
   // The format before this one, without the pages' sizes, is still read;
   // the current one has a size after each page.
   const std::optional<Manifest> unsized =
-      ParseManifest(now + line + "\tsub/a.c.htm\ta.index.htm\n");
+      ParseManifest(now + line + "\tsub/a.c.htm\ta.index.htm\n", PathRules::kPosix);
   ASSERT_TRUE(unsized);
   EXPECT_EQ(unsized->entries[0].pages.size(), 2u);
   EXPECT_TRUE(unsized->entries[0].page_sizes.empty());
   // No more pages than the current format writes back with their sizes.
   std::string seven;
   for (int i = 0; i < 7; ++i) seven += "\tp" + std::to_string(i) + ".htm";
-  EXPECT_TRUE(ParseManifest(now + line + seven + "\n"));
-  EXPECT_FALSE(ParseManifest(now + line + seven + "\tp7.htm\n"));
+  EXPECT_TRUE(ParseManifest(now + line + seven + "\n", PathRules::kPosix));
+  EXPECT_FALSE(ParseManifest(now + line + seven + "\tp7.htm\n", PathRules::kPosix));
   // The same for the earliest formats, whose pages can stand on lines of
   // their own below the file's.
   std::string pages;
   for (int i = 0; i < 7; ++i) pages += "page\tq" + std::to_string(i) + ".htm\n";
-  EXPECT_TRUE(ParseManifest(head + file + pages));
-  EXPECT_FALSE(ParseManifest(head + file + pages + "page\tq7.htm\n"));
+  EXPECT_TRUE(ParseManifest(head + file + pages, PathRules::kPosix));
+  EXPECT_FALSE(ParseManifest(head + file + pages + "page\tq7.htm\n", PathRules::kPosix));
   const std::string sized = "brenok project report 4\noptions\tx\n" + line;
-  const std::optional<Manifest> read = ParseManifest(sized + "\tsub/a.c.htm\t12\ta.htm\t0\n");
+  const std::optional<Manifest> read =
+      ParseManifest(sized + "\tsub/a.c.htm\t12\ta.htm\t0\n", PathRules::kPosix);
   ASSERT_TRUE(read);
   EXPECT_EQ(read->entries[0].page_sizes, (std::vector<uint64_t>{12, 0}));
   for (const char* tail : {"\tsub/a.c.htm\n", "\tsub/a.c.htm\t-1\n", "\tsub/a.c.htm\tx\n",
                            "\tsub/a.c.htm\t1\ta.htm\n"}) {
-    EXPECT_FALSE(ParseManifest(sized + tail)) << tail;
+    EXPECT_FALSE(ParseManifest(sized + tail, PathRules::kPosix)) << tail;
   }
   // The page's key.
-  EXPECT_TRUE(ParseManifest(now + "project\t00ff\t12\n"));
-  EXPECT_FALSE(ParseManifest(now + "project\tzz\t12\n"));
+  EXPECT_TRUE(ParseManifest(now + "project\t00ff\t12\n", PathRules::kPosix));
+  EXPECT_FALSE(ParseManifest(now + "project\tzz\t12\n", PathRules::kPosix));
 }
 
 // Every field of every function counts, and so does where it stands.
@@ -261,6 +263,36 @@ TEST(ProjectManifest, FunctionListsAreFoundByTheirHash) {
   EXPECT_TRUE(read->empty());
 }
 
+// A page's name leaves the folder by the rules of the folder's system: a
+// '\' or ':' only under Windows rules, whichever system reads it.
+TEST(ProjectManifest, KeepsPagesInsideTheFolderByTheRulesOfItsSystem) {
+  const struct {
+    const char* page;
+    bool posix;
+    bool windows;
+  } cases[] = {
+      {"a.c.htm", true, true},       {"sub/a.c.htm", true, true},   {"", false, false},
+      {"/a.htm", false, false},      {"../a.htm", false, false},    {"sub/../a.htm", false, false},
+      {"sub//a.htm", false, false},  {"sub/./a.htm", false, false}, {"sub/", false, false},
+      {"..\\a.htm", true, false},    {"sub\\a.htm", true, false},   {"C:a.htm", true, false},
+      {"a.htm:stream", true, false}, {"d:\\x/a.htm", true, false},
+  };
+  const std::string head = "brenok project report 4\noptions\tx\n";
+  const std::string line = "file\t1\t2\t3\tC\t4\t5\t0\t6\t7\ta.c\t";
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsInsideFolder(c.page, PathRules::kPosix), c.posix) << c.page;
+    EXPECT_EQ(IsInsideFolder(c.page, PathRules::kWindows), c.windows) << c.page;
+    if (*c.page == '\0') continue;
+    const std::string text = head + line + c.page + "\t9\n";
+    EXPECT_EQ(ParseManifest(text, PathRules::kPosix).has_value(), c.posix) << c.page;
+    EXPECT_EQ(ParseManifest(text, PathRules::kWindows).has_value(), c.windows) << c.page;
+    EXPECT_EQ(SalvageManifest(text, PathRules::kWindows).entries.size(), c.windows ? 1u : 0u)
+        << c.page;
+  }
+  EXPECT_EQ(PathRulesOf('/'), PathRules::kPosix);
+  EXPECT_EQ(PathRulesOf('\\'), PathRules::kWindows);
+}
+
 // A refused manifest says where: the first line that is not one of a
 // manifest (its header, a line cut short, CR LF line ends).
 TEST(ProjectManifest, SaysWhichLineIsDamagedAndWhatIsStillReadable) {
@@ -277,14 +309,15 @@ TEST(ProjectManifest, SaysWhichLineIsDamagedAndWhatIsStillReadable) {
   };
   for (const auto& c : cases) {
     size_t damaged = 0;
-    EXPECT_FALSE(ParseManifest(c.text, &damaged)) << c.text;
+    EXPECT_FALSE(ParseManifest(c.text, PathRules::kPosix, &damaged)) << c.text;
     EXPECT_EQ(damaged, c.line) << c.text;
   }
   // What can still be read of it: its file lines, none of them trusted,
   // none naming a page outside the folder.
   const Manifest salvaged = SalvageManifest(
       head + line + "junk\n" + "file\t1\t2\t3\tC\t4\t5\t0\t6\t7\tb.c\t../b.htm\t1\n" +
-      "brenok project report 3\n" + "begun\t1\t2\t3\tC\t4\t5\t0\t6\t7\tc.c\tc.c.htm\n");
+          "brenok project report 3\n" + "begun\t1\t2\t3\tC\t4\t5\t0\t6\t7\tc.c\tc.c.htm\n",
+      PathRules::kPosix);
   ASSERT_EQ(salvaged.entries.size(), 2u);
   EXPECT_EQ(salvaged.entries[0].pages, std::vector<std::string>{"a.c.htm"});
   EXPECT_EQ(salvaged.entries[1].pages, std::vector<std::string>{"c.c.htm"});

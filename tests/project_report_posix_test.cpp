@@ -404,7 +404,7 @@ TEST(ProjectReport, AFolderGivenTwiceIsTakenOnce) {
 std::string EarlierManifest(const fs::path& out, const fs::path& root, int format, uint64_t key,
                             uint64_t size) {
   const std::optional<Manifest> manifest =
-      ParseManifest(ReadFileBytes((out / kManifestName).string()));
+      ParseManifest(ReadFileBytes((out / kManifestName).string()), PathRules::kPosix);
   const auto lists = ParseFunctionLists(ReadFileBytes((out / kFunctionListsName).string()));
   EXPECT_TRUE(manifest && lists);
   if (!manifest || !lists) return {};
@@ -445,7 +445,7 @@ TEST(ProjectReport, AnUpdateTakesTheManifestsOfEarlierFormats) {
   ASSERT_EQ(RunCommand(args).status, kExitSomeFilesFailed);
   const std::map<std::string, std::string> reports = Reports(out);
   const std::optional<Manifest> current =
-      ParseManifest(ReadFileBytes((out / kManifestName).string()));
+      ParseManifest(ReadFileBytes((out / kManifestName).string()), PathRules::kPosix);
   ASSERT_TRUE(current);
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
   for (const int format : {1, 2}) {
@@ -542,7 +542,7 @@ TEST(ProjectReport, TheManifestHoldsEachSourcesOwnSizeAndTime) {
   ASSERT_EQ(RunCommand({"--target", "www", "--output", out.string(), tree.root().string()}).status,
             kExitSomeFilesFailed);
   const std::optional<Manifest> manifest =
-      ParseManifest(ReadFileBytes((out / kManifestName).string()));
+      ParseManifest(ReadFileBytes((out / kManifestName).string()), PathRules::kPosix);
   ASSERT_TRUE(manifest.has_value());
   std::set<std::string> relatives;
   for (const ManifestEntry& entry : manifest->entries) {
@@ -575,7 +575,7 @@ TEST(ProjectReport, ASourceWrittenAgainIsSeenWhateverItsSizeAndTime) {
   };
   const auto stamps = [&] {
     const std::optional<Manifest> manifest =
-        ParseManifest(ReadFileBytes((out / kManifestName).string()));
+        ParseManifest(ReadFileBytes((out / kManifestName).string()), PathRules::kPosix);
     std::vector<uint64_t> found;
     if (manifest) {
       for (const ManifestEntry& entry : manifest->entries) found.push_back(entry.stamp);

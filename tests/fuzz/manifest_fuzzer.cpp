@@ -21,19 +21,20 @@ namespace {
   std::abort();
 }
 
-void CheckManifest(std::string_view text) {
-  const std::optional<brenok::Manifest> read = brenok::ParseManifest(text);
+// Under the path rules of either system.
+void CheckManifest(std::string_view text, brenok::PathRules rules) {
+  const std::optional<brenok::Manifest> read = brenok::ParseManifest(text, rules);
   if (!read) return;
   for (const brenok::ManifestEntry& entry : read->entries) {
     for (const std::string& page : entry.pages) {
-      if (!brenok::IsInsideFolder(page)) Fail("a page outside the folder");
+      if (!brenok::IsInsideFolder(page, rules)) Fail("a page outside the folder");
     }
     if (!entry.page_sizes.empty() && entry.page_sizes.size() != entry.pages.size()) {
       Fail("page sizes that are not one per page");
     }
   }
   const std::string written = brenok::FormatManifest(*read);
-  const std::optional<brenok::Manifest> again = brenok::ParseManifest(written);
+  const std::optional<brenok::Manifest> again = brenok::ParseManifest(written, rules);
   if (!again) Fail("a manifest written from one read is refused");
   if (brenok::FormatManifest(*again) != written) Fail("a manifest does not read back as written");
 }
@@ -57,7 +58,8 @@ void CheckFunctionLists(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  CheckManifest(text);
+  CheckManifest(text, brenok::PathRules::kPosix);
+  CheckManifest(text, brenok::PathRules::kWindows);
   CheckFunctionLists(text);
   return 0;
 }

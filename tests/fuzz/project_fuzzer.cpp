@@ -104,7 +104,8 @@ void CheckFolder(const FakeFileSystem& fake, const std::map<std::string, std::st
   }
   const auto manifest = fake.files.find(std::string(kOut) + brenok::kManifestName);
   if (manifest == fake.files.end()) return;
-  const std::optional<brenok::Manifest> read = brenok::ParseManifest(manifest->second.bytes);
+  const std::optional<brenok::Manifest> read =
+      brenok::ParseManifest(manifest->second.bytes, brenok::PathRules::kPosix);
   if (!read) Fail("a manifest the run wrote is refused");
   for (const brenok::ManifestEntry& entry : read->entries) {
     if (!entry.complete) continue;

@@ -2,14 +2,6 @@
 
 namespace brenok {
 
-bool IsPathSeparator(char c) {
-#ifdef _WIN32
-  return c == '/' || c == '\\';
-#else
-  return c == '/';
-#endif
-}
-
 std::string JoinPath(std::string_view folder, std::string_view name, char separator) {
   std::string path(folder);
   if (!path.empty() && !IsPathSeparator(path.back()) && path.back() != separator) {

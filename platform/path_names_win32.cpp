@@ -1,0 +1,7 @@
+#include "platform/path_names.h"
+
+namespace brenok {
+
+bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
+
+}  // namespace brenok
