@@ -8,16 +8,12 @@
 namespace brenok {
 
 // The settings file as a whole, one implementation per system; the profile
-// store reads and changes single keys on top of these.
+// store reads it through the file service and changes single keys on top
+// of these.
 
 // How the lines of a settings file end until the file itself shows how:
 // LF on POSIX, CR LF on Windows (as the system's profile functions write).
 extern const char kSettingsLineEnd[];
-
-// Reads the file at `path` (UTF-8) whole. A file that is not a regular file
-// (a FIFO, a device, a folder, or a link to one) is unreadable and never
-// read; opening one does not wait.
-SettingsFileText ReadSettingsFile(const std::string& path);
 
 // Replaces the file at `path` with `content` as one step, so that a failed
 // write (a full disk) leaves the old file whole, creating the file's folder

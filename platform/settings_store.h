@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/code_page.h"
+#include "platform/file_system.h"
 
 namespace brenok {
 
@@ -68,7 +69,7 @@ inline constexpr size_t kMaxSettingBytes = 510;
 class ProfileSettingsStore final : public SettingsStore {
  public:
   // `path` is the file's path (UTF-8). Values pass through as bytes until a
-  // code page is set.
+  // code page is set. The file is read through the system's file service.
   explicit ProfileSettingsStore(std::string path);
   // The code page of the stored text; null: bytes as stored. Not owned.
   void SetCodePage(CodePage* code_page) { code_page_ = code_page; }
@@ -94,6 +95,7 @@ class ProfileSettingsStore final : public SettingsStore {
   std::string Shown(std::string stored) const;
 
   std::string path_;
+  std::unique_ptr<FileSystem> files_;
   CodePage* code_page_ = nullptr;
   int batch_depth_ = 0;
   std::optional<SettingsFileText> text_;

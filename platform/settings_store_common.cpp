@@ -9,8 +9,31 @@
 #include "platform/settings_store.h"
 
 namespace brenok {
+namespace {
 
-ProfileSettingsStore::ProfileSettingsStore(std::string path) : path_(std::move(path)) {}
+// A settings file larger than this is one that cannot be read whole.
+constexpr size_t kMaxSettingsFileBytes = size_t{16} << 20;
+
+// The file at `path` whole. What is not a regular file (a FIFO, a device, a
+// folder, or a link to one) is unreadable and never read; opening one does
+// not wait.
+SettingsFileText ReadSettingsFile(FileSystem& files, const std::string& path) {
+  SettingsFileText text;
+  ReadBuffer buffer;
+  const FileStatus read = files.ReadFile(path, kMaxSettingsFileBytes, buffer);
+  if (read.ok()) {
+    text.content.assign(buffer.bytes());
+  } else {
+    text.state = read.code == FileStatus::Code::kNotFound ? SettingsFileState::kMissing
+                                                          : SettingsFileState::kUnreadable;
+  }
+  return text;
+}
+
+}  // namespace
+
+ProfileSettingsStore::ProfileSettingsStore(std::string path)
+    : path_(std::move(path)), files_(MakeSystemFileSystem()) {}
 
 std::string ProfileSettingsStore::Stored(const std::string& text) const {
   return code_page_ != nullptr ? code_page_->Encoded(text) : text;
@@ -32,7 +55,7 @@ std::string ProfileSettingsStore::Shown(std::string stored) const {
 const SettingsFileText& ProfileSettingsStore::FileText() {
   // Outside a batch of reads every access looks at the file afresh.
   if (batch_depth_ == 0 || !text_) {
-    text_ = ReadSettingsFile(path_);
+    text_ = ReadSettingsFile(*files_, path_);
     // A file that cannot be read whole reads as all keys absent, as a
     // missing one does.
     if (text_->state == SettingsFileState::kUnreadable) text_->content.clear();

@@ -18,35 +18,6 @@ namespace brenok {
 
 const char kSettingsLineEnd[] = "\n";
 
-SettingsFileText ReadSettingsFile(const std::string& path) {
-  SettingsFileText text;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    text.state = errno == ENOENT ? SettingsFileState::kMissing : SettingsFileState::kUnreadable;
-    return text;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    text.state = SettingsFileState::kUnreadable;
-    return text;
-  }
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      // Part of the file is not known: it reads as all keys absent.
-      text.state = SettingsFileState::kUnreadable;
-      break;
-    }
-    if (n == 0) break;
-    text.content.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return text;
-}
-
 namespace {
 
 // Creates `folder` and its missing parents, private to the user.

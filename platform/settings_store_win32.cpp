@@ -69,35 +69,6 @@ HANDLE CreateFileBeside(const std::wstring& target, std::wstring& temp) {
 
 const char kSettingsLineEnd[] = "\r\n";
 
-SettingsFileText ReadSettingsFile(const std::string& path) {
-  SettingsFileText text;
-  Handle file(CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file.valid()) {
-    const DWORD error = GetLastError();
-    text.state = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
-                     ? SettingsFileState::kMissing
-                     : SettingsFileState::kUnreadable;
-    return text;
-  }
-  if (GetFileType(file.get()) != FILE_TYPE_DISK) {
-    text.state = SettingsFileState::kUnreadable;
-    return text;
-  }
-  char buffer[65536];
-  for (;;) {
-    DWORD n = 0;
-    if (!ReadFile(file.get(), buffer, sizeof buffer, &n, nullptr)) {
-      text.state = SettingsFileState::kUnreadable;
-      break;
-    }
-    if (n == 0) break;
-    text.content.append(buffer, n);
-  }
-  return text;
-}
-
 // The new text is written beside the file under a name of its own, flushed
 // and moved over the file. The folder beside the executable exists; a
 // missing one is not made.

@@ -108,7 +108,9 @@ TEST(ProfileSettingsStore, UnreadableFileIsNeverReplaced) {
   ASSERT_EQ(mkdir((dir / "folder").c_str(), 0700), 0);
   ASSERT_EQ(symlink("/dev/zero", (dir / "zero").c_str()), 0);
   ASSERT_EQ(symlink("/dev/null", (dir / "null").c_str()), 0);
-  std::vector<std::string> names = {"fifo", "folder", "zero", "null"};
+  // Larger than any settings file is read: not read whole.
+  testing::WriteFileBytes(dir / "huge", "[Option]\nTab=8\n" + std::string(size_t{17} << 20, ';'));
+  std::vector<std::string> names = {"fifo", "folder", "zero", "null", "huge"};
   if (geteuid() != 0) {  // the superuser reads any file
     testing::WriteFileBytes(dir / "locked", "[Extension]\nC=C,CPP,H\n");
     ASSERT_EQ(chmod((dir / "locked").c_str(), 0), 0);
