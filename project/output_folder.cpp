@@ -1,7 +1,9 @@
 #include "project/output_folder.h"
 
+#include <map>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <utility>
 
 #include "platform/path_names.h"
@@ -147,6 +149,30 @@ void OutputFolder::RemovePages(const std::vector<std::string>& pages, bool remov
   }
   std::lock_guard<std::mutex> lock(mutex_);
   own_.clear();
+}
+
+void OutputFolder::RemoveLeftovers(const std::vector<std::string>& names) {
+  // The names by their folder ("" or ending in '/').
+  std::map<std::string_view, std::set<std::string_view>> folders;
+  const PathRules rules = PathRulesOf(files_.Separator());
+  for (const std::string& name : names) {
+    if (!IsInsideFolder(name, rules)) continue;
+    const std::string_view folder = FolderOf(name);
+    folders[folder].insert(std::string_view(name).substr(folder.size()));
+  }
+  constexpr std::string_view kFresh = kFreshEnding;
+  std::vector<FolderEntry> entries;
+  for (const auto& [folder, named] : folders) {
+    if (!OwnFolder(folder, false) || !files_.ListFolder(Inside(folder), entries).ok()) continue;
+    for (const FolderEntry& entry : entries) {
+      const std::string_view name = entry.name;
+      if (entry.kind != FileKind::kFile || !name.ends_with(kFresh) ||
+          named.count(name.substr(0, name.size() - kFresh.size())) == 0) {
+        continue;
+      }
+      files_.RemoveFile(Inside(std::string(folder) + entry.name));
+    }
+  }
 }
 
 FileSystem::Created OutputFolder::CreateReplacing(const std::string& name) {

@@ -48,6 +48,13 @@ class OutputFolder {
   // longer known as own folders).
   void RemovePages(const std::vector<std::string>& pages, bool remove_empty_folders);
 
+  // Removes the fresh files (FreshName) that a run which stopped left beside
+  // `names` (pages and the project's own files, relative to the folder):
+  // each own folder that holds one of the names is listed once, and a file
+  // there goes only when it is named for one of them. Any other entry
+  // stays, and so does a folder or a link that carries such a name.
+  void RemoveLeftovers(const std::vector<std::string>& names);
+
   // Creates a fresh file beside the file `name` that takes its place when
   // closed whole (see WriteReplacing); never if it is left unclosed or a
   // write failed.
@@ -61,7 +68,8 @@ class OutputFolder {
                             const std::function<bool(WritableFile&)>& write);
 
   // The name of the fresh file written for `name` before it takes its place.
-  static std::string FreshName(const std::string& name) { return name + ".new"; }
+  static std::string FreshName(const std::string& name) { return name + kFreshEnding; }
+  static constexpr char kFreshEnding[] = ".new";
 
  private:
   FileSystem& files_;

@@ -545,6 +545,21 @@ NameFolding FoldingOf(FileSystem& files, const std::string& folder) {
   return folding != NameFolding::kExact ? folding : brenok::FoldingOf(files, folder, kManifestName);
 }
 
+// The names a run into the folder may have left fresh files beside: the
+// project's own files, the pages its manifest names and those of the plan.
+std::vector<std::string> FreshFileOwners(const ProjectPlan& plan, const Options& options) {
+  std::vector<std::string> names = {ProjectPageName(options), OtherProjectPageName(options),
+                                    kManifestName, kFunctionListsName};
+  const auto add = [&](const std::vector<std::string>& pages) {
+    names.insert(names.end(), pages.begin(), pages.end());
+  };
+  if (plan.manifest) {
+    for (const ManifestEntry& entry : plan.manifest->entries) add(entry.pages);
+  }
+  for (const ProjectSource& source : plan.update.sources) add(source.record.pages);
+  return names;
+}
+
 }  // namespace
 
 std::string ProjectOptionsText(const Options& options, std::string_view encoding) {
@@ -586,8 +601,10 @@ bool RunProject(ProjectPlan& plan, const ProjectRequest& request, FileSystem& fi
     problem = "cannot make the folder " + request.output_dir + ": " + made.reason;
     return false;
   }
-  // The pages of sources that are gone, or of reports made with other
-  // options, go first: their names may be taken by new reports.
+  // What a run that stopped left, then the pages of sources that are gone,
+  // or of reports made with other options: their names may be taken by new
+  // reports, and their folders may be left empty.
+  folder.RemoveLeftovers(FreshFileOwners(plan, request.options));
   folder.RemovePages(plan.update.stale, true);
   // The folder is brenok's from now on.
   if (plan.update.begun) {

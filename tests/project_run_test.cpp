@@ -257,6 +257,44 @@ TEST_F(ProjectRunTest, OnlyPagesAtTheirRecordedSizeAreKept) {
   EXPECT_EQ(Output().at("a.c.htm"), whole.at("a.c.htm"));
 }
 
+// What a run that was killed left beside pages, the project's own files
+// and pages of sources that have since vanished goes with the next update;
+// files of other names, and a folder or link of such a name, stay.
+TEST_F(ProjectRunTest, AnUpdateRemovesTheFreshFilesAStoppedRunLeft) {
+  Told first;
+  ASSERT_TRUE(Run(first));
+  const std::map<std::string, std::string> whole = Output();
+  fake.files.erase("/work/tree/sub/deep/d.java");
+  fake.folders.erase("/work/tree/sub/deep");
+  const std::vector<std::string> leftovers = {
+      "a.c.htm.new",              // beside a page that is kept
+      "sub/c.c.htm.new",          // in a folder below
+      "sub/deep/d.java.htm.new",  // of a source that has vanished
+      "index.htm.new",            // the project page, kept as well
+      std::string(kManifestName) + ".new",
+      std::string(kFunctionListsName) + ".new",
+  };
+  const std::vector<std::string> foreign = {
+      "a.c.htm.new.bak", "a.c.htm.old", "x.htm.new", "a.c.new", "sub/a.c.htm.new", "notes.new",
+  };
+  for (const std::string& name : leftovers) fake.Put("/work/out/" + name, "cut");
+  for (const std::string& name : foreign) fake.Put("/work/out/" + name, "mine");
+  fake.folders.insert("/work/out/b.c.htm.new");
+  fake.links["/work/out/sub/c.c.htm.new.lnk"] = "/work/tree/a.c";
+
+  Told update;
+  ASSERT_TRUE(Run(update));
+  EXPECT_EQ(update.summary.written, 0u);
+  const std::map<std::string, std::string> after = Output();
+  for (const std::string& name : leftovers) EXPECT_EQ(after.count(name), 0u) << name;
+  for (const std::string& name : foreign) EXPECT_EQ(after.count(name), 1u) << name;
+  EXPECT_EQ(fake.folders.count("/work/out/b.c.htm.new"), 1u);
+  EXPECT_EQ(fake.links.count("/work/out/sub/c.c.htm.new.lnk"), 1u);
+  // The vanished source's folder held nothing else: it went too.
+  EXPECT_EQ(fake.folders.count("/work/out/sub/deep"), 0u);
+  EXPECT_EQ(after.at("a.c.htm"), whole.at("a.c.htm"));
+}
+
 // A folder that vanishes while the tree is walked is listed as one that
 // could not be read; the rest is reported. A source that grows while it is
 // read is reported as it was when opened, and read again by the next update.
