@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <utility>
@@ -162,8 +163,15 @@ void OutputFolder::RemoveLeftovers(const std::vector<std::string>& names) {
   }
   constexpr std::string_view kFresh = kFreshEnding;
   std::vector<FolderEntry> entries;
+  // Folders come before those below them: below one that is not an own
+  // folder (or not there at all) none is looked at.
+  std::optional<std::string_view> passed;
   for (const auto& [folder, named] : folders) {
-    if (!OwnFolder(folder, false) || !files_.ListFolder(Inside(folder), entries).ok()) continue;
+    if (passed && folder.starts_with(*passed)) continue;
+    if (!OwnFolder(folder, false) || !files_.ListFolder(Inside(folder), entries).ok()) {
+      if (!folder.empty()) passed = folder;
+      continue;
+    }
     for (const FolderEntry& entry : entries) {
       const std::string_view name = entry.name;
       if (entry.kind != FileKind::kFile || !name.ends_with(kFresh) ||

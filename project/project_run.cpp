@@ -547,6 +547,8 @@ NameFolding FoldingOf(FileSystem& files, const std::string& folder) {
 
 // The names a run into the folder may have left fresh files beside: the
 // project's own files, the pages its manifest names and those of the plan.
+// (A folder without a manifest has none: a run writes its manifest before
+// any page.)
 std::vector<std::string> FreshFileOwners(const ProjectPlan& plan, const Options& options) {
   std::vector<std::string> names = {ProjectPageName(options), OtherProjectPageName(options),
                                     kManifestName, kFunctionListsName};
@@ -604,7 +606,7 @@ bool RunProject(ProjectPlan& plan, const ProjectRequest& request, FileSystem& fi
   // What a run that stopped left, then the pages of sources that are gone,
   // or of reports made with other options: their names may be taken by new
   // reports, and their folders may be left empty.
-  folder.RemoveLeftovers(FreshFileOwners(plan, request.options));
+  if (plan.manifest) folder.RemoveLeftovers(FreshFileOwners(plan, request.options));
   folder.RemovePages(plan.update.stale, true);
   // The folder is brenok's from now on.
   if (plan.update.begun) {
