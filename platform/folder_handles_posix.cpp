@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <utility>
 
@@ -46,16 +48,34 @@ std::string KeyOf(std::string_view path) {
   return key;
 }
 
-// FNV-1a, a byte at a time, so that the hashes of all the folders above a
-// path come out of one pass over it.
-constexpr size_t kHashStart = static_cast<size_t>(14695981039346656037ull);
-size_t Extend(size_t hash, char c) {
-  return (hash ^ static_cast<unsigned char>(c)) * static_cast<size_t>(1099511628211ull);
+// The hash of a path, eight bytes at a time, so that a long path costs
+// little: the state after whole words, then the bytes left and the length.
+// The state after any number of words is the same for every text that
+// begins with them, so the hashes of the folders above a path come out of
+// one pass over it.
+constexpr uint64_t kHashStart = 0x243F6A8885A308D3u;
+uint64_t Step(uint64_t state, uint64_t word) {
+  state = (state ^ word) * 0x9E3779B97F4A7C15u;
+  return state ^ (state >> 31);
+}
+uint64_t Word(const char* bytes, size_t n) {
+  uint64_t word = 0;
+  std::memcpy(&word, bytes, n);
+  return word;
+}
+// The hash of the first `length` bytes of `text` from the state after its
+// whole words among them.
+size_t Finish(uint64_t state, std::string_view text, size_t length) {
+  const size_t whole = length / 8 * 8;
+  state = Step(state, Word(text.data() + whole, length - whole) ^ (uint64_t{length} << 56));
+  state *= 0xFF51AFD7ED558CCDu;
+  return static_cast<size_t>(state ^ (state >> 33));
 }
 size_t HashOf(std::string_view text) {
-  size_t hash = kHashStart;
-  for (const char c : text) hash = Extend(hash, c);
-  return hash;
+  uint64_t state = kHashStart;
+  for (size_t at = 0; at + 8 <= text.size(); at += 8)
+    state = Step(state, Word(text.data() + at, 8));
+  return Finish(state, text, text.size());
 }
 
 bool Present(int fd) {
@@ -225,28 +245,38 @@ std::shared_ptr<const FolderHandle> FolderHandles::Checked(
 
 std::shared_ptr<const FolderHandle> FolderHandles::Nearest(std::string_view key, size_t& length) {
   length = 0;
-  // The nearest folders above, each one's key and where the rest of `key`
-  // starts after it, the last kMaxStepsUp of them kept round a ring.
+  // The nearest folders above, deepest first: each one's key, and where
+  // the rest of `key` starts after it.
   struct Above {
     Key key;
     size_t rest = 0;
   };
   Above above[kMaxStepsUp];
   size_t count = 0;
-  size_t hash = kHashStart;
-  for (size_t i = 0; i < key.size(); ++i) {
-    if (key[i] == '/' && i > 0) above[count++ % kMaxStepsUp] = {{key.substr(0, i), hash}, i + 1};
-    hash = Extend(hash, key[i]);
-    if (i == 0 && key[0] == '/' && key.size() > 1) {
-      above[count++ % kMaxStepsUp] = {{key.substr(0, 1), hash}, 1};
+  for (size_t end = key.size(); count < kMaxStepsUp && end > 1;) {
+    const size_t slash = key.rfind('/', end - 1);
+    if (slash == std::string_view::npos) break;
+    // The root for a slash at the start.
+    const size_t length = slash == 0 ? 1 : slash;
+    above[count++] = {{key.substr(0, length), 0}, slash + 1};
+    end = slash;
+  }
+  // Their hashes, in one pass over the words of `key` up to the deepest.
+  uint64_t state = kHashStart;
+  size_t words = 0;
+  for (size_t i = count; i-- > 0;) {
+    Above& folder = above[i];
+    for (; (words + 1) * 8 <= folder.key.text.size(); ++words) {
+      state = Step(state, Word(key.data() + words * 8, 8));
     }
+    folder.key.hash = Finish(state, key, folder.key.text.size());
   }
   std::shared_ptr<const FolderHandle> handle;
   const Above* found = nullptr;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (size_t steps = 0; steps < kMaxStepsUp && steps < count; ++steps) {
-      const Above& candidate = above[(count - 1 - steps) % kMaxStepsUp];
+    for (size_t steps = 0; steps < count; ++steps) {
+      const Above& candidate = above[steps];
       const auto it = index_.find(candidate.key);
       if (it == index_.end()) continue;
       Touch(it->second);
