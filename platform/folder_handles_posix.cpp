@@ -123,7 +123,11 @@ PathPlace FolderHandles::Place(const std::string& path) {
   const size_t slash = path.rfind('/');
   const std::string_view name =
       slash == std::string::npos ? std::string_view() : std::string_view(path).substr(slash + 1);
-  if (name.empty() || name == "." || name == "..") {
+  size_t names = 0;
+  for (size_t at = 0; names < shallow_ && (at = path.find('/', at)) != std::string::npos; ++at) {
+    ++names;
+  }
+  if (names < shallow_ || name.empty() || name == "." || name == "..") {
     place.name = path;
     return place;
   }

@@ -58,14 +58,17 @@ struct PathPlace {
 class FolderHandles {
  public:
   // At most `capacity` folders operations asked for and `milestones`
-  // folders opened on the way to them are held.
-  explicit FolderHandles(size_t capacity = 64, size_t milestones = 192)
-      : capacity_(capacity), milestones_(milestones) {}
+  // folders opened on the way to them are held. A path of fewer than
+  // `shallow` names is walked by the system as it is: the walk costs less
+  // than the cache.
+  explicit FolderHandles(size_t capacity = 64, size_t milestones = 192, size_t shallow = 16)
+      : capacity_(capacity), milestones_(milestones), shallow_(shallow) {}
 
   // The place of the last name of `path`. Paths the cache cannot help
-  // with (a single name, one ending in "/", ".", "..", or whose folder
-  // cannot be opened) are placed as they are, relative to AT_FDCWD, so that
-  // the operation fails, or succeeds, exactly as it did by its path.
+  // with (a shallow one, a single name, one ending in "/", ".", "..", or
+  // whose folder cannot be opened) are placed as they are, relative to
+  // AT_FDCWD, so that the operation fails, or succeeds, exactly as it did
+  // by its path.
   PathPlace Place(const std::string& path);
 
   // The folder `folder` opened (from the cache when it is there), links
@@ -138,6 +141,7 @@ class FolderHandles {
 
   const size_t capacity_;
   const size_t milestones_;
+  const size_t shallow_;
   mutable std::mutex mutex_;
   // The folders operations were asked for, and the milestones: each most
   // recently used first, each bounded on its own, so that the folders of

@@ -45,6 +45,15 @@ bool Write(FileSystem& files, const std::string& path, const std::string& bytes)
   return created.file && created.file->Write(bytes) && created.file->Close();
 }
 
+// A folder deep enough in `dir` that the paths below it go through the
+// cache (shallow ones are walked by the system as they are).
+std::string DeepFolder(FileSystem& files, const testing::TempDir& dir) {
+  std::string path = dir.path();
+  for (int i = 0; i < 20; ++i) path += "/d";
+  EXPECT_TRUE(files.MakeFolders(path).ok());
+  return path;
+}
+
 // A tree far deeper than a path may be long: every operation still reaches
 // it, and everything made there can be taken down again, through the
 // service alone.
@@ -101,7 +110,8 @@ TEST(FolderHandles, ReachesFilesWhosePathsPassTheSystemLimit) {
 TEST(FolderHandles, FollowsAFolderReplacedBetweenCalls) {
   testing::TempDir dir;
   auto files = MakeSystemFileSystem();
-  const std::string sub = dir / "sub";
+  const std::string base = DeepFolder(*files, dir);
+  const std::string sub = base + "/sub";
   const struct {
     const char* how;
     bool (*replace)(FileSystem&, const std::string&);
@@ -142,24 +152,25 @@ TEST(FolderHandles, FollowsAFolderReplacedBetweenCalls) {
 TEST(FolderHandles, FollowsLinksOnTheWayOnly) {
   testing::TempDir dir;
   auto files = MakeSystemFileSystem();
-  ASSERT_TRUE(files->MakeFolders(dir / "real/deeper").ok());
-  testing::WriteFileBytes(dir / "real/deeper/f.c", "f");
-  ASSERT_EQ(::symlink("real", (dir / "via").c_str()), 0);
-  ASSERT_EQ(::symlink("f.c", (dir / "real/deeper/to-f.c").c_str()), 0);
-  ASSERT_EQ(::symlink("deeper", (dir / "real/to-deeper").c_str()), 0);
+  const std::string base = DeepFolder(*files, dir);
+  ASSERT_TRUE(files->MakeFolders(base + "/real/deeper").ok());
+  testing::WriteFileBytes(base + "/real/deeper/f.c", "f");
+  ASSERT_EQ(::symlink("real", (base + "/via").c_str()), 0);
+  ASSERT_EQ(::symlink("f.c", (base + "/real/deeper/to-f.c").c_str()), 0);
+  ASSERT_EQ(::symlink("deeper", (base + "/real/to-deeper").c_str()), 0);
 
-  EXPECT_EQ(Read(*files, dir / "via/deeper/f.c"), "f");
-  EXPECT_EQ(Read(*files, dir / "via/to-deeper/to-f.c"), "f");
+  EXPECT_EQ(Read(*files, base + "/via/deeper/f.c"), "f");
+  EXPECT_EQ(Read(*files, base + "/via/to-deeper/to-f.c"), "f");
   FileInfo info;
-  ASSERT_TRUE(files->Stat(dir / "via/deeper/to-f.c", FileSystem::Links::kDoNotFollow, info).ok());
+  ASSERT_TRUE(files->Stat(base + "/via/deeper/to-f.c", FileSystem::Links::kDoNotFollow, info).ok());
   EXPECT_EQ(info.kind, FileKind::kLink);
-  ASSERT_TRUE(files->Stat(dir / "real/to-deeper", FileSystem::Links::kDoNotFollow, info).ok());
+  ASSERT_TRUE(files->Stat(base + "/real/to-deeper", FileSystem::Links::kDoNotFollow, info).ok());
   EXPECT_EQ(info.kind, FileKind::kLink);
-  EXPECT_EQ(files->RemoveFile(dir / "via/deeper/to-f.c").code, Code::kNotRegular);
+  EXPECT_EQ(files->RemoveFile(base + "/via/deeper/to-f.c").code, Code::kNotRegular);
   EXPECT_EQ(
-      files->CreateNewFile(dir / "via/deeper/to-f.c", FileSystem::Access::kUserDefault).status,
+      files->CreateNewFile(base + "/via/deeper/to-f.c", FileSystem::Access::kUserDefault).status,
       FileSystem::CreateStatus::kExists);
-  EXPECT_EQ(files->RemoveEmptyFolder(dir / "real/to-deeper").reason, "Not a directory");
+  EXPECT_EQ(files->RemoveEmptyFolder(base + "/real/to-deeper").reason, "Not a directory");
 }
 
 // Never more descriptors than the cache's bounds, whatever the number of
@@ -168,9 +179,10 @@ TEST(FolderHandles, FollowsLinksOnTheWayOnly) {
 TEST(FolderHandles, StaysWithinItsBoundsAndTheProcessLimit) {
   testing::TempDir dir;
   auto files = MakeSystemFileSystem();
+  const std::string base = DeepFolder(*files, dir);
   std::vector<std::string> folders;
   for (int i = 0; i < 300; ++i) {
-    folders.push_back(dir / ("f" + std::to_string(i)));
+    folders.push_back(base + "/" + ("f" + std::to_string(i)));
     ASSERT_TRUE(files->MakeFolders(folders.back() + "/inner").ok());
     testing::WriteFileBytes(folders.back() + "/inner/x.c", std::to_string(i));
   }
@@ -214,7 +226,7 @@ TEST(FolderHandles, GivesEachThreadItsOwnFolders) {
     ASSERT_TRUE(files->MakeFolders(folders.back()).ok());
     testing::WriteFileBytes(folders.back() + "/x.c", std::to_string(i));
   }
-  FolderHandles handles(2, 1);
+  FolderHandles handles(2, 1, 0);
   std::vector<int> wrong(8);
   std::vector<std::thread> threads;
   for (int t = 0; t < 8; ++t) {
@@ -237,7 +249,8 @@ TEST(FolderHandles, GivesEachThreadItsOwnFolders) {
 // Paths the cache cannot help with are taken as they are, with the reasons
 // the system gives for them.
 TEST(FolderHandles, PlacesPathsItCannotHelpWithAsTheyAre) {
-  FolderHandles handles;
+  EXPECT_EQ(FolderHandles().Place("/etc/passwd").folder, AT_FDCWD);  // shallow
+  FolderHandles handles(64, 192, 0);
   for (const char* path : {"x.c", "folder/", "a/..", "a/.", "missing/x.c", ""}) {
     const PathPlace place = handles.Place(path);
     EXPECT_EQ(place.folder, AT_FDCWD) << path;
