@@ -247,8 +247,9 @@ class PosixFileSystem final : public FileSystem {
     }
     // A folder that moved takes every cached path through it along.
     struct stat st;
-    if (::fstatat(new_place.folder, new_place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        S_ISDIR(st.st_mode)) {
+    if (folders_.size() > 0 &&
+        (::fstatat(new_place.folder, new_place.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+         S_ISDIR(st.st_mode))) {
       folders_.ForgetAll();
     }
     return FileStatus::Ok();
