@@ -52,6 +52,8 @@ ProjectRequest FolderRequest(const Options& options, const std::string& encoding
   // The band is drawn and events run between the files, on this thread.
   request.jobs = 1;
   request.options_text = ProjectOptionsText(request.options, encoding);
+  // The cross-references come with the precise analysis (the text form has none).
+  request.cross_references = options.Analysis == AnalysisKind::kPrecise;
   return request;
 }
 

@@ -121,6 +121,11 @@ std::string SetTakeOver(const std::string&, ReportRequest& request) {
   return {};
 }
 
+std::string SetNoCrossReferences(const std::string&, ReportRequest& request) {
+  request.cross_references = false;
+  return {};
+}
+
 std::string ApplyOutput(const std::string& value, ReportRequest& request) {
   if (value.empty()) return "--output needs a folder";
   request.output_dir = value;
@@ -195,6 +200,12 @@ constexpr std::array kOptions = {
                 "folder whose manifest is damaged, removing only the\n"
                 "pages the manifest still shows to be brenok-report's",
                 SetTakeOver},
+    OptionEntry{"--no-xref", "", Kind::kFlag, "",
+                "with a folder: no cross-references (by default the\n"
+                "HTML pages of the precise analysis link each use to\n"
+                "its definition and each definition to its uses, and\n"
+                "the project page searches the names)",
+                SetNoCrossReferences},
     OptionEntry{"--lang", "", Kind::kValue, "c|java",
                 "language of the source read from standard input\n"
                 "(\"-\"), default c",

@@ -35,6 +35,9 @@ struct ReportRequest {
   // A project report's folder whose manifest is damaged is taken over: its
   // report is rebuilt there.
   bool take_over = false;
+  // A project report in an HTML form with the precise analysis gets its
+  // cross-references unless --no-xref says otherwise.
+  bool cross_references = true;
 };
 
 // The outcome of reading the arguments: a request, or the reason why the

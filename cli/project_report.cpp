@@ -105,6 +105,8 @@ ProjectRequest ProjectRequestFor(const ReportRequest& request, const std::string
   project.output_dir = request.output_dir;
   project.paths = DistinctArguments(request.files);
   project.take_over = request.take_over;
+  project.cross_references =
+      request.cross_references && request.options.Analysis == AnalysisKind::kPrecise;
   project.jobs =
       request.jobs > 0 ? request.jobs : std::max(1u, std::thread::hardware_concurrency());
   project.options_text =

@@ -7,14 +7,14 @@
 namespace brenok {
 
 bool WriteReport(OutputTarget target, const ReportContext& context) {
-  const auto& [result, path, options, place, clipboard, code_page, feedback] = context;
+  const auto& [result, path, options, place, clipboard, code_page, feedback, links] = context;
   switch (target) {
     case OutputTarget::TEXT:
       return WriteTextReport(result, path, options, place, code_page, feedback);
     case OutputTarget::WWW:
-      return WriteAllOpenReport(result, path, options, place, code_page, feedback);
+      return WriteAllOpenReport(result, path, options, place, code_page, feedback, links);
     case OutputTarget::WWWX:
-      return WriteCollapsibleReport(result, path, options, place, code_page, feedback);
+      return WriteCollapsibleReport(result, path, options, place, code_page, feedback, links);
     case OutputTarget::CLIP: {
       std::string text;
       // Bound names cannot be captured by every compiler yet: the lambda

@@ -10,6 +10,7 @@
 #include "platform/clipboard.h"
 #include "platform/code_page.h"
 #include "platform/feedback.h"
+#include "report/line_links.h"
 #include "report/report_page.h"
 
 namespace brenok {
@@ -24,6 +25,8 @@ struct ReportContext {
   Clipboard& clipboard;  // takes the clipboard text
   CodePage& code_page;
   Feedback& feedback;
+  // The links drawn into the HTML forms' lines; none: the pages as they are.
+  const LineLinkSource* links = nullptr;
 };
 
 // Writes the report of `target` from `context`: the text report or one of

@@ -99,7 +99,7 @@ _brenok_report() {
 
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '--target --frame --comment --sort --ifdef --tab
-      --encoding --c-ext --java-ext --output --jobs --take-over --lang --name --line-ends
+      --encoding --c-ext --java-ext --output --jobs --take-over --no-xref --lang --name --line-ends
       --analysis
       --help --version -t -o -j -h -V' -- "$cur"))
     return

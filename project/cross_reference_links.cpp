@@ -15,17 +15,6 @@ bool IsNameByte(char c) {
          ((u | 0x20) >= 'a' && (u | 0x20) <= 'z');
 }
 
-// The column of the first whole `name` in `line`, npos when none.
-size_t NameColumn(std::string_view line, std::string_view name) {
-  for (size_t at = line.find(name); at != std::string_view::npos; at = line.find(name, at + 1)) {
-    const size_t end = at + name.size();
-    if ((at == 0 || !IsNameByte(line[at - 1])) && (end == line.size() || !IsNameByte(line[end]))) {
-      return at;
-    }
-  }
-  return std::string_view::npos;
-}
-
 std::string_view BaseName(std::string_view path) {
   const size_t slash = path.rfind('/');
   return slash == std::string_view::npos ? path : path.substr(slash + 1);
@@ -112,19 +101,62 @@ bool SharesItsUses(const CrossReferenceTable& table, DefinitionRef definition) {
 
 }  // namespace
 
+uint32_t CrossReferenceLinks::DefinitionNameColumn(std::string_view line, std::string_view name) {
+  for (size_t at = line.find(name); at != std::string_view::npos; at = line.find(name, at + 1)) {
+    const size_t end = at + name.size();
+    if ((at == 0 || !IsNameByte(line[at - 1])) && (end == line.size() || !IsNameByte(line[end]))) {
+      return static_cast<uint32_t>(at);
+    }
+  }
+  return kNoColumn;
+}
+
 CrossReferenceLinks::CrossReferenceLinks(const CrossReferenceTable& table,
                                          const CrossReferencePlaces& places, uint32_t file,
                                          std::function<std::string_view(size_t)> lines)
-    : table_(table), places_(places), file_(file), lines_(std::move(lines)) {
+    : table_(table), places_(places), file_(file) {
+  line_size_ = [lines](size_t i) { return lines(i).size(); };
+  AddUses();
   const CrossReferenceFacts& facts = table.Facts(file);
+  AddDefinitionNames([&](uint32_t d) {
+    return DefinitionNameColumn(lines(facts.definitions[d].line), facts.definitions[d].name);
+  });
+}
+
+CrossReferenceLinks::CrossReferenceLinks(const CrossReferenceTable& table,
+                                         const CrossReferencePlaces& places, uint32_t file,
+                                         std::function<size_t(size_t)> line_size,
+                                         const std::vector<uint32_t>& name_columns)
+    : table_(table), places_(places), file_(file), line_size_(std::move(line_size)) {
+  AddUses();
+  AddDefinitionNames(
+      [&](uint32_t d) { return d < name_columns.size() ? name_columns[d] : kNoColumn; });
+}
+
+void CrossReferenceLinks::AddUses() {
+  const CrossReferenceFacts& facts = table_.Facts(file_);
   for (uint32_t i = 0; i < facts.uses.size(); ++i) {
-    const uint32_t list = table.TargetList({file, i});
+    const uint32_t list = table_.TargetList({file_, i});
     if (list == CrossReferenceTable::kNowhere) continue;
     const Use& use = facts.uses[i];
     drawn_.push_back({use.column, facts.names[use.name], TargetOfList(list)});
     drawn_lines_.push_back(use.line);
   }
-  AddDefinitionNames();
+}
+
+uint64_t CrossReferenceLinks::Key() const {
+  const uint64_t key = HashOfFields([&](FieldSink& sink) {
+    sink.Add("links");
+    for (size_t k = 0; k < drawn_.size(); ++k) {
+      const Drawn& drawn = drawn_[k];
+      sink.AddNumber(drawn_lines_[k]);
+      sink.AddNumber(drawn.column);
+      sink.Add(drawn.name);
+      sink.Add(targets_[drawn.target].href);
+      sink.Add(targets_[drawn.target].title);
+    }
+  });
+  return key == 0 ? 1 : key;
 }
 
 uint32_t CrossReferenceLinks::TargetOfList(uint32_t list) {
@@ -148,14 +180,14 @@ uint32_t CrossReferenceLinks::TargetOfList(uint32_t list) {
   return found->second;
 }
 
-void CrossReferenceLinks::AddDefinitionNames() {
+void CrossReferenceLinks::AddDefinitionNames(const std::function<uint32_t(uint32_t)>& name_column) {
   const CrossReferenceFacts& facts = table_.Facts(file_);
   for (uint32_t i = 0; i < facts.definitions.size(); ++i) {
     const size_t uses = UseCount(table_, {file_, i});
     if (uses == 0) continue;
     const Definition& definition = facts.definitions[i];
-    const size_t column = NameColumn(lines_(definition.line), definition.name);
-    if (column == std::string_view::npos) continue;
+    const uint32_t column = name_column(i);
+    if (column == kNoColumn) continue;
     targets_.push_back({LinkBetween(places_.pages[file_], UseListPath(table_, places_, {file_, i})),
                         UsesTitle(uses)});
     drawn_.push_back({column, definition.name, static_cast<uint32_t>(targets_.size() - 1)});
@@ -188,73 +220,81 @@ bool CrossReferenceLinks::Draw(size_t index, std::string_view html, std::string&
     const Target& target = targets_[drawn.target];
     links.push_back({drawn.column, drawn.name, target.href, target.title});
   }
-  AppendLinkedLine(html, lines_(index).size(), links, out);
+  AppendLinkedLine(html, line_size_(index), links, out);
   return true;
 }
 
-void WriteCrossReferenceLists(
-    const CrossReferenceTable& table, const CrossReferencePlaces& places,
-    const std::function<std::string_view(uint32_t, size_t)>& lines,
-    const std::function<void(const std::string&, const std::function<void(PageWriter&)>&)>& write) {
+void ForEachCrossReferenceList(const CrossReferenceTable& table, const CrossReferencePlaces& places,
+                               const std::function<void(const std::string&, uint32_t)>& definitions,
+                               const std::function<void(const std::string&, DefinitionRef)>& uses) {
   // Lists of the same definitions (met by different kinds of use) share
-  // their page, which is written once.
-  std::unordered_set<std::string> written;
-  std::vector<std::string> hrefs;
-  std::vector<CrossReferenceRow> rows;
+  // their page, which is met once.
+  std::unordered_set<std::string> met;
   for (uint32_t file = 0; file < table.FileCount(); ++file) {
     const CrossReferenceFacts& facts = table.Facts(file);
     for (uint32_t i = 0; i < facts.uses.size(); ++i) {
       const uint32_t list = table.TargetList({file, i});
       if (list == CrossReferenceTable::kNowhere || table.Definitions(list).size() < 2) continue;
       const std::string& path = places.list_pages.at(list);
-      if (!written.insert(path).second) continue;
-      hrefs.clear();
-      rows.clear();
-      for (const DefinitionRef ref : table.Definitions(list)) {
-        hrefs.push_back(
-            LinkBetween(path, LineAddress(places.pages[ref.file], table.Get(ref).line)));
-      }
-      size_t k = 0;
-      for (const DefinitionRef ref : table.Definitions(list)) {
-        const Definition& definition = table.Get(ref);
-        rows.push_back(
-            {places.names[ref.file], definition.line + 1, definition.header, hrefs[k++]});
-      }
-      write(path, [&](PageWriter& page) {
-        WriteDefinitionListPage(table.Get(table.Definitions(list)[0]).name, rows, page);
-      });
+      if (met.insert(path).second) definitions(path, list);
     }
     for (uint32_t i = 0; i < facts.definitions.size(); ++i) {
       if (UseCount(table, {file, i}) == 0) continue;
-      const std::string path = UseListPath(table, places, {file, i});
-      if (!written.insert(path).second) continue;
-      const std::vector<UseRef> uses = table.UsesOf({file, i});
-      const Definition& definition = facts.definitions[i];
-      hrefs.clear();
-      rows.clear();
-      for (const UseRef use : uses) {
-        hrefs.push_back(
-            LinkBetween(path, LineAddress(places.pages[use.file], table.Get(use).line)));
-      }
-      for (size_t k = 0; k < uses.size(); ++k) {
-        const uint32_t line = table.Get(uses[k]).line;
-        rows.push_back({places.names[uses[k].file], line + 1, lines(uses[k].file, line), hrefs[k]});
-      }
-      // Definitions reached only through one list share the list's uses: the
-      // page leads to the list.
-      const uint32_t list = table.ListsOf({file, i})[0];
-      const bool shared = SharesItsUses(table, {file, i});
-      const std::string count = DefinitionsTitle(table.Definitions(list).size());
-      const std::string href =
-          shared ? LinkBetween(path, places.list_pages.at(list))
-                 : LinkBetween(path, LineAddress(places.pages[file], definition.line));
-      const CrossReferenceRow head =
-          shared
-              ? CrossReferenceRow{count, 0, definition.name, href}
-              : CrossReferenceRow{places.names[file], definition.line + 1, definition.header, href};
-      write(path, [&](PageWriter& page) { WriteUseListPage(head, rows, page); });
+      std::string path = UseListPath(table, places, {file, i});
+      if (met.insert(path).second) uses(path, {file, i});
     }
   }
+}
+
+void WriteCrossReferenceLists(
+    const CrossReferenceTable& table, const CrossReferencePlaces& places,
+    const std::function<std::string_view(uint32_t, size_t)>& lines,
+    const std::function<void(const std::string&, const std::function<void(PageWriter&)>&)>& write) {
+  std::vector<std::string> hrefs;
+  std::vector<CrossReferenceRow> rows;
+  const auto definition_list = [&](const std::string& path, uint32_t list) {
+    hrefs.clear();
+    rows.clear();
+    for (const DefinitionRef ref : table.Definitions(list)) {
+      hrefs.push_back(LinkBetween(path, LineAddress(places.pages[ref.file], table.Get(ref).line)));
+    }
+    size_t k = 0;
+    for (const DefinitionRef ref : table.Definitions(list)) {
+      const Definition& definition = table.Get(ref);
+      rows.push_back({places.names[ref.file], definition.line + 1, definition.header, hrefs[k++]});
+    }
+    write(path, [&](PageWriter& page) {
+      WriteDefinitionListPage(table.Get(table.Definitions(list)[0]).name, rows, page);
+    });
+  };
+  const auto use_list = [&](const std::string& path, DefinitionRef ref) {
+    const uint32_t file = ref.file;
+    const std::vector<UseRef> uses = table.UsesOf(ref);
+    const Definition& definition = table.Get(ref);
+    hrefs.clear();
+    rows.clear();
+    for (const UseRef use : uses) {
+      hrefs.push_back(LinkBetween(path, LineAddress(places.pages[use.file], table.Get(use).line)));
+    }
+    for (size_t k = 0; k < uses.size(); ++k) {
+      const uint32_t line = table.Get(uses[k]).line;
+      rows.push_back({places.names[uses[k].file], line + 1, lines(uses[k].file, line), hrefs[k]});
+    }
+    // Definitions reached only through one list share the list's uses: the
+    // page leads to the list.
+    const uint32_t list = table.ListsOf(ref)[0];
+    const bool shared = SharesItsUses(table, ref);
+    const std::string count = DefinitionsTitle(table.Definitions(list).size());
+    const std::string href =
+        shared ? LinkBetween(path, places.list_pages.at(list))
+               : LinkBetween(path, LineAddress(places.pages[file], definition.line));
+    const CrossReferenceRow head =
+        shared
+            ? CrossReferenceRow{count, 0, definition.name, href}
+            : CrossReferenceRow{places.names[file], definition.line + 1, definition.header, href};
+    write(path, [&](PageWriter& page) { WriteUseListPage(head, rows, page); });
+  };
+  ForEachCrossReferenceList(table, places, definition_list, use_list);
 }
 
 }  // namespace brenok

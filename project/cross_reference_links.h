@@ -54,7 +54,23 @@ class CrossReferenceLinks final : public LineLinkSource {
  public:
   CrossReferenceLinks(const CrossReferenceTable& table, const CrossReferencePlaces& places,
                       uint32_t file, std::function<std::string_view(size_t)> lines);
+  // The same links from what they need of the lines alone: `line_size(i)`
+  // the size of source line i as the report shows it, and
+  // `name_columns[d]` the column of definition d's name on its line
+  // (DefinitionNameColumn, kNoColumn where it does not show).
+  CrossReferenceLinks(const CrossReferenceTable& table, const CrossReferencePlaces& places,
+                      uint32_t file, std::function<size_t(size_t)> line_size,
+                      const std::vector<uint32_t>& name_columns);
   bool Draw(size_t index, std::string_view html, std::string& out) const override;
+
+  static constexpr uint32_t kNoColumn = UINT32_MAX;
+  // The column of the first whole `name` on `line`, kNoColumn when none.
+  static uint32_t DefinitionNameColumn(std::string_view line, std::string_view name);
+
+  // A hash of every link drawn (line, column, name, address, title), never
+  // 0: a page written from the same source with the same key has the same
+  // bytes.
+  uint64_t Key() const;
 
  private:
   struct Target {
@@ -67,12 +83,13 @@ class CrossReferenceLinks final : public LineLinkSource {
     uint32_t target;
   };
   uint32_t TargetOfList(uint32_t list);
-  void AddDefinitionNames();
+  void AddUses();
+  void AddDefinitionNames(const std::function<uint32_t(uint32_t)>& name_column);
 
   const CrossReferenceTable& table_;
   const CrossReferencePlaces& places_;
   uint32_t file_;
-  std::function<std::string_view(size_t)> lines_;
+  std::function<size_t(size_t)> line_size_;
   std::vector<Target> targets_;
   std::unordered_map<uint32_t, uint32_t> list_targets_;  // per list met: its target
   std::vector<Drawn> drawn_;                             // in line and column order
@@ -86,6 +103,13 @@ class CrossReferenceLinks final : public LineLinkSource {
 // name give two pages. `lines(file, i)` is
 // source line i of a file; `write(path, writer)` creates the page at
 // `path` (relative to the output folder) and has `writer` fill it.
+// Meets each list page of the project once, in the order
+// WriteCrossReferenceLists writes them: `definitions(path, list)` for a list
+// of several definitions, `uses(path, definition)` for the uses of one.
+void ForEachCrossReferenceList(const CrossReferenceTable& table, const CrossReferencePlaces& places,
+                               const std::function<void(const std::string&, uint32_t)>& definitions,
+                               const std::function<void(const std::string&, DefinitionRef)>& uses);
+
 void WriteCrossReferenceLists(
     const CrossReferenceTable& table, const CrossReferencePlaces& places,
     const std::function<std::string_view(uint32_t, size_t)>& lines,

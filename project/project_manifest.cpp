@@ -9,7 +9,9 @@
 namespace brenok {
 namespace {
 
-constexpr std::string_view kFirstLine = "brenok project report 4";
+constexpr std::string_view kFirstLine = "brenok project report 5";
+// The format before, without the cross-references' lines.
+constexpr std::string_view kFourthFormat = "brenok project report 4";
 // The format before, without the pages' sizes.
 constexpr std::string_view kThirdFormat = "brenok project report 3";
 // The earlier formats, with a "fn" line for each function after its
@@ -159,6 +161,17 @@ std::string FormatManifest(const Manifest& manifest) {
       AppendNumber(sized ? entry.page_sizes[i] : 0, out);
     }
     out.push_back('\n');
+    if (entry.links_key != 0) {
+      out.append("links");
+      AppendHash(entry.links_key, out);
+      out.push_back('\n');
+    }
+  }
+  for (size_t i = 0; i < manifest.xref_pages.size(); ++i) {
+    out.append("xref");
+    AppendField(manifest.xref_pages[i], out);
+    AppendNumber(i < manifest.xref_sizes.size() ? manifest.xref_sizes[i] : 0, out);
+    out.push_back('\n');
   }
   return out;
 }
@@ -306,6 +319,60 @@ bool ReadEarlierFileLine(const LineReader& line, ManifestEntry& entry) {
   return true;
 }
 
+// Which format a manifest's lines are read in.
+struct ManifestFormat {
+  bool earlier = false;  // the first two, with "page" and "fn" lines
+  bool current = false;  // with the cross-references' lines
+  bool sized = false;    // with the pages' sizes
+  PathRules rules{};     // what a page's path may hold
+};
+
+// Reads one line of a manifest into `manifest`; false when the line is
+// not one of the format.
+bool ReadManifestLine(const LineReader& line, const ManifestFormat& format, Manifest& manifest) {
+  const std::string_view kind = line.kind();
+  if (kind == "options" && line.count() == 1) {
+    manifest.options = line.Text(0);
+    return true;
+  }
+  if (kind == "project" && line.count() == 2) {
+    return ReadNumber(line[0], manifest.page_key, 16) && ReadNumber(line[1], manifest.page_size);
+  }
+  if (kind == "file" || kind == "begun") {
+    ManifestEntry entry;
+    entry.complete = kind == "file";
+    if (!(format.earlier ? ReadEarlierFileLine(line, entry)
+                         : ReadFileLine(line, format.sized, format.rules, entry))) {
+      return false;
+    }
+    manifest.entries.push_back(std::move(entry));
+    return true;
+  }
+  if (format.current && kind == "links" && line.count() == 1 && !manifest.entries.empty()) {
+    return ReadNumber(line[0], manifest.entries.back().links_key, 16);
+  }
+  if (format.current && kind == "xref" && line.count() == 2) {
+    uint64_t size = 0;
+    if (!IsInsideFolder(line[0], format.rules) || !ReadNumber(line[1], size)) return false;
+    manifest.xref_pages.push_back(line.Text(0));
+    manifest.xref_sizes.push_back(size);
+    return true;
+  }
+  if (format.earlier && kind == "page" && line.count() == 1 && !manifest.entries.empty()) {
+    std::vector<std::string>& pages = manifest.entries.back().pages;
+    if (!IsInsideFolder(line[0], format.rules) || pages.size() == kMostPages) return false;
+    pages.push_back(line.Text(0));
+    return true;
+  }
+  if (format.earlier && kind == "fn" && !manifest.entries.empty()) {
+    ProjectFunction function;
+    if (!ReadFunction(line, function)) return false;
+    manifest.entries.back().summary.functions.push_back(std::move(function));
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<Manifest> ParseManifest(std::string_view text, PathRules rules,
@@ -318,9 +385,13 @@ std::optional<Manifest> ParseManifest(std::string_view text, PathRules rules,
   const size_t head = text.find('\n');
   if (head == text.npos) return refused();
   const std::string_view first = text.substr(0, head);
-  const bool earlier = first == kSecondFormat || first == kFirstFormat;
-  const bool sized = first == kFirstLine;
-  if (!sized && first != kThirdFormat && !earlier) return refused();
+  ManifestFormat format;
+  format.earlier = first == kSecondFormat || first == kFirstFormat;
+  format.current = first == kFirstLine;
+  format.sized = format.current || first == kFourthFormat;
+  format.rules = rules;
+  const bool earlier = format.earlier;
+  if (!format.sized && first != kThirdFormat && !earlier) return refused();
   Manifest manifest;
   // About one entry a line in the current format.
   if (!earlier)
@@ -328,31 +399,7 @@ std::optional<Manifest> ParseManifest(std::string_view text, PathRules rules,
   LineReader line(text.substr(head + 1));
   while (line.Next()) {
     ++line_number;
-    const std::string_view kind = line.kind();
-    if (kind == "options" && line.count() == 1) {
-      manifest.options = line.Text(0);
-    } else if (kind == "project" && line.count() == 2) {
-      if (!ReadNumber(line[0], manifest.page_key, 16) || !ReadNumber(line[1], manifest.page_size)) {
-        return refused();
-      }
-    } else if (kind == "file" || kind == "begun") {
-      ManifestEntry entry;
-      entry.complete = kind == "file";
-      if (!(earlier ? ReadEarlierFileLine(line, entry) : ReadFileLine(line, sized, rules, entry))) {
-        return refused();
-      }
-      manifest.entries.push_back(std::move(entry));
-    } else if (earlier && kind == "page" && line.count() == 1 && !manifest.entries.empty()) {
-      std::vector<std::string>& pages = manifest.entries.back().pages;
-      if (!IsInsideFolder(line[0], rules) || pages.size() == kMostPages) return refused();
-      pages.push_back(line.Text(0));
-    } else if (earlier && kind == "fn" && !manifest.entries.empty()) {
-      ProjectFunction function;
-      if (!ReadFunction(line, function)) return refused();
-      manifest.entries.back().summary.functions.push_back(std::move(function));
-    } else {
-      return refused();
-    }
+    if (!ReadManifestLine(line, format, manifest)) return refused();
   }
   if (line.broken()) {
     ++line_number;  // the line that could not be read
@@ -376,6 +423,16 @@ Manifest SalvageManifest(std::string_view text, PathRules rules) {
     if (end == text.npos) end = text.size();
     const std::string_view line = text.substr(start, end - start);
     start = end + 1;
+    if (line.starts_with("xref\t")) {
+      // A cross-reference page's line alone: its page is brenok's.
+      std::string alone(kFirstLine);
+      alone.append("\n").append(line).append("\n");
+      if (std::optional<Manifest> read = ParseManifest(alone, rules)) {
+        for (std::string& page : read->xref_pages) salvaged.xref_pages.push_back(std::move(page));
+        for (const uint64_t size : read->xref_sizes) salvaged.xref_sizes.push_back(size);
+      }
+      continue;
+    }
     if (!line.starts_with("file\t") && !line.starts_with("begun\t")) continue;
     // The line alone, as each format with file lines would hold it.
     for (const std::string_view format : {kFirstLine, kThirdFormat}) {

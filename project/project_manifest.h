@@ -54,6 +54,10 @@ struct ManifestEntry {
   size_t function_count = 0;
   uint64_t functions_hash = 0;  // FunctionListHash of the functions
   bool functions_read = false;
+  // The key of the cross-reference links drawn into its page
+  // (CrossReferenceLinks::Key); 0 for a page without them, and for every
+  // page of a manifest of an earlier format.
+  uint64_t links_key = 0;
 };
 
 struct Manifest {
@@ -64,11 +68,17 @@ struct Manifest {
   // same leaves the page as it is.
   uint64_t page_key = 0;
   uint64_t page_size = 0;
+  // The pages of the cross-references (the lists and the names script),
+  // relative to the folder, each with its size as written.
+  std::vector<std::string> xref_pages;
+  std::vector<uint64_t> xref_sizes;
 };
 
 // The manifest as text: a first line naming the format, then one line per
 // source, its pages each followed by its size (and one line for the
-// options and one for the page); fields are
+// options and one for the page); a file line whose page has links is
+// followed by a line of their key, and each cross-reference page has a
+// line with its size; fields are
 // separated by tabs, texts kept on one line by percent-encoding "%", tabs
 // and line breaks. The functions are not written: only their number and
 // hash as the entry holds them.

@@ -7,6 +7,7 @@
 #include <system_error>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 #include "analysis/analyser.h"
@@ -17,11 +18,13 @@
 #include "platform/feedback.h"
 #include "platform/path_names.h"
 #include "project/content_hash.h"
+#include "project/cross_reference_run.h"
 #include "project/folder_lock.h"
 #include "project/name_folding.h"
 #include "project/output_folder.h"
 #include "project/page_names.h"
 #include "report/link_names.h"
+#include "report/name_search.h"
 #include "report/output_targets.h"
 #include "report/page_clipboard.h"
 #include "report/project_page.h"
@@ -134,13 +137,16 @@ constexpr int kProjectPageLayout = 1;
 // counts with its functions given by their number and hash, so that the
 // key is known without the functions of kept reports.
 uint64_t ProjectPageKey(const std::string& page_name, const ProjectPage& page,
-                        const ProjectPlan& plan) {
+                        const ProjectPlan& plan, const ProjectReferences* references) {
   const std::vector<ProjectSource>& sources = plan.update.sources;
   const uint64_t key = HashOfFields([&](FieldSink& sink) {
     sink.AddNumber(kProjectPageLayout);
     sink.Add(page_name);
     sink.Add(page.tree_name);
     sink.Add(page.options_text);
+    if (!page.name_search.empty()) sink.Add(page.name_search);
+    // The function index's links to definitions and uses.
+    if (references) sink.AddNumber(references->IndexKey());
     for (const ProjectSource& source : sources) {
       if (ProblemReason(source.state)) continue;
       const FileSummary& file = source.record.summary;
@@ -240,13 +246,43 @@ class Jobs {
   // one of them; later passes (`tell_done` false) analyse again what could
   // not be kept and tell nobody.
   void Run(bool tell_done) {
-    next_ = 0;
     tell_done_ = tell_done;
+    OnThreads([this] { Work(); });
+  }
+
+  // The first pass of a run with cross-references: reads each pending
+  // source's facts into `references` (one per source), or marks the
+  // source unreadable. Run then writes each page with its links from
+  // `links`, set once the table is joined.
+  void Gather(std::vector<SourceReferences>& references) {
+    references_ = &references;
+    read_sizes_.assign(references.size(), 0);
+    OnThreads([this] { GatherWork(); });
+  }
+  void SetLinks(const ProjectReferences* links) { links_ = links; }
+
+  // Leaves out of the gathered references the uses of names no source
+  // defines (KeepDefinedNames), on the jobs' threads: each source's
+  // references are made anew where the jobs' memory is.
+  void KeepDefined(std::vector<SourceReferences>& references) {
+    const std::unordered_set<std::string> names = DefinedNames(references);
+    const std::unordered_set<std::string_view> defined(names.begin(), names.end());
+    OnThreads([&] {
+      for (size_t i; (i = next_.fetch_add(1)) < references.size();) {
+        KeepDefinedNames(references[i], defined);
+      }
+    });
+  }
+
+ private:
+  // Runs `work` on request.jobs threads, the calling thread one of them.
+  void OnThreads(const std::function<void()>& work) {
+    next_ = 0;
     const unsigned asked = std::max(1u, request_.jobs);
     std::vector<std::thread> threads;
     for (unsigned j = 1; j < asked; ++j) {
       try {
-        threads.emplace_back([this] { Work(); });
+        threads.emplace_back(work);
       } catch (const std::system_error&) {
         // The system has no more threads for us: the run goes on with the
         // jobs it could start.
@@ -255,11 +291,45 @@ class Jobs {
         break;
       }
     }
-    Work();
+    work();
     for (std::thread& thread : threads) thread.join();
   }
 
- private:
+  void GatherWork() {
+    JobTools tools;
+    tools.code_page = CodePage::OpenOrDefault(request_.encoding);
+    std::vector<ProjectSource>& sources = plan_.update.sources;
+    for (size_t i; (i = next_.fetch_add(1)) < sources.size();) {
+      ProjectSource& source = sources[i];
+      if (source.state != State::kPending) continue;
+      const TreeFile& file = plan_.tree.files[i];
+      Guarded(tools.feedback, "project report references", [&] {
+        if (!ReadSource(source, file, tools)) return;
+        const std::string_view bytes = tools.buffer.bytes();
+        source.record.hash = ContentHash(bytes);
+        read_sizes_[i] = bytes.size();
+        (*references_)[i] =
+            GatherReferences(bytes, HasRegisteredExtension(file.source_path, request_.options.JAVA),
+                             IsImplementationFile(file.source_path), request_.options,
+                             *tools.code_page, tools.feedback);
+      });
+    }
+  }
+
+  // Reads the source into the job's buffer; false when it could not be
+  // read, the source then marked with the reason.
+  bool ReadSource(ProjectSource& source, const TreeFile& file, JobTools& tools) {
+    const FileStatus read =
+        folder_.files().ReadFile(file.source_path, request_.max_report_bytes, tools.buffer);
+    if (read.ok()) return true;
+    source.state = read.code == FileStatus::Code::kTooLarge     ? State::kTooLarge
+                   : read.code == FileStatus::Code::kNotRegular ? State::kNotRegular
+                                                                : State::kUnreadable;
+    source.reason = read.reason;
+    if (source.state == State::kTooLarge) folder_.RemovePages(source.record.pages, false);
+    return false;
+  }
+
   void Work() {
     JobTools tools;
     tools.code_page = CodePage::OpenOrDefault(request_.encoding);
@@ -268,7 +338,13 @@ class Jobs {
       ProjectSource& source = sources[i];
       const TreeFile& file = plan_.tree.files[i];
       if (source.state == State::kPending) {
-        Guarded(tools.feedback, "project report file", [&] { Report(source, file, tools); });
+        Guarded(tools.feedback, "project report file", [&] {
+          if (links_) {
+            ReportLinked(i, source, file, tools);
+          } else {
+            Report(source, file, tools);
+          }
+        });
         if (source.state == State::kPending) source.state = State::kUnwritten;
         FileSummary& summary = source.record.summary;
         const std::vector<std::string>& pages = source.record.pages;
@@ -286,17 +362,9 @@ class Jobs {
   // analyses it and writes its report.
   void Report(ProjectSource& source, const TreeFile& file, JobTools& tools) {
     ManifestEntry* before = source.previous;
-    const bool keepable =
-        before && !source.reanalyse && before->complete && before->modified == file.modified;
-    const auto keep = [&] {
-      // Each earlier record is given to one source only.
-      source.record = std::move(*before);
-      source.state = State::kKept;
-      // A record of an earlier format has no sizes: they are taken now.
-      if (source.record.page_sizes.size() != source.record.pages.size()) {
-        source.record.page_sizes = folder_.SizesOf(source.record.pages);
-      }
-    };
+    const bool keepable = before && !source.reanalyse && before->complete &&
+                          before->modified == file.modified && before->links_key == 0;
+    const auto keep = [&] { Keep(source); };
     // Not written since its content was hashed: the content is the
     // recorded one, and is not read again.
     if (keepable && before->stamp != 0 && before->stamp == file.stamp &&
@@ -304,16 +372,7 @@ class Jobs {
       keep();
       return;
     }
-    const FileStatus read =
-        folder_.files().ReadFile(file.source_path, request_.max_report_bytes, tools.buffer);
-    if (!read.ok()) {
-      source.state = read.code == FileStatus::Code::kTooLarge     ? State::kTooLarge
-                     : read.code == FileStatus::Code::kNotRegular ? State::kNotRegular
-                                                                  : State::kUnreadable;
-      source.reason = read.reason;
-      if (source.state == State::kTooLarge) folder_.RemovePages(source.record.pages, false);
-      return;
-    }
+    if (!ReadSource(source, file, tools)) return;
     const std::string_view bytes = tools.buffer.bytes();
     source.record.hash = ContentHash(bytes);
     if (keepable && before->size == bytes.size() && before->hash == source.record.hash &&
@@ -324,8 +383,38 @@ class Jobs {
     Analyse(source, file, bytes, tools);
   }
 
-  void Analyse(ProjectSource& source, const TreeFile& file, std::string_view bytes,
-               JobTools& tools) {
+  // Keeps the source's earlier report.
+  void Keep(ProjectSource& source) {
+    // Each earlier record is given to one source only.
+    source.record = std::move(*source.previous);
+    source.state = State::kKept;
+    // A record of an earlier format has no sizes: they are taken now.
+    if (source.record.page_sizes.size() != source.record.pages.size()) {
+      source.record.page_sizes = folder_.SizesOf(source.record.pages);
+    }
+  }
+
+  // With cross-references: keeps the earlier report when the source was
+  // read as recorded (by Gather) and its links are the recorded ones, else
+  // reads it again and writes its report with its links.
+  void ReportLinked(size_t i, ProjectSource& source, const TreeFile& file, JobTools& tools) {
+    const std::unique_ptr<CrossReferenceLinks> links = links_->LinksOf(static_cast<uint32_t>(i));
+    const uint64_t key = links->Key();
+    const ManifestEntry* before = source.previous;
+    if (before && !source.reanalyse && before->complete && before->modified == file.modified &&
+        before->links_key == key && before->size == read_sizes_[i] &&
+        before->hash == source.record.hash &&
+        folder_.AsRecorded(before->pages, before->page_sizes)) {
+      Keep(source);
+      return;
+    }
+    if (!ReadSource(source, file, tools)) return;
+    source.record.links_key = key;
+    Analyse(source, file, tools.buffer.bytes(), tools, links.get());
+  }
+
+  void Analyse(ProjectSource& source, const TreeFile& file, std::string_view bytes, JobTools& tools,
+               const LineLinkSource* links = nullptr) {
     const Options& options = request_.options;
     const bool plain = PlainFor(options.Out);
     if (AnalyseSourceBytes(bytes, file.source_path, plain, options, *tools.code_page,
@@ -343,8 +432,9 @@ class Jobs {
     source.decoding = tools.result.Decoding;
     AssignedPlace place(folder_, record.pages, source.own_folder, request_.line_end);
     PageClipboard clipboard(place, *tools.code_page);
-    const bool written = WriteReport(options.Out, {tools.result, file.source_path, options, place,
-                                                   clipboard, *tools.code_page, tools.feedback});
+    const bool written =
+        WriteReport(options.Out, {tools.result, file.source_path, options, place, clipboard,
+                                  *tools.code_page, tools.feedback, links});
     source.state = written ? State::kWritten : State::kUnwritten;
     if (!written) source.reason = place.failure();
     // A report that is not whole is not left behind; one that is is
@@ -361,6 +451,9 @@ class Jobs {
   std::atomic<size_t> next_{0};
   bool tell_done_ = true;
   bool told_fewer_ = false;
+  std::vector<SourceReferences>* references_ = nullptr;
+  std::vector<uint64_t> read_sizes_;  // per source: its size as Gather read it
+  const ProjectReferences* links_ = nullptr;
 };
 
 // The project page's text, as the options ask for it.
@@ -386,7 +479,7 @@ class Finish {
   // the functions of kept reports when it is not (see ReadFunctions).
   bool PageKept(const ProjectPage& page, uint64_t& key, size_t& missing) {
     const std::string page_name = ProjectPageName(request_.options);
-    key = ProjectPageKey(page_name, page, plan_);
+    key = ProjectPageKey(page_name, page, plan_, references_);
     // A page made from the same key is the page this run would write: it
     // is kept when it is still there at its size (the options include the
     // encoding and line ends).
@@ -400,10 +493,17 @@ class Finish {
     return kept;
   }
 
+  void SetReferencePages(ReferencePages pages) { reference_pages_ = std::move(pages); }
+  // The cross-references the project page's function index links to.
+  void SetReferences(const ProjectReferences* references) { references_ = references; }
+
   void Write(ProjectPage& page, uint64_t page_key, bool page_kept) {
     ProjectObserver::Summary summary;
     Manifest manifest;
     manifest.options = request_.options_text;
+    manifest.xref_pages = std::move(reference_pages_.pages);
+    manifest.xref_sizes = std::move(reference_pages_.sizes);
+    summary.write_failures = std::move(reference_pages_.failures);
     std::vector<size_t> in_page = Collect(page, manifest, summary);
     summary.unlisted = plan_.tree.unlisted;
     for (const std::string& unlisted : plan_.tree.unlisted) {
@@ -412,6 +512,9 @@ class Finish {
     // The function lists go with the page they were read for: a page kept
     // is made of the lists already there. They are written beside the
     // page, which reads the same summaries.
+    if (references_ && !page_kept) {
+      references_->LinkIndex(ProjectPageName(request_.options), page.files);
+    }
     const auto write_lists = [&] {
       std::vector<const std::vector<ProjectFunction>*> lists;
       for (const FileSummary& file : page.files) lists.push_back(&file.functions);
@@ -536,7 +639,81 @@ class Finish {
   const ProjectRequest& request_;
   OutputFolder& folder_;
   ProjectObserver& observer_;
+  ReferencePages reference_pages_;
+  const ProjectReferences* references_ = nullptr;
 };
+
+// The project's cross-references from the facts Gather read: file i is
+// known by its path in the tree and its lines are on its last page.
+std::unique_ptr<ProjectReferences> JoinReferences(const ProjectPlan& plan,
+                                                  const std::vector<SourceReferences>& references) {
+  std::vector<std::string> pages;
+  std::vector<std::string> names;
+  pages.reserve(references.size());
+  names.reserve(references.size());
+  for (size_t i = 0; i < references.size(); ++i) {
+    const std::vector<std::string>& own = plan.update.sources[i].record.pages;
+    pages.push_back(own.empty() ? std::string() : own.back());
+    names.push_back(plan.tree.files[i].relative);
+  }
+  return std::make_unique<ProjectReferences>(references, std::move(pages), std::move(names));
+}
+
+// `more` after the pages of `pages`.
+void Append(ReferencePages& pages, ReferencePages&& more) {
+  pages.pages.insert(pages.pages.end(), std::make_move_iterator(more.pages.begin()),
+                     std::make_move_iterator(more.pages.end()));
+  pages.sizes.insert(pages.sizes.end(), more.sizes.begin(), more.sizes.end());
+  pages.written += more.written;
+  pages.failures.insert(pages.failures.end(), std::make_move_iterator(more.failures.begin()),
+                        std::make_move_iterator(more.failures.end()));
+}
+
+// The manifest as the folder holds it now: the one begun by this run, else
+// the one it was planned from.
+const Manifest* RecordedManifest(const ProjectPlan& plan) {
+  if (plan.update.begun) return &*plan.update.begun;
+  return plan.manifest ? &*plan.manifest : nullptr;
+}
+
+// Records the cross-reference pages about to be written in the folder's
+// manifest before any of them exists, as the reports' pages are: a run
+// that stops leaves no page the next run would not know.
+void RecordReferencePages(const ProjectPlan& plan, const std::vector<std::string>& paths,
+                          OutputFolder& folder) {
+  const Manifest* before = RecordedManifest(plan);
+  Manifest recorded = before ? *before : Manifest{};
+  const std::unordered_set<std::string> known(recorded.xref_pages.begin(),
+                                              recorded.xref_pages.end());
+  recorded.xref_sizes.resize(recorded.xref_pages.size());
+  bool added = false;
+  for (const std::string& path : paths) {
+    if (known.contains(path)) continue;  // the paths are distinct
+    recorded.xref_pages.push_back(path);
+    recorded.xref_sizes.push_back(0);
+    added = true;
+  }
+  if (!added) return;
+  const std::string text = FormatManifest(recorded);
+  folder.WriteReplacing(kManifestName, [&](WritableFile& file) { return file.Write(text); });
+}
+
+// Removes the cross-reference pages the folder's manifest names that this
+// run did not make (`made`), and the list folder when it is left empty.
+void RemoveStaleReferencePages(const ProjectPlan& plan, const std::vector<std::string>& made,
+                               OutputFolder& folder) {
+  const std::unordered_set<std::string> kept(made.begin(), made.end());
+  std::unordered_set<std::string> seen;
+  std::vector<std::string> stale;
+  for (const Manifest* manifest :
+       {RecordedManifest(plan), plan.manifest ? &*plan.manifest : nullptr}) {
+    if (!manifest) continue;
+    for (const std::string& page : manifest->xref_pages) {
+      if (!kept.contains(page) && seen.insert(page).second) stale.push_back(page);
+    }
+  }
+  if (!stale.empty()) folder.RemovePages(stale, true);
+}
 
 // How the folder's file system compares names, looked at on the lock file
 // or the manifest, whichever is there.
@@ -619,7 +796,32 @@ bool RunProject(ProjectPlan& plan, const ProjectRequest& request, FileSystem& fi
   }
   MakeFolders(folder, plan);
   Jobs jobs(plan, request, folder, observer);
+  const bool cross_references = request.cross_references && !IsTextForm(request.options);
+  // The cross-references' first pass: every source's facts, then the
+  // table joined from them; the pages are then written with their links.
+  std::vector<SourceReferences> references;
+  std::unique_ptr<ProjectReferences> project_references;
+  ReferencePages reference_pages;
+  const std::unique_ptr<CodePage> page_code = CodePage::OpenOrDefault(request.encoding);
+  const Manifest* before = plan.manifest ? &*plan.manifest : nullptr;
+  if (cross_references) {
+    references.resize(plan.update.sources.size());
+    jobs.Gather(references);
+    jobs.KeepDefined(references);
+    project_references = JoinReferences(plan, references);
+    RecordReferencePages(plan, ReferencePagePaths(*project_references), folder);
+    // The names script first, while the least is held.
+    reference_pages = WriteReferencePages(*project_references, ReferencePageSet::kNames, folder,
+                                          before, *page_code, request.line_end, 1);
+    jobs.SetLinks(project_references.get());
+  }
   jobs.Run(true);
+  if (project_references) {
+    Append(reference_pages,
+           WriteReferencePages(*project_references, ReferencePageSet::kLists, folder, before,
+                               *page_code, request.line_end, std::max(1u, request.jobs)));
+  }
+  RemoveStaleReferencePages(plan, reference_pages.pages, folder);
 
   // The project page is written when its key differs from the one it was
   // last written from, or it is not there as written. It then needs the
@@ -637,7 +839,10 @@ bool RunProject(ProjectPlan& plan, const ProjectRequest& request, FileSystem& fi
     page.title += (page.title.empty() ? "" : " ") + name;
   }
   page.options_text = request.options_text;
+  if (cross_references) page.name_search = kNameSearchScript;
   Finish finish(plan, request, folder, observer);
+  finish.SetReferencePages(std::move(reference_pages));
+  finish.SetReferences(project_references.get());
   uint64_t key = 0;
   size_t missing = 0;
   bool page_kept = finish.PageKept(page, key, missing);

@@ -43,6 +43,11 @@ struct ProjectRequest {
   // manifest's readable lines name are brenok's, every report is written
   // anew, and no other file of the folder is removed or replaced.
   bool take_over = false;
+  // The HTML forms' pages get their cross-references: every use links to
+  // its definition, every definition to the list of its uses (pages under
+  // "xref/"), and the project page a search of the names. The text form
+  // has none.
+  bool cross_references = false;
 };
 
 // What a refusal of a folder with a damaged manifest tells the user to do.

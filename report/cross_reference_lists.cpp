@@ -37,6 +37,14 @@ std::string_view Shown(std::string_view text, size_t limit) {
   return text.substr(0, end);
 }
 
+}  // namespace
+
+std::string_view ShownUseText(std::string_view line) {
+  return Shown(line, kCrossReferenceTextLimit);
+}
+
+namespace {
+
 void WriteStart(std::string_view title, PageWriter& page) {
   page.Line("<html>");
   WriteHtmlHead(page, title);
@@ -61,7 +69,12 @@ std::string CrossReferencePagePath(std::string_view key) {
   const uint64_t hash = Fnv1a(key);
   std::string path(kCrossReferenceFolder);
   path.push_back('/');
-  for (int shift = 60; shift >= 0; shift -= 4) path.push_back(kDigits[(hash >> shift) & 0xF]);
+  // The first two digits name a folder of their own: the pages of a large
+  // tree spread over 256 folders instead of crowding one.
+  for (int shift = 60; shift >= 0; shift -= 4) {
+    path.push_back(kDigits[(hash >> shift) & 0xF]);
+    if (shift == 56) path.push_back('/');
+  }
   path.append(".html");
   return path;
 }

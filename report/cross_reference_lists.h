@@ -17,8 +17,9 @@ namespace brenok {
 // The folder of the output folder that holds the list pages.
 inline constexpr std::string_view kCrossReferenceFolder = "xref";
 
-// The path of a list page relative to the output folder: "xref/" and 16
-// hexadecimal digits of a hash of `key` and ".html". The caller's key says
+// The path of a list page relative to the output folder: "xref/", 16
+// hexadecimal digits of a hash of `key` with a '/' after the first two
+// ("xref/01/23456789abcdef.html"). The caller's key says
 // which list it is (the name and kind of use for a list of definitions,
 // the file, name and line for a list of uses), so a page keeps its name
 // from run to run; the digits are lower case, so names that differ only
@@ -48,6 +49,9 @@ void WriteDefinitionListPage(std::string_view name, std::span<const CrossReferen
 // per line its number linking to the line and the line's text. Uses on one line make one row, and a
 // long text is cut at kCrossReferenceTextLimit bytes, so a line of 100,000 names costs one row.
 inline constexpr size_t kCrossReferenceTextLimit = 200;
+// A use's line as its row shows it: without its leading blanks, cut at
+// kCrossReferenceTextLimit bytes on a character's start.
+std::string_view ShownUseText(std::string_view line);
 void WriteUseListPage(const CrossReferenceRow& definition, std::span<const CrossReferenceRow> uses,
                       PageWriter& page);
 

@@ -104,18 +104,19 @@ TEST(CrossReferenceLinks, ListPagesAreWrittenOncePerList) {
   // those of MAX, which its two definitions share.
   const std::string list = CrossReferencePagePath("d\nMAX\nx.h\n0\nMAX\ny.h\n0");
   ASSERT_TRUE(pages.contains(list));
-  EXPECT_NE(pages[list].find("<a href=\"../x.h.htm#L1\">x.h:1</a>  #define MAX(a, b)"),
+  EXPECT_NE(pages[list].find("<a href=\"../../x.h.htm#L1\">x.h:1</a>  #define MAX(a, b)"),
             std::string::npos)
       << pages[list];
   const std::string b_uses = pages[UseListPath(table, tree.places, {1, 0})];
-  EXPECT_NE(b_uses.find("3 uses<br>\nsrc/b c/b.c\n      <a href=\"../src/b%20c/b.c.htm#L2\">2</a>  "
-                        "void run(void) { shared(); init(); }\nsrc/c.c\n      "
-                        "<a href=\"../src/c.c.htm#L2\">2</a>  init(); init(); MAX(1, 2);\n"),
-            std::string::npos)
+  EXPECT_NE(
+      b_uses.find("3 uses<br>\nsrc/b c/b.c\n      <a href=\"../../src/b%20c/b.c.htm#L2\">2</a>  "
+                  "void run(void) { shared(); init(); }\nsrc/c.c\n      "
+                  "<a href=\"../../src/c.c.htm#L2\">2</a>  init(); init(); MAX(1, 2);\n"),
+      std::string::npos)
       << b_uses;
   const std::string max_uses = UseListPath(table, tree.places, {3, 0});
   EXPECT_EQ(max_uses, UseListPath(table, tree.places, {4, 0}));
-  EXPECT_NE(pages[max_uses].find("【参照一覧】<a href=\"../" + list +
+  EXPECT_NE(pages[max_uses].find("【参照一覧】<a href=\"../../" + list +
                                  "\">MAX</a> \xE2\x80\x94 2 definitions\n1 use<br>\n"),
             std::string::npos)
       << pages[max_uses];

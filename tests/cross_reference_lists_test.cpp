@@ -63,7 +63,7 @@ TEST(CrossReferenceLists, UsesAreCountedAndGroupedByFileOneRowPerLine) {
 TEST(CrossReferenceLists, PagePathsStayApartWhereCaseFolds) {
   const std::string upper = CrossReferencePagePath("d\nFoo");
   const std::string lower = CrossReferencePagePath("d\nfoo");
-  EXPECT_EQ(upper.size(), std::string("xref/0123456789abcdef.html").size());
+  EXPECT_EQ(upper.size(), std::string("xref/01/23456789abcdef.html").size());
   EXPECT_TRUE(upper.starts_with("xref/") && upper.ends_with(".html"));
   EXPECT_NE(upper, lower);
   for (const char c : upper + lower) EXPECT_FALSE(c >= 'A' && c <= 'Z') << upper << lower;

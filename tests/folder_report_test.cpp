@@ -99,6 +99,23 @@ TEST(FolderReport, DroppedFolderGetsItsProjectInANewTemporaryFolderInTheChosenFo
   }
 }
 
+// The cross-references come with the precise analysis, in the HTML forms.
+TEST(FolderReport, ThePreciseAnalysisBringsTheCrossReferences) {
+  for (const AnalysisKind analysis : {AnalysisKind::kPrecise, AnalysisKind::kClassic}) {
+    SCOPED_TRACE(analysis == AnalysisKind::kPrecise ? "precise" : "classic");
+    DropRun run;
+    run.options.Out = OutputTarget::WWWX;
+    run.options.Analysis = analysis;
+    run.files.Put("/src/use.c", "void f(void);\nint g(void) {\n  f();\n  return 0;\n}\n");
+    run.Drop({"/src"});
+    ASSERT_THAT(run.Opened(), ElementsAre("/tmp/~ks1/index.htm"));
+    const bool linked = analysis == AnalysisKind::kPrecise;
+    EXPECT_EQ(run.files.Exists("/tmp/~ks1/xref/names.js"), linked);
+    EXPECT_EQ(run.Bytes("/tmp/~ks1/use.c.htm").find("lib/util.c.htm#L1") != std::string::npos,
+              linked);
+  }
+}
+
 TEST(FolderReport, BandCountsTheFilesDoneOfTheFilesFound) {
   DropRun run;
   run.Drop({"/src"});

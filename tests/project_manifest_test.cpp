@@ -37,7 +37,7 @@ TEST(ProjectManifest, ReadsBackWhatItWrites) {
 
   const std::string text = FormatManifest(manifest);
   EXPECT_EQ(text.find('\r'), std::string::npos);
-  EXPECT_EQ(text.compare(0, 24, "brenok project report 4\n"), 0);
+  EXPECT_EQ(text.compare(0, 24, "brenok project report 5\n"), 0);
   const std::optional<Manifest> read = ParseManifest(text, PathRules::kPosix);
   ASSERT_TRUE(read);
   EXPECT_EQ(FormatManifest(*read), text);
@@ -50,6 +50,17 @@ TEST(ProjectManifest, ReadsBackWhatItWrites) {
   EXPECT_EQ(keyed->page_key, 0xABCull);
   EXPECT_EQ(keyed->page_size, 11747202u);
   EXPECT_EQ(FormatManifest(*keyed), FormatManifest(manifest));
+  // The cross-references: a page's links key, the list pages with their sizes.
+  manifest.entries[0].links_key = 0xFEEDull;
+  manifest.xref_pages = {"xref/01/23456789abcdef.html", "xref/names.js"};
+  manifest.xref_sizes = {120, 0};
+  const std::optional<Manifest> linked = ParseManifest(FormatManifest(manifest), PathRules::kPosix);
+  ASSERT_TRUE(linked);
+  EXPECT_EQ(linked->entries[0].links_key, 0xFEEDull);
+  EXPECT_EQ(linked->entries[1].links_key, 0u);
+  EXPECT_EQ(linked->xref_pages, manifest.xref_pages);
+  EXPECT_EQ(linked->xref_sizes, manifest.xref_sizes);
+  EXPECT_EQ(FormatManifest(*linked), FormatManifest(manifest));
   ASSERT_EQ(read->entries.size(), 3u);
   EXPECT_EQ(read->options, manifest.options);
   const ManifestEntry& first = read->entries[0];
@@ -114,10 +125,12 @@ TEST(ProjectManifest, RefusesWhatIsNotOneOrPointsOutside) {
   const std::string file = "file\t1\t2\t3\tC\t4\t5\ta.c\ta.c\ta.c.htm\ta.c.htm\n";
   const std::string now = "brenok project report 3\noptions\tx\n";
   const std::string line = "file\t1\t2\t3\tC\t4\t5\t0\t6\t7\ta.c";
+  const std::string current = "brenok project report 5\noptions\tx\n";
+  const std::string sized_line = line + "\ta.c.htm\t9\n";
   for (const std::string& text : {
            std::string(),
            std::string("<html>\n"),
-           std::string("brenok project report 5\n"),
+           std::string("brenok project report 6\n"),
            head + file.substr(0, file.size() - 1),  // cut short
            head + "file\t1\t2\tzz\tC\t4\t5\ta.c\ta.c\ta.c.htm\ta.c.htm\n",
            head + "page\ta.c.htm\n",  // a page before any file
@@ -138,11 +151,21 @@ TEST(ProjectManifest, RefusesWhatIsNotOneOrPointsOutside) {
            now + line + "\nfile\t1\t2\t3\tC\t4\t5\t0\t6\tzz\ta.c\n",  // no stamp
            now + line + "\npage\ta.c.htm\n",
            now + file,
+           // The cross-references' lines: only in the current format, a links
+           // key after a file line, pages inside the folder with their sizes.
+           now + line + "\nlinks\t1\n",
+           current + "links\t1\n",
+           current + sized_line + "links\tzz\n",
+           current + "xref\t../a.html\t1\n",
+           current + "xref\txref/a.html\n",
+           current + "xref\txref/a.html\tx\n",
        }) {
     EXPECT_FALSE(ParseManifest(text, PathRules::kPosix)) << text;
   }
   EXPECT_TRUE(
       ParseManifest(head + file + "page\tsub/a.c.htm\nfn\t1\tmain\tint\t1\n", PathRules::kPosix));
+  EXPECT_TRUE(
+      ParseManifest(current + sized_line + "links\t1\nxref\txref/a.html\t3\n", PathRules::kPosix));
   // The format before this one, without the pages' sizes, is still read;
   // the current one has a size after each page.
   const std::optional<Manifest> unsized =

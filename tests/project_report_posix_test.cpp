@@ -155,11 +155,12 @@ std::vector<std::string> BrokenLinks(const fs::path& folder, size_t& followed) {
 
 TEST(ProjectReport, ReportsEqualSingleFileReportsAndEveryLinkResolves) {
   SourceTreeFixture tree;
-  // brenok-report's precise analysis, and the classic one for two forms.
+  // brenok-report's precise analysis, and the classic one for two forms;
+  // without the cross-references, which only a project's pages have.
   const std::vector<std::vector<std::string>> forms = {
       {"--target", "text"},
       {"--target", "www", "--analysis=classic", "--comment"},
-      {"--target", "wwwx", "--sort"},
+      {"--target", "wwwx", "--no-xref", "--sort"},
       {"--target", "wwwx", "--analysis=classic", "--frame"},
       {"--target", "clip", "--line-ends", "lf"}};
   for (const std::vector<std::string>& form : forms) {
@@ -338,8 +339,9 @@ TEST(ProjectReport, AnUpdateRewritesOnlyWhatChanged) {
   for (const auto& [name, time] : Times(out)) {
     if (time != old) rewritten.insert(name);
   }
+  // The search's names follow the definitions; no list of uses changes.
   EXPECT_EQ(rewritten, (std::set<std::string>{".brenok-project", ".brenok-functions", "index.htm",
-                                              "src/util/main.c.htm"}));
+                                              "src/util/main.c.htm", "xref/names.js"}));
   EXPECT_NE(ReadFileBytes((out / "index.htm").string()).find(">niam</a>"), std::string::npos);
 
   // One source changed, one gone, one new.
@@ -356,7 +358,8 @@ TEST(ProjectReport, AnUpdateRewritesOnlyWhatChanged) {
     if (time != old) rewritten.insert(name);
   }
   EXPECT_EQ(rewritten, (std::set<std::string>{"index.htm", ".brenok-project", ".brenok-functions",
-                                              "src/main.c.htm", "link.c.htm", "src/added.c.htm"}));
+                                              "src/main.c.htm", "link.c.htm", "src/added.c.htm",
+                                              "xref/names.js"}));
   EXPECT_FALSE(fs::exists(out / "src/util/shape.cpp.htm"));
   EXPECT_NE(ReadFileBytes((out / "src/main.c.htm").string()), before);
   const std::string page = ReadFileBytes((out / "index.htm").string());
@@ -440,8 +443,9 @@ std::string EarlierManifest(const fs::path& out, const fs::path& root, int forma
 TEST(ProjectReport, AnUpdateTakesTheManifestsOfEarlierFormats) {
   SourceTreeFixture tree;
   const fs::path out = tree.out("project");
-  const std::vector<std::string> args = {"--target", "www", "--output", out.string(),
-                                         tree.root().string()};
+  // The pages of the earlier formats had no cross-references.
+  const std::vector<std::string> args = {"--target", "www",        "--no-xref",
+                                         "--output", out.string(), tree.root().string()};
   ASSERT_EQ(RunCommand(args).status, kExitSomeFilesFailed);
   const std::map<std::string, std::string> reports = Reports(out);
   const std::optional<Manifest> current =
@@ -462,7 +466,7 @@ TEST(ProjectReport, AnUpdateTakesTheManifestsOfEarlierFormats) {
     EXPECT_NE(fs::last_write_time(out / "index.htm"), old);
     EXPECT_EQ(Reports(out), reports);
     EXPECT_EQ(
-        ReadFileBytes((out / kManifestName).string()).compare(0, 24, "brenok project report 4\n"),
+        ReadFileBytes((out / kManifestName).string()).compare(0, 24, "brenok project report 5\n"),
         0);
     ASSERT_TRUE(fs::exists(out / kFunctionListsName));
 

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -354,6 +356,239 @@ TEST_F(ProjectRunTest, AFolderOfSomeoneElseIsRefused) {
   EXPECT_EQ(PlanProject(request, files, problem), nullptr);
   EXPECT_EQ(problem, "is not empty and holds no project report of brenok-report's");
   EXPECT_EQ(Output(), (std::map<std::string, std::string>{{"thesis.tex", "mine"}}));
+}
+
+// A small tree whose files use each other's definitions, reported with
+// cross-references.
+class CrossReferenceRunTest : public ::testing::Test {
+ protected:
+  CrossReferenceRunTest() {
+    fake.Put("/work/tree/lib.h", "int shared(int v);\n#define MAX(a, b) ((a) > (b) ? (a) : (b))\n");
+    fake.Put("/work/tree/lib.c", "#include \"lib.h\"\nint shared(int v) {\n  return v;\n}\n");
+    fake.Put("/work/tree/main.c", kMain);
+    fake.Put("/work/tree/other.c",
+             "static int init(void) { return 2; }\nint run(void) { return init() + shared(3); }\n");
+    fake.Put("/work/tree/App.java",
+             "class App {\n  int size() { return 0; }\n  int use() { return size(); }\n}\n");
+    request.options.Out = OutputTarget::WWWX;
+    request.options.Analysis = AnalysisKind::kPrecise;
+    request.options.C = {".C", ".H"};
+    request.encoding = "UTF-8";  // the titles' dash as it is, whatever the system's code page
+    request.output_dir = "/work/out";
+    request.paths = {"/work/tree"};
+    request.options_text = "--target wwwx --analysis precise";
+    request.settled_before = 1'000'000;
+    request.cross_references = true;
+  }
+
+  static constexpr char kMain[] =
+      "#include \"lib.h\"\nstatic int init(void) {\n  return 1;\n}\n"
+      "int main(void) {\n  return shared(init()) + MAX(1, 2) + helper();\n}\n";
+
+  bool Run(Told& told) {
+    std::string problem;
+    std::unique_ptr<ProjectPlan> plan = PlanProject(request, files, problem);
+    return plan && RunProject(*plan, request, files, told, problem);
+  }
+
+  // The output folder's files below `folder`, the manifest left out (it
+  // holds the sources' times).
+  std::map<std::string, std::string> Output(const std::string& folder = "/work/out/") const {
+    std::map<std::string, std::string> output;
+    for (const auto& [path, file] : fake.files) {
+      if (path.starts_with(folder)) output[path.substr(folder.size())] = file.bytes;
+    }
+    output.erase(kManifestName);
+    return output;
+  }
+
+  // The output of a fresh run into a folder of its own.
+  std::map<std::string, std::string> FreshOutput() {
+    const std::string folder = request.output_dir;
+    request.output_dir = "/work/fresh" + std::to_string(++fresh_runs);
+    Told told;
+    EXPECT_TRUE(Run(told));
+    std::map<std::string, std::string> output = Output(request.output_dir + "/");
+    request.output_dir = folder;
+    return output;
+  }
+
+  // The pages of the output folder renamed into place since `since`
+  // renames, besides the manifest and the function lists.
+  std::set<std::string> WrittenSince(size_t since) const {
+    std::set<std::string> written;
+    for (size_t k = since; k < fake.renamed.size(); ++k) {
+      const std::string& to = fake.renamed[k].second;
+      if (!to.starts_with("/work/out/")) continue;
+      const std::string name = to.substr(10);
+      if (name != kManifestName && name != kFunctionListsName) written.insert(name);
+    }
+    return written;
+  }
+
+  // The pages whose bytes differ between `before` and `after`, or that
+  // only `after` holds.
+  static std::set<std::string> Changed(const std::map<std::string, std::string>& before,
+                                       const std::map<std::string, std::string>& after) {
+    std::set<std::string> changed;
+    for (const auto& [name, bytes] : after) {
+      const auto found = before.find(name);
+      if ((found == before.end() || found->second != bytes) && name != kFunctionListsName) {
+        changed.insert(name);
+      }
+    }
+    return changed;
+  }
+
+  static std::set<std::string> Reports(const std::set<std::string>& pages) {
+    std::set<std::string> reports;
+    for (const std::string& page : pages) {
+      if (!page.starts_with("xref/")) reports.insert(page);
+    }
+    return reports;
+  }
+
+  FakeFileSystem fake;
+  SerialFiles files{fake};
+  ProjectRequest request;
+  int fresh_runs = 0;
+};
+
+// The pages link to the definitions the table finds: a call to the file's
+// own static function, to another file's function, a macro of a header,
+// a Java method; a definition's name to its uses; the project page has its
+// search and the names script lists the definitions.
+TEST_F(CrossReferenceRunTest, PagesLinkUsesToTheirDefinitionsAndTheSearchFindsThem) {
+  Told told;
+  ASSERT_TRUE(Run(told));
+  EXPECT_EQ(told.summary.written, 5u);
+  const std::map<std::string, std::string> output = Output();
+  const std::string& main = output.at("main.c.htm");
+  for (const char* link : {
+           "<a href=\"#L2\" title=\"static int init(void) — main.c:2\" "
+           "style=\"color:inherit\">init</a>",
+           "<a href=\"lib.c.htm#L2\" title=\"int shared(int v) — lib.c:2\" "
+           "style=\"color:inherit\">shared</a>",
+           "<a href=\"lib.h.htm#L2\" title=\"#define MAX(a, b) — lib.h:2\" "
+           "style=\"color:inherit\">MAX</a>",
+       }) {
+    EXPECT_NE(main.find(link), std::string::npos) << link << "\n" << main;
+  }
+  EXPECT_EQ(main.find(">helper</a>"), std::string::npos);  // defined nowhere
+  EXPECT_NE(
+      output.at("other.c.htm").find("<a href=\"#L1\" title=\"static int init(void) — other.c:1\""),
+      std::string::npos);
+  EXPECT_NE(output.at("App.java.htm").find("<a href=\"#L2\" title=\"int size() — App.java:2\""),
+            std::string::npos);
+  // shared's definition leads to the list of its uses: the declaration in
+  // lib.h and the two calls.
+  const std::string& lib = output.at("lib.c.htm");
+  const size_t uses = lib.find("title=\"3 uses\"");
+  ASSERT_NE(uses, std::string::npos) << lib;
+  const size_t href = lib.rfind("href=\"", uses) + 6;
+  const std::string list = lib.substr(href, lib.find('"', href) - href);
+  ASSERT_TRUE(list.starts_with("xref/")) << list;
+  const std::string& page = output.at(list);
+  EXPECT_NE(page.find("lib.h\r\n"), std::string::npos) << page;
+  EXPECT_NE(page.find("main.c\r\n"), std::string::npos) << page;
+  EXPECT_NE(page.find("other.c\r\n"), std::string::npos) << page;
+  EXPECT_NE(page.find("return shared(init()) + MAX(1, 2) + helper();"), std::string::npos) << page;
+  EXPECT_NE(output.at("index.htm").find("xref/names.js"), std::string::npos);
+  const std::string& names = output.at("xref/names.js");
+  for (const char* name :
+       {"\"function\",\"shared\",\"lib.c:2\",\"lib.c.htm#L2\"",
+        "\"macro\",\"MAX\",\"lib.h:2\",\"lib.h.htm#L2\"", "\"type\",\"App\",\"App.java:1\""}) {
+    EXPECT_NE(names.find(name), std::string::npos) << name << "\n" << names;
+  }
+  // Without them the pages are those of the files alone, and the lists go.
+  request.cross_references = false;
+  Told plain;
+  ASSERT_TRUE(Run(plain));
+  EXPECT_EQ(plain.summary.written, 5u);
+  const std::map<std::string, std::string> without = Output();
+  EXPECT_EQ(without.at("main.c.htm").find("<a href=\"#L2\""), std::string::npos);
+  for (const auto& [name, bytes] : without) EXPECT_FALSE(name.starts_with("xref")) << name;
+  EXPECT_EQ(fake.folders.count("/work/out/xref"), 0u);
+  EXPECT_EQ(without.at("index.htm").find("names.js"), std::string::npos);
+  EXPECT_EQ(without, FreshOutput());
+  // And back: every page gets its links again.
+  request.cross_references = true;
+  Told again;
+  ASSERT_TRUE(Run(again));
+  EXPECT_EQ(again.summary.written, 5u);
+  EXPECT_EQ(Output(), output);
+}
+
+// Each kind of edit: the update writes exactly the pages whose bytes
+// change, reports and lists alike, and ends as a fresh run would.
+TEST_F(CrossReferenceRunTest, AnUpdateWritesExactlyThePagesThatChange) {
+  const struct {
+    const char* edit;
+    std::function<void(FakeFileSystem&)> apply;
+    std::set<std::string> reports;  // the reports' pages and the project page written
+  } cases[] = {
+      {"a body edited on a line that uses names",
+       [](FakeFileSystem& fake) {
+         std::string main = kMain;
+         main.replace(main.find("MAX(1, 2)"), 9, "MAX(2, 3)");
+         fake.Put("/work/tree/main.c", main);
+       },
+       {"main.c.htm"}},
+      {"a definition renamed",
+       [](FakeFileSystem& fake) {
+         fake.Put("/work/tree/lib.c", "#include \"lib.h\"\nint common(int v) {\n  return v;\n}\n");
+       },
+       {"lib.c.htm", "lib.h.htm", "main.c.htm", "other.c.htm", "index.htm"}},
+      {"a file added that defines a name another uses",
+       [](FakeFileSystem& fake) {
+         fake.Put("/work/tree/helper.c", "int helper(void) {\n  return 0;\n}\n");
+       },
+       {"helper.c.htm", "main.c.htm", "index.htm"}},
+      {"a file removed",
+       [](FakeFileSystem& fake) { fake.files.erase("/work/tree/lib.c"); },
+       {"lib.h.htm", "main.c.htm", "other.c.htm", "index.htm"}},
+      {"a comment appended at the end",
+       [](FakeFileSystem& fake) {
+         fake.Put("/work/tree/other.c", fake.files["/work/tree/other.c"].bytes + "/* end */\n");
+       },
+       {"other.c.htm", "index.htm"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edit);
+    fake.files.erase("/work/tree/helper.c");
+    fake.Put("/work/tree/lib.c", "#include \"lib.h\"\nint shared(int v) {\n  return v;\n}\n");
+    fake.Put("/work/tree/main.c", kMain);
+    fake.Put("/work/tree/other.c",
+             "static int init(void) { return 2; }\nint run(void) { return init() + shared(3); }\n");
+    Told first;
+    ASSERT_TRUE(Run(first));
+    const std::map<std::string, std::string> before = Output();
+    c.apply(fake);
+    const size_t renames = fake.renamed.size();
+    Told update;
+    ASSERT_TRUE(Run(update));
+    const std::map<std::string, std::string> after = Output();
+    const std::set<std::string> written = WrittenSince(renames);
+    EXPECT_EQ(written, Changed(before, after));
+    EXPECT_EQ(Reports(written), c.reports);
+    EXPECT_EQ(after, FreshOutput());
+  }
+}
+
+// An update of a folder of the earlier manifest format, whose pages have
+// no cross-references, writes every page anew, as a fresh run.
+TEST_F(CrossReferenceRunTest, AFolderOfTheEarlierFormatGetsAFreshRun) {
+  request.cross_references = false;
+  Told plain;
+  ASSERT_TRUE(Run(plain));
+  std::string& manifest = fake.files["/work/out/" + std::string(kManifestName)].bytes;
+  ASSERT_TRUE(manifest.starts_with("brenok project report 5\n"));
+  manifest.replace(0, 24, "brenok project report 4\n");
+  request.cross_references = true;
+  Told linked;
+  ASSERT_TRUE(Run(linked));
+  EXPECT_EQ(linked.summary.written, 5u);
+  EXPECT_EQ(Output(), FreshOutput());
 }
 
 }  // namespace

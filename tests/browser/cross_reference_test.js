@@ -97,7 +97,7 @@ test('a call follows its link without folding, and lists lead to definitions and
   await half.click();
   await page.waitForLoadState('load');
   const definitions = await page.evaluate(() => Array.from(document.links).map((a) => [a.textContent, a.getAttribute('href')]));
-  assert.deepEqual(definitions.sort(), [['lib/other.h:1', '../lib/other.h.htm#L1'], ['lib/util.h:1', '../lib/util.h.htm#L1']]);
+  assert.deepEqual(definitions.sort(), [['lib/other.h:1', '../../lib/other.h.htm#L1'], ['lib/util.h:1', '../../lib/util.h.htm#L1']]);
 
   // The definition of helper lists its 81 uses; a use's line opens its page there.
   await page.goto(pageUrl('src/main.c.htm'), { waitUntil: 'load' });

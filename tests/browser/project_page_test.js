@@ -41,7 +41,8 @@ function makeTree() {
 // Writes the project report; returns the URL of the project page.
 function makeProject(name, frame) {
   const out = path.join(work, name);
-  const args = ['--target', 'wwwx', '--encoding', 'UTF-8', '--output', out];
+  // Without cross-references the index leads to the functions' anchors.
+  const args = ['--target', 'wwwx', '--no-xref', '--encoding', 'UTF-8', '--output', out];
   if (frame) args.push('--frame');
   args.push(tree);
   const opened = execFileSync(setting('BRENOK_REPORT'), args, { encoding: 'utf8' }).trim();

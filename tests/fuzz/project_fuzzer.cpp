@@ -3,11 +3,14 @@
 // every page a complete record of the manifest names is there at its
 // recorded size, no file is written outside the output folder, no fresh
 // file is left behind, and the updated folder holds what a fresh run of the
-// changed tree writes.
+// changed tree writes. The runs are made with cross-references (but for
+// one input in four), so that an update's links and lists of uses are
+// checked against a fresh run's too.
 //
 // The input: sources separated by 0x01 bytes, each a path (below the tree,
 // '/' between names), a line feed, then its content. The change rewrites
-// the first source and removes the last.
+// the first source (it calls a function "init" that the second then
+// defines) and removes the last.
 
 #include <cstddef>
 #include <cstdint>
@@ -68,13 +71,17 @@ std::string TreePath(std::string_view text) {
   return path;
 }
 
-void Run(FakeFileSystem& fake, const std::string& out) {
+void Run(FakeFileSystem& fake, const std::string& out, bool cross_references) {
   brenok::testing::SerialFiles files(fake);
   brenok::ProjectRequest request;
   request.options.Out = brenok::OutputTarget::WWWX;
+  request.options.Analysis = brenok::AnalysisKind::kPrecise;
+  request.options.C = {".C", ".H"};
+  request.options.JAVA = {".JAVA"};
+  request.cross_references = cross_references;
   request.output_dir = out;
   request.paths = {std::string(kTree, sizeof kTree - 2)};
-  request.options_text = "--target wwwx";
+  request.options_text = "--target wwwx --analysis precise";
   request.settled_before = 1'000'000;
   request.max_report_bytes = 1 << 20;
   std::string problem;
@@ -117,6 +124,13 @@ void CheckFolder(const FakeFileSystem& fake, const std::map<std::string, std::st
       }
     }
   }
+  for (size_t i = 0; i < read->xref_pages.size(); ++i) {
+    const auto page = fake.files.find(kOut + read->xref_pages[i]);
+    if (page == fake.files.end()) Fail("a recorded list page is missing: " + read->xref_pages[i]);
+    if (i < read->xref_sizes.size() && page->second.bytes.size() != read->xref_sizes[i]) {
+      Fail("a recorded list page is not whole: " + read->xref_pages[i]);
+    }
+  }
 }
 
 }  // namespace
@@ -140,23 +154,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fake.folders.insert("/work");
   fake.folders.insert(std::string(kTree, sizeof kTree - 2));
   for (const auto& [path, bytes] : sources) fake.Put(kTree + path, bytes);
-  Run(fake, kOut);
+  const bool cross_references = size % 4 != 3;
+  Run(fake, kOut, cross_references);
   CheckFolder(fake, sources);
 
   if (!order.empty()) {
     const std::string first = order.front();
-    sources[first] += "\nint changed(void) { return 1; }\n";
+    sources[first] += "\nint changed(void) { return init(); }\n";
     fake.Put(kTree + first, sources[first]);
     ++fake.tick;
     fake.files[kTree + first].modified = ++fake.tick;
+    if (order.size() > 2) {
+      const std::string second = order[1];
+      sources[second] += "\nstatic int init(void) { return 0; }\n";
+      fake.Put(kTree + second, sources[second]);
+      fake.files[kTree + second].modified = ++fake.tick;
+    }
     if (order.size() > 1) {
       sources.erase(order.back());
       fake.files.erase(kTree + order.back());
     }
   }
-  Run(fake, kOut);
+  Run(fake, kOut, cross_references);
   CheckFolder(fake, sources);
-  Run(fake, kFresh);
+  Run(fake, kFresh, cross_references);
   if (Below(fake, kOut) != Below(fake, kFresh)) Fail("an update differs from a fresh run");
   return 0;
 }
