@@ -39,6 +39,16 @@ void LineStore::Append(std::string_view text) {
   lines_.push_back({p, text.size(), text.size()});
 }
 
+void LineStore::AppendBorrowed(std::string_view text) {
+  if (text.empty() || !keeping_) {
+    Append(text);
+    return;
+  }
+  text_bytes_ += text.size();
+  // No room of its own: a size above the capacity marks the line borrowed.
+  lines_.push_back({const_cast<char*>(text.data()), text.size(), 0});
+}
+
 void LineStore::AppendEmpty(size_t count) {
   lines_.insert(lines_.end(), count, Line{nullptr, 0, keeping_ ? 0 : kCounted});
 }
@@ -46,10 +56,14 @@ void LineStore::AppendEmpty(size_t count) {
 void LineStore::Replace(size_t i, std::string_view text) {
   Line& line = lines_[i];
   text_bytes_ = text_bytes_ - line.size + text.size();
-  if (text.size() <= line.size) {
+  if (text.size() <= line.size && line.Owned()) {
     // Shrinking or same length: overwrite in place.
     if (!text.empty()) std::memmove(line.data, text.data(), text.size());
     line.size = text.size();
+    return;
+  }
+  if (text.empty()) {
+    line = {nullptr, 0, 0};
     return;
   }
   char* p = Allocate(text.size());
@@ -63,13 +77,15 @@ void LineStore::AppendTo(size_t i, std::string_view text) {
   text_bytes_ += text.size();
   if (line.capacity == kCounted) return;
   const size_t size = line.size + text.size();
-  if (size <= line.capacity) {
+  // A borrowed line has no room of its own: it takes the last way.
+  const bool owned = line.Owned();
+  if (owned && size <= line.capacity) {
     // Room the line was given when it last grew.
     std::memcpy(line.data + line.size, text.data(), text.size());
     line.size = size;
     return;
   }
-  if (line.data != nullptr && line.data + line.capacity == cursor_ &&
+  if (owned && line.data != nullptr && line.data + line.capacity == cursor_ &&
       size - line.capacity <= room_) {
     // The line ends at the cursor: grow it where it stands.
     const size_t more = size - line.capacity;

@@ -15,7 +15,10 @@ namespace brenok {
 // Views returned by operator[] stay valid until the store is cleared or
 // destroyed. A replacement no longer than the line is written over it in
 // place (old views of the line then see the new bytes); a longer one gets
-// new storage, and old views keep the old text. Appending to a line costs in
+// new storage, and old views keep the old text. A line may also be
+// borrowed: its view is of bytes the store does not own (the source file's
+// own bytes, for a line that reads as it is stored); a borrowed line is
+// never written over, and any change to it gets new storage. Appending to a line costs in
 // proportion to what is appended: a line that grows gets room to grow into,
 // twice its new size, so that many appends to one line copy it only a
 // logarithmic number of times.
@@ -38,6 +41,10 @@ class LineStore {
   // the lines' index.
   void Reserve(size_t count) { lines_.reserve(count); }
   void Append(std::string_view text);
+  // Appends a line whose text is `text` itself, not a copy.
+  // REQUIRES: the bytes of `text` stay unchanged while the store holds the
+  // line.
+  void AppendBorrowed(std::string_view text);
   // Appends `count` empty lines.
   void AppendEmpty(size_t count);
   // Makes `text` the text of line i. REQUIRES: i < size(), line i kept.
@@ -61,6 +68,8 @@ class LineStore {
     char* data;
     size_t size;
     size_t capacity;  // bytes at `data` that belong to the line; kCounted: none kept
+    // Bytes at `data` that the store owns: none for a borrowed line.
+    bool Owned() const { return capacity >= size; }
   };
   static constexpr size_t kCounted = static_cast<size_t>(-1);
   // Room for `n` bytes at the block cursor.

@@ -13,7 +13,9 @@ namespace {
 
 constexpr std::string_view kNulOrCr("\0\r", 2);
 
-// Turns the stored bytes of each line into a source line.
+// Turns the stored bytes of each line into a source line, one duty at a
+// time: the text the bytes hold, the progress of the reading, the decoding,
+// the cleaning of line ends and tabs, and the first-pass nesting.
 class LineMaker {
  public:
   LineMaker(int tab, uint64_t length, CodePage& code_page, Feedback& feedback, SourceText& text)
@@ -23,58 +25,81 @@ class LineMaker {
         feedback_(feedback),
         text_(text) {}
 
-  // `raw` is the stored bytes of the line, with its line end when it has one.
+  // `raw` is the stored bytes of the line, with its line end when it has
+  // one; they outlive the source lines.
   void Finish(std::string_view raw) {
-    // One search for the rare bytes: a NUL ends the line's text, and a CR
-    // before the line end is no text read.
-    bool inner_cr = false;
-    if (const size_t rare = FindAnyByte(raw, kNulOrCr); rare != std::string_view::npos) {
-      if (size_t nul = FindByte(raw, '\0', rare); nul != std::string_view::npos) {
-        raw = raw.substr(0, nul);
+    bool rare = false;
+    raw = CutAtNul(raw, rare);
+    CountRead(raw, rare);
+    std::string_view line;
+    if (!rare && code_page_.DecodesAsItself(raw)) {
+      // Most lines: the bytes are the text, and only tabs may change it.
+      line = WithoutLineEnd(raw);
+      if (FindByte(line, '\t') == std::string_view::npos) {
+        text_.lines.AppendBorrowed(line);
+      } else {
+        line = ExpandTabs(line);
+        text_.lines.Append(line);
       }
-      inner_cr = true;
+    } else {
+      line = Clean(Decode(raw));
+      text_.lines.Append(line);
     }
-    // Line ends do not count as text read; most lines end in LF or CR LF only.
-    std::string_view text = raw;
-    if (text.ends_with('\n')) text.remove_suffix(1);
-    if (text.ends_with('\r')) text.remove_suffix(1);
-    consumed_ += text.size();
-    if (inner_cr) consumed_ -= static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
-    decoded_.clear();
-    text_.undecodable_bytes += code_page_.Decode(raw, decoded_);
-    if (length_ > 0) {
-      feedback_.ProgressBand(
-          kBandRed, std::min(1.0, static_cast<double>(consumed_) / static_cast<double>(length_)));
-    }
-    feedback_.LetEventsRun();
-
-    // No CR or LF stays in the line, and tabs become spaces: the line end
-    // goes first, then one search for the rest (rare).
-    if (decoded_.ends_with('\n')) decoded_.pop_back();
-    if (decoded_.ends_with('\r')) decoded_.pop_back();
-    std::string_view line = decoded_;
-    if (FindAnyByte(decoded_, "\r\n\t") != std::string_view::npos) {
-      std::erase_if(decoded_, [](char c) { return c == '\r' || c == '\n'; });
-      line = decoded_;
-      if (FindByte(decoded_, '\t') != std::string_view::npos) {
-        ExpandTabs();
-        line = expanded_;
-      }
-    }
-    text_.lines.Append(line);
-
-    if (FindUnquoted(line, "{") > 0) ++count_;
-    if (FindUnquoted(line, "}") > 0) --count_;
-    max_ = std::max(max_, count_);
+    CountNesting(line);
   }
 
   int max() const { return max_; }
 
  private:
-  // `expanded_` is `decoded_` with each tab made `tab_` spaces; the text
+  // `raw` up to a NUL, which ends the line's text; `rare` when `raw` holds
+  // a NUL or a CR (one search for both).
+  static std::string_view CutAtNul(std::string_view raw, bool& rare) {
+    const size_t at = FindAnyByte(raw, kNulOrCr);
+    rare = at != std::string_view::npos;
+    if (!rare) return raw;
+    const size_t nul = FindByte(raw, '\0', at);
+    return nul == std::string_view::npos ? raw : raw.substr(0, nul);
+  }
+
+  static std::string_view WithoutLineEnd(std::string_view text) {
+    if (text.ends_with('\n')) text.remove_suffix(1);
+    if (text.ends_with('\r')) text.remove_suffix(1);
+    return text;
+  }
+
+  // Counts the text read (line ends and CRs are none) for the red band.
+  void CountRead(std::string_view raw, bool rare) {
+    const std::string_view text = WithoutLineEnd(raw);
+    consumed_ += text.size();
+    if (rare) consumed_ -= static_cast<size_t>(std::count(text.begin(), text.end(), '\r'));
+    if (length_ > 0) {
+      feedback_.ProgressBand(
+          kBandRed, std::min(1.0, static_cast<double>(consumed_) / static_cast<double>(length_)));
+    }
+    feedback_.LetEventsRun();
+  }
+
+  // `raw` decoded into `decoded_`.
+  std::string& Decode(std::string_view raw) {
+    decoded_.clear();
+    text_.undecodable_bytes += code_page_.Decode(raw, decoded_);
+    return decoded_;
+  }
+
+  // `decoded` with no CR or LF left and tabs made spaces: the line end goes
+  // first, then one search for the rest (rare).
+  std::string_view Clean(std::string& decoded) {
+    if (decoded.ends_with('\n')) decoded.pop_back();
+    if (decoded.ends_with('\r')) decoded.pop_back();
+    if (FindAnyByte(decoded, "\r\n\t") == std::string_view::npos) return decoded;
+    std::erase_if(decoded, [](char c) { return c == '\r' || c == '\n'; });
+    if (FindByte(decoded, '\t') == std::string_view::npos) return decoded;
+    return ExpandTabs(decoded);
+  }
+
+  // `text` with each tab made `tab_` spaces, in `expanded_`; the text
   // between tabs is copied a run at a time.
-  void ExpandTabs() {
-    const std::string_view text = decoded_;
+  std::string_view ExpandTabs(std::string_view text) {
     expanded_.clear();
     size_t from = 0;
     for (size_t tab = FindByte(text, '\t'); tab != std::string_view::npos;
@@ -84,6 +109,16 @@ class LineMaker {
       from = tab + 1;
     }
     expanded_.append(text.substr(from));
+    return expanded_;
+  }
+
+  // The first pass's nesting: at most one step each way per line, braces
+  // in literals left out. Most lines hold no brace at all.
+  void CountNesting(std::string_view line) {
+    if (FindAnyByte(line, "{}") == std::string_view::npos) return;
+    if (FindUnquoted(line, "{") > 0) ++count_;
+    if (FindUnquoted(line, "}") > 0) --count_;
+    max_ = std::max(max_, count_);
   }
 
   size_t tab_;

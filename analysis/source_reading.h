@@ -16,7 +16,9 @@ inline constexpr size_t kLineBufferSize = 1001;
 
 // The first pass over a source file: the lines and the estimated depth.
 struct SourceText {
-  LineStore lines;  // line n at index n - 1: decoded, without CR and LF, tabs expanded
+  // Line n at index n - 1: decoded, without CR and LF, tabs expanded. A line
+  // that reads as its bytes are is a view of the source's own bytes.
+  LineStore lines;
   int MaxDepth = 2;
   size_t undecodable_bytes = 0;  // bytes that did not decode in the code page
 };
@@ -26,7 +28,8 @@ struct SourceText {
 // tab becomes `tab` blanks. A final LF ends the last line (no empty line
 // follows it), and an empty source gives no line. Counts the first-pass
 // nesting (at most one step per line each way, braces in literals left out)
-// for MaxDepth, at least 2. Draws the red band on `feedback`.
+// for MaxDepth, at least 2. Draws the red band on `feedback`. The lines
+// may be views of `bytes`, which must stay unchanged while `text` holds them.
 void ReadSourceLines(std::string_view bytes, int tab, CodePage& code_page, Feedback& feedback,
                      SourceText& text);
 

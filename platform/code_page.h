@@ -60,6 +60,9 @@ class CodePage {
   size_t Decode(std::string_view bytes, std::string& out);
   // True when every byte of `bytes` decodes (Decode would count none).
   bool DecodesWhole(std::string_view bytes);
+  // True when Decode would append `bytes` themselves: well-formed text in a
+  // UTF-8 code page, ASCII in any, so that they can be read without Decode.
+  bool DecodesAsItself(std::string_view bytes);
   // Appends the code-page form of the UTF-8 `text` to `out`. Each character
   // the code page cannot represent, and each broken character, becomes "?".
   void Encode(std::string_view text, std::string& out);

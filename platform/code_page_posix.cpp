@@ -228,6 +228,10 @@ bool CodePage::EncodesAsItself(std::string_view text) { return impl_->utf8 && Is
 
 bool CodePage::DecodesWhole(std::string_view bytes) { return impl_->DecodesWhole(bytes); }
 
+bool CodePage::DecodesAsItself(std::string_view bytes) {
+  return impl_->utf8 ? IsValidUtf8(bytes) : IsAscii(bytes);
+}
+
 std::string SystemCodePageName() { return LocaleCharset(); }
 
 }  // namespace brenok

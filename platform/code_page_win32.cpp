@@ -372,6 +372,10 @@ bool CodePage::EncodesAsItself(std::string_view text) {
 
 bool CodePage::DecodesWhole(std::string_view bytes) { return impl_->DecodesWhole(bytes); }
 
+bool CodePage::DecodesAsItself(std::string_view bytes) {
+  return impl_->code_page == CP_UTF8 ? IsValidUtf8(bytes) : IsAscii(bytes);
+}
+
 std::string SystemCodePageName() { return CodePageName(GetACP()); }
 
 }  // namespace brenok

@@ -88,5 +88,34 @@ TEST(LineStore, ManyAppendsToOneLineCostWhatTheyAppend) {
   EXPECT_LE(store.BytesReserved(), size_t{2} << 20);
 }
 
+// Borrowed lines are views of the caller's bytes; every change to one,
+// shorter or longer, goes to storage of the store's own and leaves the
+// caller's bytes as they were.
+TEST(LineStore, BorrowedLinesAreNeverWrittenOver) {
+  const std::string source = "    int a;\nreturn 0;\nx";
+  const std::string_view bytes = source;
+  LineStore store;
+  store.AppendBorrowed(bytes.substr(0, 10));
+  store.AppendBorrowed(bytes.substr(11, 9));
+  store.AppendBorrowed(bytes.substr(21, 1));
+  store.AppendBorrowed("");
+  EXPECT_EQ(store[0].data(), source.data());  // no copy
+  EXPECT_EQ(store.TextBytes(), 20u);
+  EXPECT_EQ(store.BytesReserved(), 0u);
+
+  store.Replace(0, "----int a;");  // the same length
+  store.AppendTo(1, " // done");
+  store.Replace(2, "");
+  store.AppendTo(3, "new");
+  EXPECT_EQ(source, "    int a;\nreturn 0;\nx");
+  EXPECT_EQ(store[0], "----int a;");
+  EXPECT_EQ(store[1], "return 0; // done");
+  EXPECT_EQ(store[2], "");
+  EXPECT_EQ(store[3], "new");
+  EXPECT_EQ(store.TextBytes(), 10u + 17u + 3u);
+  store.Replace(0, "int");  // now owned: shorter goes in place
+  EXPECT_EQ(store[0], "int");
+}
+
 }  // namespace
 }  // namespace brenok

@@ -95,6 +95,40 @@ TEST(ReadSourceLines, ExpandsEachTabLiterally) {
   EXPECT_EQ(ReadBytes("\t", 1'000'000'000).lines[0].size(), size_t{kMaxTabWidth});
 }
 
+// A line that reads as its bytes are is a view of them; one that decoding,
+// a tab, a CR or the length limit changes is a copy with its new text.
+TEST(ReadSourceLines, LinesThatReadAsTheyAreStayViewsOfTheBytes) {
+  struct Case {
+    const char* code_page;
+    std::string bytes;
+    Lines lines;
+    std::vector<bool> views;
+  } cases[] = {
+      {"UTF-8", "int a;\n\xE2\x94\x82 x\n", {"int a;", "\xE2\x94\x82 x"}, {true, true}},
+      {"UTF-8", "a\tb\nc\r\nd\xFF\n", {"a  b", "c", "d\xEF\xBF\xBD"}, {false, false, false}},
+      {"UTF-8",
+       std::string(1000, 'x') + "\xE2\x94\x82\n",
+       {std::string(1000, 'x') + "\xEF\xBF\xBD"},
+       {false}},
+      {"CP932", "ab\n\x96\x7B\n", {"ab", "\xE6\x9C\xAC"}, {true, false}},
+  };
+  for (const Case& c : cases) {
+    auto page = CodePage::Open(c.code_page);
+    if (page == nullptr) continue;  // a system without the code page
+    NullFeedback feedback;
+    SourceText text;
+    ReadSourceLines(c.bytes, 2, *page, feedback, text);
+    ASSERT_EQ(text.lines.size(), c.lines.size()) << c.bytes;
+    const char* const begin = c.bytes.data();
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      const std::string_view line = text.lines[i];
+      EXPECT_EQ(line, c.lines[i]) << c.bytes;
+      const bool view = line.data() >= begin && line.data() < begin + c.bytes.size();
+      EXPECT_EQ(view, c.views[i]) << c.bytes << " line " << i;
+    }
+  }
+}
+
 TEST(ReadSourceLines, FirstPassEstimatesTheDepth) {
   struct Case {
     std::string bytes;

@@ -30,7 +30,9 @@
 namespace {
 
 struct Source {
-  std::string bytes;
+  // Held apart, so that the lines' views of it stay where they are when the
+  // source moves.
+  std::unique_ptr<const std::string> bytes;
   brenok::LineStore lines;  // as the report shows them: cut as it cuts them, tabs expanded
 };
 
@@ -38,10 +40,10 @@ Source ReadSource(const std::string& path, int tab, brenok::CodePage& code_page)
   std::ifstream in(path, std::ios::binary);
   std::stringstream bytes;
   bytes << in.rdbuf();
-  Source source{bytes.str(), {}};
+  Source source{std::make_unique<const std::string>(bytes.str()), {}};
   brenok::NullFeedback feedback;
   brenok::SourceText text;
-  brenok::ReadSourceLines(source.bytes, tab, code_page, feedback, text);
+  brenok::ReadSourceLines(*source.bytes, tab, code_page, feedback, text);
   source.lines = std::move(text.lines);
   return source;
 }
@@ -76,7 +78,8 @@ bool SaveProjectPage(const std::filesystem::path& out, const std::vector<std::st
   project.name_search = brenok::kNameSearchScript;
   for (size_t i = 0; i < paths.size(); ++i) {
     brenok::AnalysisResult result;
-    brenok::AnalyseSourceBytes(sources[i].bytes, paths[i], 0, options, code_page, feedback, result);
+    brenok::AnalyseSourceBytes(*sources[i].bytes, paths[i], 0, options, code_page, feedback,
+                               result);
     project.files.push_back(brenok::SummariseResult(result, paths[i], 0));
     project.files.back().report_page = project.files.back().anchor_page = places.pages[i];
   }
@@ -145,7 +148,7 @@ int main(int argc, char** argv) {
   bool saved = true;
   for (uint32_t i = 0; i < paths.size(); ++i) {
     brenok::AnalysisResult result;
-    brenok::AnalyseSourceBytes(sources[i].bytes, paths[i], false, options, *code_page, feedback,
+    brenok::AnalyseSourceBytes(*sources[i].bytes, paths[i], false, options, *code_page, feedback,
                                result);
     const brenok::LineStore& lines = sources[i].lines;
     const brenok::CrossReferenceLinks links(table, places, i, [&lines](size_t k) {
