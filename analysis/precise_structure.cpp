@@ -1,6 +1,8 @@
 #include "analysis/precise_structure.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "analysis/source_lexer.h"
 
@@ -24,24 +26,28 @@ LineKind KindOf(const LineBraces& braces) {
   return LineKind::Plain;
 }
 
-// The lines the conditionals leave out, as the classic analysis follows them.
-std::vector<bool> SkippedLines(const LineStore& lines, const std::vector<LexedLine>& info,
-                               std::string_view symbol, std::vector<bool>& directive_text) {
-  std::vector<bool> skipped(lines.size(), false);
-  directive_text.assign(lines.size(), false);
-  ConditionalState conditional;
-  std::string code;
-  for (size_t n = 0; n < lines.size(); ++n) {
-    if (info[n].directive) {
-      CommentState comment;
-      StripComments(lines[n], comment, code);
-      UpdateConditional(code, symbol, conditional);
-      directive_text[n] = IsDirectiveLine(code);
-    }
-    skipped[n] = conditional.BranchSkipped;
+// Follows the conditionals as the classic analysis does, one directive
+// line at a time.
+class ConditionalFollower {
+ public:
+  explicit ConditionalFollower(std::string_view symbol) : symbol_(symbol) {}
+
+  // Takes the directive line `text`; true when it is a conditional
+  // directive, whose report line is its text alone.
+  bool Directive(std::string_view text) {
+    CommentState comment;
+    StripComments(text, comment, code_);
+    UpdateConditional(code_, symbol_, conditional_);
+    return IsDirectiveLine(code_);
   }
-  return skipped;
-}
+  // The lines from the last directive on count for nothing.
+  bool skipped() const { return conditional_.BranchSkipped; }
+
+ private:
+  const std::string_view symbol_;
+  ConditionalState conditional_;
+  std::string code_;
+};
 
 // The word that names the directive on `line`: "if", "else", "define"...
 std::string_view DirectiveWord(std::string_view line) {
@@ -121,44 +127,51 @@ void StructureFollower::Directive(size_t n, bool counts) {
 
 void StructureFollower::Feed(const Token& token) { finder_.Feed(token, out_.functions); }
 
+// The braces and labels of one line's tokens.
+LineBraces BracesOf(const LineStore& lines, const std::vector<Token>& tokens) {
+  LineBraces braces;
+  for (const Token& token : tokens) {
+    const std::string_view text = TokenText(lines, token);
+    if (token.kind == TokenKind::kPunct) {
+      if (text == "{" || text == "}") {
+        (text == "{" ? braces.opens : braces.closes) += 1;
+        if (braces.first == 0) braces.first = text[0];
+      } else if (text == ":" && braces.label_word) {
+        braces.label = true;
+      }
+    } else if (token.kind == TokenKind::kWord && (text == "case" || text == "default")) {
+      braces.label_word = true;
+    }
+  }
+  return braces;
+}
+
 }  // namespace
 
 void AnalyseStructure(const LineStore& lines, bool java, std::string_view symbol,
                       PreciseStructure& out) {
-  std::vector<Token> tokens;
-  std::vector<LexedLine> info;
-  LexSource(lines, java, tokens, info);
-  std::vector<bool> directive_text;
-  const std::vector<bool> skipped = SkippedLines(lines, info, symbol, directive_text);
-
   out.lines.assign(lines.size(), PreciseLine());
   out.functions.clear();
+  LineLexer lexer(java);
+  ConditionalFollower conditionals(symbol);
   StructureFollower follower(lines, java, out);
+  std::vector<Token> tokens;  // of one line
   int deepest = 2;
-  size_t next = 0;
   for (size_t n = 0; n < lines.size(); ++n) {
-    if (info[n].directive) follower.Directive(n, !skipped[n]);
-    LineBraces braces;
-    for (; next < tokens.size() && tokens[next].line == n; ++next) {
-      if (skipped[n]) continue;
-      const Token& token = tokens[next];
-      follower.Feed(token);
-      const std::string_view text = TokenText(lines, token);
-      if (token.kind == TokenKind::kPunct) {
-        if (text == "{" || text == "}") {
-          (text == "{" ? braces.opens : braces.closes) += 1;
-          if (braces.first == 0) braces.first = text[0];
-        } else if (text == ":" && braces.label_word) {
-          braces.label = true;
-        }
-      } else if (token.kind == TokenKind::kWord && (text == "case" || text == "default")) {
-        braces.label_word = true;
-      }
-    }
+    tokens.clear();
+    const LexedLine info = lexer.Lex(static_cast<uint32_t>(n), lines[n], tokens);
     PreciseLine& line = out.lines[n];
-    line.comment.CommentLead = info[n].comment_lead;
-    line.comment.BlockOpen = info[n].block_open;
-    line.directive_text = directive_text[n];
+    if (info.directive) {
+      line.directive_text = conditionals.Directive(lines[n]);
+      follower.Directive(n, !conditionals.skipped());
+    }
+    LineBraces braces;
+    if (!conditionals.skipped()) {
+      for (const Token& token : tokens) follower.Feed(token);
+      braces = BracesOf(lines, tokens);
+    }
+    line.comment.CommentLead = info.comment_lead;
+    line.comment.BlockOpen = info.block_open;
     line.kind = KindOf(braces);
     follower.Move(braces.opens - braces.closes);
     line.depth = follower.depth();

@@ -24,9 +24,10 @@ enum class Open : uint8_t {
 
 class Lexer {
  public:
-  Lexer(bool java, std::vector<Token>& tokens) : java_(java), tokens_(tokens) {}
+  explicit Lexer(bool java) : java_(java) {}
 
-  void LexLine(uint32_t n, std::string_view s, LexedLine& info);
+  // Lexes line `n`, appending its tokens to `tokens`.
+  void LexLine(uint32_t n, std::string_view s, std::vector<Token>& tokens, LexedLine& info);
 
  private:
   // Each Continue* goes on with an open construct from `at`; it returns the
@@ -45,7 +46,7 @@ class Lexer {
   void Emit(size_t begin, size_t end, TokenKind kind);
 
   const bool java_;
-  std::vector<Token>& tokens_;
+  std::vector<Token>* tokens_ = nullptr;  // of the line being lexed
   Open open_ = Open::kNothing;
   std::string delimiter_;  // of the open raw string: ")" delimiter "\""
   bool in_directive_ = false;
@@ -55,7 +56,7 @@ class Lexer {
 
 void Lexer::Emit(size_t begin, size_t end, TokenKind kind) {
   if (in_directive_) return;
-  tokens_.push_back(
+  tokens_->push_back(
       {line_, static_cast<uint32_t>(begin), static_cast<uint32_t>(end - begin), kind, spaced_});
   spaced_ = false;
 }
@@ -198,7 +199,8 @@ size_t Lexer::LexCode(std::string_view s, size_t at) {
   return LexPunct(s, at);
 }
 
-void Lexer::LexLine(uint32_t n, std::string_view s, LexedLine& info) {
+void Lexer::LexLine(uint32_t n, std::string_view s, std::vector<Token>& tokens, LexedLine& info) {
+  tokens_ = &tokens;
   line_ = n;
   spaced_ = true;
   info.comment_lead = open_ == Open::kBlockComment;
@@ -253,15 +255,30 @@ void Lexer::LexLine(uint32_t n, std::string_view s, LexedLine& info) {
 
 }  // namespace
 
+class LineLexer::State : public Lexer {
+ public:
+  using Lexer::Lexer;
+};
+
+LineLexer::LineLexer(bool java) : state_(std::make_unique<State>(java)) {}
+
+LineLexer::~LineLexer() = default;
+
+LexedLine LineLexer::Lex(uint32_t n, std::string_view text, std::vector<Token>& tokens) {
+  LexedLine info;
+  state_->LexLine(n, text, tokens, info);
+  return info;
+}
+
 void LexSource(const LineStore& lines, bool java, std::vector<Token>& tokens,
                std::vector<LexedLine>& info) {
   tokens.clear();
   // About one token for every five bytes of code: one allocation for most files.
   tokens.reserve(lines.TextBytes() / 5 + 16);
   info.assign(lines.size(), LexedLine());
-  Lexer lexer(java, tokens);
+  LineLexer lexer(java);
   for (size_t n = 0; n < lines.size(); ++n) {
-    lexer.LexLine(static_cast<uint32_t>(n), lines[n], info[n]);
+    info[n] = lexer.Lex(static_cast<uint32_t>(n), lines[n], tokens);
   }
 }
 

@@ -2,6 +2,7 @@
 #define BRENOK_ANALYSIS_SOURCE_LEXER_H_
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,27 @@ struct LexedLine {
   bool block_open = false;    // a block comment is open at its end
   bool directive = false;     // it begins a directive (C and C++)
   bool in_directive = false;  // it begins or continues a directive
+};
+
+// Lexes a file one line after the other, from its first line, carrying
+// what is open at a line's end (a comment, a literal, a directive) to the
+// next: for a pass that takes each line's tokens as it comes to the line,
+// without holding the tokens of the whole file.
+class LineLexer {
+ public:
+  // Lexes as Java when `java`, else as C/C++.
+  explicit LineLexer(bool java);
+  ~LineLexer();
+  LineLexer(const LineLexer&) = delete;
+  LineLexer& operator=(const LineLexer&) = delete;
+
+  // Lexes `text`, 0-based line `n` of the file and the next after the last
+  // one lexed, appending its tokens to `tokens`.
+  LexedLine Lex(uint32_t n, std::string_view text, std::vector<Token>& tokens);
+
+ private:
+  class State;
+  std::unique_ptr<State> state_;
 };
 
 // Lexes every line of `lines` as Java when `java`, else as C/C++, into
