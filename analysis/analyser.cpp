@@ -277,6 +277,7 @@ size_t LineCount(std::string_view bytes) {
 // and the code page they are read in.
 struct ReadSource {
   std::string_view bytes;
+  size_t line_count = 0;  // LineCount(bytes)
   CodePage* page = nullptr;
 };
 
@@ -284,19 +285,20 @@ struct ReadSource {
 // its full size at once.
 void ReadKeptLines(const ReadSource& read, const Options& options, Feedback& feedback,
                    SourceText& text) {
-  text.lines.Reserve(LineCount(read.bytes));
+  text.lines.Reserve(read.line_count);
   ReadSourceLines(read.bytes, options.Tab, *read.page, feedback, text);
 }
 
-// Reads the lines of `bytes` into `text`; false when that failed.
-bool ReadSourceText(std::string_view bytes, const Options& options, CodePage& code_page,
-                    Feedback& feedback, AnalysisResult& result, ReadSource& read,
-                    SourceText& text) {
+// Reads the `line_count` lines of `bytes` into `text`; false when that failed.
+bool ReadSourceText(std::string_view bytes, size_t line_count, const Options& options,
+                    CodePage& code_page, Feedback& feedback, AnalysisResult& result,
+                    ReadSource& read, SourceText& text) {
   bool done = false;
   Guarded(feedback, "read source", [&] {
     // The code page the source is read in can depend on all of its bytes,
     // and so can what the user is told about them.
     read.bytes = bytes;
+    read.line_count = line_count;
     read.page = &code_page.SourceCodePage(read.bytes);
     ReadKeptLines(read, options, feedback, text);
     done = true;
@@ -332,14 +334,16 @@ AnalysisOutcome Analyse(std::string_view bytes, bool plain, const Options& optio
   // Every report line takes at least its line end: a source of more lines
   // than the limit has bytes is refused before its lines are made (a file
   // of millions of empty lines would take gigabytes first).
-  if (LineCount(bytes) > max_report_bytes) {
+  const size_t line_count = LineCount(bytes);
+  if (line_count > max_report_bytes) {
     ResetToEmptyFile(result, feedback);
     return AnalysisOutcome::kReportTooLarge;
   }
 
   SourceText text;
   ReadSource read_source;
-  const bool read = ReadSourceText(bytes, options, code_page, feedback, result, read_source, text);
+  const bool read =
+      ReadSourceText(bytes, line_count, options, code_page, feedback, result, read_source, text);
   if (!read) {
     // An unreadable file leaves the result of an empty file.
     text.lines.Clear();

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "analysis/html_escape.h"
+#include "platform/byte_search.h"
 
 namespace brenok {
 namespace {
@@ -88,6 +89,11 @@ void FormatReportLine(const ReportLineParts& parts, bool plain, bool colour_comm
   const bool block_open = parts.comment.BlockOpen;
   const bool lead = parts.comment.CommentLead;
   if (!block_open && !lead) {
+    // Most lines hold no "/" at all, so no comment either.
+    if (FindByte(text, '/') == std::string_view::npos) {
+      AppendEscapedSource(text, markup, out);
+      return;
+    }
     if (size_t k = FindUnquoted(text, "//"); k > 0) {
       split_at(k);
       return;

@@ -1,15 +1,31 @@
 #include "analysis/source_lexer.h"
 
+#include <array>
 #include <string>
 
 namespace brenok {
 namespace {
 
-bool IsWordStart(unsigned char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c >= 0x80;
-}
-bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool IsWordChar(unsigned char c) { return IsWordStart(c) || IsDigit(c); }
+// What each byte can be in code, looked up once per byte: the scans of
+// words and numbers take most of the lexing.
+constexpr uint8_t kWordStartByte = 1;  // a letter, "_", "$" or a byte of a non-ASCII character
+constexpr uint8_t kDigitByte = 2;
+
+constexpr std::array<uint8_t, 256> kByteClasses = [] {
+  std::array<uint8_t, 256> classes{};
+  for (int c = 0; c < 256; ++c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' || c >= 0x80) {
+      classes[c] = kWordStartByte;
+    } else if (c >= '0' && c <= '9') {
+      classes[c] = kDigitByte;
+    }
+  }
+  return classes;
+}();
+
+bool IsWordStart(unsigned char c) { return (kByteClasses[c] & kWordStartByte) != 0; }
+bool IsDigit(unsigned char c) { return (kByteClasses[c] & kDigitByte) != 0; }
+bool IsWordChar(unsigned char c) { return kByteClasses[c] != 0; }
 
 // What is open at the end of a line.
 enum class Open : uint8_t {
@@ -183,6 +199,7 @@ size_t Lexer::LexCode(std::string_view s, size_t at) {
     while (end < s.size() && (s[end] == ' ' || s[end] == '\t')) ++end;
     return end;
   }
+  if (IsWordStart(c)) return LexWord(s, at);  // the most common first
   if (c == '/' && d == '/') {
     spaced_ = true;
     open_ = Open::kLineComment;
@@ -193,7 +210,6 @@ size_t Lexer::LexCode(std::string_view s, size_t at) {
     open_ = Open::kBlockComment;
     return ContinueBlockComment(s, at + 2);
   }
-  if (IsWordStart(c)) return LexWord(s, at);
   if (IsDigit(c) || (c == '.' && IsDigit(static_cast<unsigned char>(d)))) return LexNumber(s, at);
   if (c == '"' || c == '\'') return StartLiteral(s, at, at);
   return LexPunct(s, at);

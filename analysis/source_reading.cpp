@@ -18,21 +18,32 @@ constexpr std::string_view kNulOrCr("\0\r", 2);
 // the cleaning of line ends and tabs, and the first-pass nesting.
 class LineMaker {
  public:
-  LineMaker(int tab, uint64_t length, CodePage& code_page, Feedback& feedback, SourceText& text)
+  // `bytes` is the whole source.
+  LineMaker(int tab, std::string_view bytes, CodePage& code_page, Feedback& feedback,
+            SourceText& text)
       : tab_(static_cast<size_t>(std::clamp(tab, 0, kMaxTabWidth))),
-        length_(length),
+        length_(bytes.size()),
         code_page_(code_page),
         feedback_(feedback),
-        text_(text) {}
+        text_(text),
+        // Most sources: one look at all of the bytes answers for every line
+        // that is not cut, as a line end is ASCII in every code page.
+        plain_source_(FindAnyByte(bytes, kNulOrCr) == std::string_view::npos &&
+                      code_page.DecodesAsItself(bytes)) {}
 
   // `raw` is the stored bytes of the line, with its line end when it has
-  // one; they outlive the source lines.
-  void Finish(std::string_view raw) {
+  // one; they outlive the source lines. `whole` when they are the whole
+  // line, not cut at the length limit.
+  void Finish(std::string_view raw, bool whole) {
     bool rare = false;
-    raw = CutAtNul(raw, rare);
+    bool as_itself = plain_source_ && whole;
+    if (!as_itself) {
+      raw = CutAtNul(raw, rare);
+      as_itself = !rare && code_page_.DecodesAsItself(raw);
+    }
     CountRead(raw, rare);
     std::string_view line;
-    if (!rare && code_page_.DecodesAsItself(raw)) {
+    if (as_itself) {
       // Most lines: the bytes are the text, and only tabs may change it.
       line = WithoutLineEnd(raw);
       if (FindByte(line, '\t') == std::string_view::npos) {
@@ -129,6 +140,7 @@ class LineMaker {
   uint64_t consumed_ = 0;
   int count_ = 0;
   int max_ = 0;
+  const bool plain_source_;  // no NUL or CR, and every byte reads as itself
   std::string decoded_;
   std::string expanded_;
 };
@@ -137,13 +149,14 @@ class LineMaker {
 
 void ReadSourceLines(std::string_view bytes, int tab, CodePage& code_page, Feedback& feedback,
                      SourceText& text) {
-  LineMaker maker(tab, bytes.size(), code_page, feedback, text);
+  LineMaker maker(tab, bytes, code_page, feedback, text);
   size_t at = 0;
   while (at < bytes.size()) {
     const size_t lf = FindByte(bytes, '\n', at);
     const size_t end = lf == std::string_view::npos ? bytes.size() : lf + 1;
     // The stored bytes of the line, its line end included: the first 1001.
-    maker.Finish(bytes.substr(at, std::min(end - at, kLineBufferSize)));
+    const bool whole = end - at <= kLineBufferSize;
+    maker.Finish(bytes.substr(at, whole ? end - at : kLineBufferSize), whole);
     at = end;
   }
   feedback.ProgressBand(kBandRed, 1.0);
