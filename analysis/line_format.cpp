@@ -1,7 +1,6 @@
 #include "analysis/line_format.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "analysis/html_escape.h"
 #include "platform/byte_search.h"
@@ -9,12 +8,18 @@
 namespace brenok {
 namespace {
 
+// `value` in decimal with zeros before it to at least `width` digits
+// (at most 20), appended at once: every report line has two such fields.
 void AppendPadded(unsigned long long value, size_t width, std::string& out) {
   char digits[24];
-  auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
-  const size_t length = static_cast<size_t>(end - digits);
-  if (length < width) out.append(width - length, '0');
-  out.append(digits, length);
+  char* const end = digits + sizeof digits;
+  char* first = end;
+  do {
+    *--first = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (static_cast<size_t>(end - first) < width) *--first = '0';
+  out.append(first, static_cast<size_t>(end - first));
 }
 
 constexpr std::string_view kGreen = "<font color=GREEN>";

@@ -57,10 +57,20 @@ size_t SkipAscii(std::string_view s, size_t pos) {
 }
 
 bool IsValidUtf8(std::string_view s) {
+  // ReadUtf8's rule, checked without making the code points: a page of
+  // report lines holds a non-ASCII tree character every few bytes.
+  const auto byte = [&](size_t k) { return static_cast<uint8_t>(s[k]); };
+  const auto continues = [&](size_t k) { return (byte(k) & 0xC0) == 0x80; };
   for (size_t pos = SkipAscii(s, 0); pos < s.size(); pos = SkipAscii(s, pos)) {
-    const Utf8Character c = ReadUtf8(s, pos);
-    if (!c.valid) return false;
-    pos += c.length;
+    // Each well-formed character that follows without ASCII between.
+    while (pos < s.size() && byte(pos) >= 0x80) {
+      const LeadRule rule = RuleFor(byte(pos));
+      if (rule.length == 1 || rule.length > s.size() - pos) return false;
+      if (byte(pos + 1) < rule.second_low || byte(pos + 1) > rule.second_high) return false;
+      if (rule.length >= 3 && !continues(pos + 2)) return false;
+      if (rule.length == 4 && !continues(pos + 3)) return false;
+      pos += rule.length;
+    }
   }
   return true;
 }

@@ -100,6 +100,42 @@ TEST(Utf8, OneRuleForEveryReader) {
   }
 }
 
+// IsValidUtf8 against ReadUtf8, the one rule: every lead byte with every
+// second byte, and the edges of each range of bytes for the later ones.
+TEST(Utf8, ValidityIsReadUtf8sRuleForEverySequence) {
+  const int edges[] = {0x00, 0x7F, 0x80, 0x8F, 0x90, 0x9F, 0xA0, 0xBF, 0xC0, 0xFF};
+  const auto by_reading = [](std::string_view s) {
+    for (size_t pos = 0; pos < s.size();) {
+      const Utf8Character c = ReadUtf8(s, pos);
+      if (!c.valid) return false;
+      pos += c.length;
+    }
+    return true;
+  };
+  std::string s;
+  for (int a = 0x80; a < 0x100; ++a) {
+    for (int b = 0; b < 0x100; ++b) {
+      s.assign({'x', static_cast<char>(a), static_cast<char>(b)});
+      ASSERT_EQ(IsValidUtf8(s), by_reading(s)) << ::testing::PrintToString(s);
+      for (int c : edges) {
+        s.assign({'x', static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)});
+        ASSERT_EQ(IsValidUtf8(s), by_reading(s)) << ::testing::PrintToString(s);
+      }
+    }
+  }
+  for (int a = 0xF0; a < 0x100; ++a) {
+    for (int b : edges) {
+      for (int c : edges) {
+        for (int d : edges) {
+          s.assign({static_cast<char>(a), static_cast<char>(b), static_cast<char>(c),
+                    static_cast<char>(d), 'y'});
+          ASSERT_EQ(IsValidUtf8(s), by_reading(s)) << ::testing::PrintToString(s);
+        }
+      }
+    }
+  }
+}
+
 // U+FFFD in the text is a character like any other, not a broken one.
 TEST(Utf8, ReplacementCharacterInTheTextIsKept) {
   const std::string fffd(kReplacementCharacter);
