@@ -36,7 +36,9 @@ void UpdateConditional(std::string_view code, std::string_view symbol, Condition
 LineKind ClassifyLine(std::string_view code, const ConditionalState& state, int& depth) {
   if (state.BranchSkipped) return LineKind::Plain;
   LineKind kind = LineKind::Plain;
-  if (FindUnquoted(code, "{") > 0 || FindUnquoted(code, "}") > 0) {
+  // Most lines hold no brace at all: one search says so.
+  if (FindAnyByte(code, "{}") != std::string_view::npos &&
+      (FindUnquoted(code, "{") > 0 || FindUnquoted(code, "}") > 0)) {
     switch (BraceBalance(code)) {
       case kBalancedCloseFirst:
         kind = LineKind::Middle;

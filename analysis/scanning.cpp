@@ -44,16 +44,16 @@ std::string StripComments(std::string_view s, CommentState& state) {
 
 void StripComments(std::string_view s, CommentState& state, std::string& code) {
   state.CommentLead = state.BlockOpen;
+  code.clear();
+  if (!state.BlockOpen && FindByte(s, '/') == std::string_view::npos) {
+    code.assign(s);  // no comment can start (most lines)
+    return;
+  }
   const std::string_view trimmed = TrimBlanks(s);
   auto before = [&](size_t k) { return s.substr(0, k - 1); };
   auto from = [&](size_t k) { return k - 1 < s.size() ? s.substr(k - 1) : std::string_view(); };
-  code.clear();
 
   if (!state.BlockOpen) {
-    if (FindByte(s, '/') == std::string_view::npos) {  // no comment can start
-      code.assign(s);
-      return;
-    }
     const size_t line = FindUnquoted(s, "//");
     const size_t block = FindUnquoted(s, "/*");
     if (line > 0 && !(block > 0 && block < line)) {

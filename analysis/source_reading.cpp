@@ -109,15 +109,17 @@ class LineMaker {
   }
 
   // `text` with each tab made `tab_` spaces, in `expanded_`; the text
-  // between tabs is copied a run at a time.
+  // between tabs is copied a run at a time, and so are the spaces of a run
+  // of tabs (an indentation).
   std::string_view ExpandTabs(std::string_view text) {
     expanded_.clear();
     size_t from = 0;
     for (size_t tab = FindByte(text, '\t'); tab != std::string_view::npos;
          tab = FindByte(text, '\t', from)) {
       expanded_.append(text.substr(from, tab - from));
-      expanded_.append(tab_, ' ');
       from = tab + 1;
+      while (from < text.size() && text[from] == '\t') ++from;
+      expanded_.append(tab_ * (from - tab), ' ');
     }
     expanded_.append(text.substr(from));
     return expanded_;

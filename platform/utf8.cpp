@@ -1,6 +1,7 @@
 #include "platform/utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "platform/byte_search.h"
@@ -19,7 +20,7 @@ struct LeadRule {
   uint8_t lead_bits;
 };
 
-LeadRule RuleFor(uint8_t lead) {
+constexpr LeadRule ComputeRule(uint8_t lead) {
   if (lead >= 0xC2 && lead <= 0xDF) return {2, 0x80, 0xBF, 0x1F};
   if (lead == 0xE0) return {3, 0xA0, 0xBF, 0x0F};
   if (lead == 0xED) return {3, 0x80, 0x9F, 0x0F};
@@ -29,6 +30,15 @@ LeadRule RuleFor(uint8_t lead) {
   if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF, 0x07};
   return {1, 0, 0, 0};  // 80..C1 and F5..FF start no sequence
 }
+
+// The rules of all lead bytes, looked up once per character.
+constexpr std::array<LeadRule, 256> kLeadRules = [] {
+  std::array<LeadRule, 256> rules{};
+  for (int lead = 0; lead < 256; ++lead) rules[lead] = ComputeRule(static_cast<uint8_t>(lead));
+  return rules;
+}();
+
+LeadRule RuleFor(uint8_t lead) { return kLeadRules[lead]; }
 
 }  // namespace
 
