@@ -123,6 +123,22 @@ TEST(Utf8, ValidityIsReadUtf8sRuleForEverySequence) {
       }
     }
   }
+  // Runs of ASCII of every length up to past four words between them, as
+  // between the characters of a tree drawing.
+  for (const char* character :
+       {"\xE2\x94\x82", "\xC3\xA9", "\xE2\x94", "\xFF", "\xF0\x9F\x98\x80"}) {
+    for (size_t gap = 0; gap <= 40; ++gap) {
+      for (size_t bad = 0; bad < 4; ++bad) {
+        s.clear();
+        for (size_t k = 0; k < 4; ++k) {
+          s.append(gap, 'a');
+          s.append(k == bad ? character : "\xE2\x94\x8C");
+        }
+        s.append(gap % 9, 'z');
+        ASSERT_EQ(IsValidUtf8(s), by_reading(s)) << ::testing::PrintToString(s);
+      }
+    }
+  }
   for (int a = 0xF0; a < 0x100; ++a) {
     for (int b : edges) {
       for (int c : edges) {
