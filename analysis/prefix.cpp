@@ -36,6 +36,18 @@ void PrefixBuilder::AppendBars(int n, std::string& out) {
 }
 
 Prefix PrefixBuilder::Build(LineKind kind, int depth, std::string& out) {
+  if (depth < 0 || depth >= kKeptDepths) return Make(kind, depth, out);
+  if (kept_.empty()) kept_.resize(4 * kKeptDepths);
+  Kept& kept = kept_[static_cast<size_t>(kind) * kKeptDepths + static_cast<size_t>(depth)];
+  if (!kept.made) {
+    kept.prefix = Make(kind, depth, kept.text);
+    kept.made = true;
+  }
+  out.append(kept.text);
+  return kept.prefix;
+}
+
+Prefix PrefixBuilder::Make(LineKind kind, int depth, std::string& out) {
   const int d = depth;
   if (kind == LineKind::Plain) {
     AppendBars(d, out);

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/nesting.h"
 
@@ -29,7 +30,8 @@ struct Prefix {
 };
 
 // Makes tree prefixes for one file. Bars are cut from one precomputed run,
-// so a line costs time in proportion to its own prefix only.
+// so a line costs time in proportion to its own prefix only; the prefixes
+// of the shallow depths, which most lines have, are made once each.
 class PrefixBuilder {
  public:
   // `max_depth` is the file's MaxDepth; `plain` chooses plain text or HTML.
@@ -44,10 +46,21 @@ class PrefixBuilder {
   void AppendBars(int n, std::string& out);
 
  private:
+  // The prefixes kept of each kind: depths 0 .. kKeptDepths - 1.
+  static constexpr int kKeptDepths = 64;
+  struct Kept {
+    bool made = false;
+    Prefix prefix;
+    std::string text;
+  };
+  // Build without the kept prefixes.
+  Prefix Make(LineKind kind, int depth, std::string& out);
+
   int width_;  // MaxDepth + 2
   bool plain_;
   std::string bars_;  // the bars of levels 1 .. bars_levels_
   int bars_levels_ = 0;
+  std::vector<Kept> kept_;  // kKeptDepths for each kind, made when first asked for
 };
 
 // The re-indentation of a line with a tree corner: its leading blanks become
