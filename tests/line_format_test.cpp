@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <string>
 
 #include "support/analysis_helpers.h"
@@ -15,8 +17,17 @@ TEST(FormatReportLine, NumberAndDepthFields) {
     int depth;
     const char* line;
   } cases[] = {
-      {12, 3, " 00012:03"},  {7, 0, " 00007:00"},    {123456, 1, " 123456:01"},
-      {5, -1, " 00005:-01"}, {5, -12, " 00005:-12"}, {5, 123, " 00005:123"},
+      {12, 3, " 00012:03"},
+      {7, 0, " 00007:00"},
+      {123456, 1, " 123456:01"},
+      {5, -1, " 00005:-01"},
+      {5, -12, " 00005:-12"},
+      {5, 123, " 00005:123"},
+      {0, 10, " 00000:10"},
+      {100, 99, " 00100:99"},
+      {99999, 100, " 99999:100"},
+      {1000000, -100, " 1000000:-100"},
+      {SIZE_MAX, INT_MIN, " 18446744073709551615:-2147483648"},
   };
   for (const Case& c : cases) {
     ReportLineParts parts;
