@@ -2,6 +2,7 @@
 #define BRENOK_ANALYSIS_ANALYSER_H_
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "platform/code_page.h"
 #include "platform/feedback.h"
 #include "platform/file_system.h"
+#include "platform/read_buffer.h"
 
 namespace brenok {
 
@@ -34,6 +36,8 @@ class ReportLineCost {
  public:
   virtual ~ReportLineCost() = default;
   virtual size_t Around(std::string_view report_line) = 0;
+  // The most Around gives for any line.
+  virtual size_t Most() const;
 };
 
 // The same number of bytes around every line.
@@ -41,6 +45,7 @@ class FixedLineCost final : public ReportLineCost {
  public:
   explicit FixedLineCost(size_t bytes) : bytes_(bytes) {}
   size_t Around(std::string_view) override { return bytes_; }
+  size_t Most() const override { return bytes_; }
 
  private:
   const size_t bytes_;
@@ -49,13 +54,6 @@ class FixedLineCost final : public ReportLineCost {
 // The most any report form writes around one report line: what the size
 // count adds per line when the form is not known.
 inline constexpr size_t kReportBytesPerLine = 160;
-
-// While it cannot know yet whether a report fits the limit, the analysis
-// holds at most this share of the limit of it (64 MiB of 1 GiB): past that
-// the pass goes on only counting, and a report that then fits is made by a
-// second pass over the same bytes. So a file refused at the limit never
-// needs the limit's memory.
-inline constexpr size_t kKeptReportShare = 16;
 
 // The line end of a text or all-open report line, at most CR LF.
 inline constexpr size_t kLineEndBytes = 2;
@@ -71,10 +69,14 @@ inline constexpr size_t kLineEndBytes = 2;
 // and what `line_cost` says the form writes around each (null: the most any
 // form writes, kReportBytesPerLine). The count covers the report's lines,
 // not the page's head, script or function index. When it would pass
-// `max_report_bytes`, the file is stopped (kReportTooLarge); the report
-// text held meanwhile never passes `max_report_bytes` / kKeptReportShare. A
-// source of more bytes than the limit is refused before it is read whole;
-// the read takes the file as large as it was when opened.
+// `max_report_bytes`, the file is stopped (kReportTooLarge) without holding
+// any of its report. A source of more bytes than the limit is refused
+// before it is read whole; the read takes the file as large as it was when
+// opened.
+//
+// The report is held whole in `result`: for callers that want every line
+// at once. A report that is written is made as it is written instead
+// (SourceAnalysis).
 //
 // `read`, when given, is the read's status: the reason why the file could
 // not be read when the outcome is kUnreadable.
@@ -95,6 +97,57 @@ AnalysisOutcome AnalyseSourceBytes(std::string_view bytes, const std::string& pa
                                    AnalysisResult& result,
                                    size_t max_report_bytes = kMaxReportBytes,
                                    ReportLineCost* line_cost = nullptr);
+
+class PreparedReport;
+
+// The analysis of one source for a report that is written as its lines are
+// made, so that memory follows the source, not the report. AnalyseFile and
+// AnalyseBytes read the source and run everything that decides the report
+// before its lines: the first pass, the function index and its anchors,
+// MaxDepth and the size check (a report that passes the limit is refused
+// before any of it is written). The report lines are then made one at a
+// time as a writer asks result().LineStream for them; ReportLines stays
+// empty. The result and its stream live until the next analysis or the end
+// of the object.
+class SourceAnalysis {
+ public:
+  SourceAnalysis();
+  ~SourceAnalysis();
+  SourceAnalysis(const SourceAnalysis&) = delete;
+  SourceAnalysis& operator=(const SourceAnalysis&) = delete;
+
+  // As AnalyseSourceFile and AnalyseSourceBytes, with the same outcomes and
+  // the same report lines. REQUIRES (AnalyseBytes): `bytes` outlive the
+  // report's lines, which may be made from views of them.
+  AnalysisOutcome AnalyseFile(FileSystem& files, const std::string& path, bool plain,
+                              const Options& options, CodePage& code_page, Feedback& feedback,
+                              size_t max_report_bytes = kMaxReportBytes,
+                              ReportLineCost* line_cost = nullptr, FileStatus* read = nullptr);
+  AnalysisOutcome AnalyseBytes(std::string_view bytes, const std::string& path, bool plain,
+                               const Options& options, CodePage& code_page, Feedback& feedback,
+                               size_t max_report_bytes = kMaxReportBytes,
+                               ReportLineCost* line_cost = nullptr);
+
+  const AnalysisResult& result() const { return result_; }
+  // Source line i (from 0) as the report shows it, tabs expanded; the
+  // empty text past the last line. For drawing links into the line.
+  std::string_view SourceLine(size_t i) const;
+
+  // Moves the result into `held`, every report line made into
+  // held.ReportLines with the two end entries. REQUIRES: no line was asked
+  // of the stream yet.
+  void HoldReport(Feedback& feedback, AnalysisResult& held);
+
+ private:
+  // `bytes` is kept with the lines when it is `owner`'s (null: the
+  // caller's, which must outlive the report's lines).
+  AnalysisOutcome Analyse(std::string_view bytes, ReadBuffer* owner, const std::string& path,
+                          bool plain, const Options& options, CodePage& code_page,
+                          Feedback& feedback, size_t max_report_bytes, ReportLineCost* line_cost);
+
+  AnalysisResult result_;
+  std::unique_ptr<PreparedReport> prepared_;
+};
 
 }  // namespace brenok
 

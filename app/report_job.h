@@ -41,7 +41,8 @@ class ReportJob final : public FileJob {
   ReportPlace& place_;
   Clipboard& clipboard_;
   const size_t max_report_bytes_;
-  AnalysisResult result_;  // replaced by every file, kept to reuse its storage
+  // Replaced by every file; its report lines are made as they are written.
+  SourceAnalysis analysis_;
 };
 
 }  // namespace brenok

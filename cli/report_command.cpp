@@ -59,8 +59,8 @@ class CommandJob final : public FileJob {
     const std::unique_ptr<ReportLineCost> line_cost = LineCostOf(options.Out);
     const AnalysisOutcome outcome =
         from_input ? AnalyseStandardInput(plain, *line_cost)
-                   : AnalyseSourceFile(files_, path, plain, options, code_page_, progress_, result_,
-                                       max_report_bytes_, line_cost.get(), &read);
+                   : analysis_.AnalyseFile(files_, path, plain, options, code_page_, progress_,
+                                           max_report_bytes_, line_cost.get(), &read);
     switch (outcome) {
       case AnalysisOutcome::kAnalysed:
         break;
@@ -75,15 +75,15 @@ class CommandJob final : public FileJob {
     TellUndecodableBytes(path);
     place_.BeginReport(path);
     JobOutcome done = JobOutcome::Reported();
-    if (!WriteReport(options.Out,
-                     {result_, path, options, place_, clipboard_, code_page_, progress_}) ||
+    if (!WriteReport(options.Out, {analysis_.result(), path, options, place_, clipboard_,
+                                   code_page_, progress_}) ||
         !place_.FinishReport()) {
       Tell(place_.failure().empty() ? "cannot write the report of " + path : place_.failure());
       // Nothing of a report that is not whole stays behind.
       place_.RemoveReportPages();
       done = JobOutcome::Unwritten(place_.failure());
     }
-    progress_.FinishFile(result_.ReportLineCount);
+    progress_.FinishFile(analysis_.result().ReportLineCount);
     return done;
   }
 
@@ -96,13 +96,13 @@ class CommandJob final : public FileJob {
   // Says once per file that some of its bytes did not decode, and which
   // code page would read it whole.
   void TellUndecodableBytes(const std::string& path) {
-    const std::string text = UndecodableBytesText(path, result_.Decoding);
+    const std::string text = UndecodableBytesText(path, analysis_.result().Decoding);
     if (!text.empty()) Tell(text);
   }
 
   // The source on standard input, in the language --lang named.
   AnalysisOutcome AnalyseStandardInput(bool plain, ReportLineCost& line_cost) {
-    ReadBuffer bytes;
+    ReadBuffer& bytes = stdin_bytes_;
     errno = 0;
     // A source larger than a report may be is not read further.
     const FillEnd end = FillBuffer(bytes, 0, max_report_bytes_, [&](char* at, size_t n) {
@@ -117,8 +117,8 @@ class CommandJob final : public FileJob {
     }
     Options options = request_.options;
     options.JAVA = request_.stdin_java ? std::vector<std::string>{""} : std::vector<std::string>{};
-    return AnalyseSourceBytes(bytes.bytes(), request_.stdin_name, plain, options, code_page_,
-                              progress_, result_, max_report_bytes_, &line_cost);
+    return analysis_.AnalyseBytes(bytes.bytes(), request_.stdin_name, plain, options, code_page_,
+                                  progress_, max_report_bytes_, &line_cost);
   }
 
   // The batch runs the files in order: the next file of that path.
@@ -138,7 +138,9 @@ class CommandJob final : public FileJob {
   std::FILE* in_;
   MessageStream& messages_;
   const size_t max_report_bytes_;
-  AnalysisResult result_;  // replaced by every file, kept to reuse its storage
+  // Replaced by every file; its report lines are made as they are written.
+  SourceAnalysis analysis_;
+  ReadBuffer stdin_bytes_;  // standard input's source, while its report is made
   size_t next_index_ = 0;
 };
 

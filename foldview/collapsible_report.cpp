@@ -12,6 +12,7 @@
 #include "report/index_table.h"
 #include "report/line_links.h"
 #include "report/report_lines.h"
+#include "report/report_writing.h"
 
 namespace brenok {
 namespace {
@@ -35,25 +36,17 @@ void BlockHead(int level, const std::string& id, std::string& head) {
 // element, one after the other without a line break.
 void WriteSourceBlocks(PageWriter& page, const AnalysisResult& result, Feedback& feedback,
                        const LineLinkSource* links) {
-  const size_t count = result.ReportLineCount;
   BlockNumbering numbering;
   std::string id;
   std::string head;
   std::string linked;
-  for (size_t i = 0; i <= count; ++i) {
-    ShowWritingProgress(feedback, i, count);
-    Guarded(feedback, "write report line", [&] {
-      const std::string_view entry =
-          i < result.ReportLines.size() ? result.ReportLines[i] : std::string_view();
-      BlockHead(numbering.Next(entry, id), id, head);
-      page.Text(head);
-      linked.clear();
-      page.Text(links != nullptr && links->Draw(i, entry, linked) ? std::string_view(linked)
-                                                                  : entry);
-      page.Text(kBlockEnd);
-    });
-    feedback.LetEventsRun();
-  }
+  ForEachReportLine(result, feedback, [&](size_t i, std::string_view entry) {
+    BlockHead(numbering.Next(entry, id), id, head);
+    page.Text(head);
+    linked.clear();
+    page.Text(links != nullptr && links->Draw(i, entry, linked) ? std::string_view(linked) : entry);
+    page.Text(kBlockEnd);
+  });
 }
 
 void WriteScripts(PageWriter& page, const AnalysisResult& result) {
@@ -64,27 +57,23 @@ void WriteScripts(PageWriter& page, const AnalysisResult& result) {
 bool WriteSinglePage(const AnalysisResult& result, const std::string& source_path,
                      const IndexTable& table, ReportPlace& place, CodePage& code_page,
                      Feedback& feedback, const LineLinkSource* links) {
-  ReportPlace::Page report;
-  Guarded(feedback, "create page", [&] { report = place.CreatePage(".htm", PageRole::kReport); });
-  std::string link_file;
-  Guarded(feedback, "link file", [&] { link_file = place.FileNameOf(report.path); });
-  const bool written = WritePage(report, code_page, feedback, [&](PageWriter& page) {
-    page.Line("<html>");
-    WriteHtmlHead(page, SourceTitle(source_path));
-    WriteScripts(page, result);
-    page.Line("<body>");
-    page.Line("【ファイル名】");
-    page.Line(PathLine(source_path, "<br><br><pre>"));
-    page.Line("【関数一覧】");
-    WriteIndexLines(table, link_file, kSinglePageLinkTail, page);
-    page.Line("<br>");
-    page.Line("【ソース】");
-    WriteSourceBlocks(page, result, feedback, links);
-    page.Line("</pre></body>");  // ends the physical line of the source blocks
-    page.Line("</html>");
-  });
-  if (written) Guarded(feedback, "open report", [&] { place.OpenReport(report.path, false); });
-  return written;
+  return WriteOnePageReport(place, ".htm", code_page, feedback,
+                            [&](PageWriter& page, std::string_view link_file) {
+                              page.Line("<html>");
+                              WriteHtmlHead(page, SourceTitle(source_path));
+                              WriteScripts(page, result);
+                              page.Line("<body>");
+                              page.Line("【ファイル名】");
+                              page.Line(PathLine(source_path, "<br><br><pre>"));
+                              page.Line("【関数一覧】");
+                              WriteIndexLines(table, link_file, kSinglePageLinkTail, page);
+                              page.Line("<br>");
+                              page.Line("【ソース】");
+                              WriteSourceBlocks(page, result, feedback, links);
+                              // ends the physical line of the source blocks
+                              page.Line("</pre></body>");
+                              page.Line("</html>");
+                            });
 }
 
 }  // namespace
@@ -97,10 +86,7 @@ size_t CollapsibleLineCost::Around(std::string_view report_line) {
 bool WriteCollapsibleReport(const AnalysisResult& result, const std::string& source_path,
                             const Options& options, ReportPlace& place, CodePage& code_page,
                             Feedback& feedback, const LineLinkSource* links) {
-  LetEventsRunAtReportStart(feedback);
-  IndexTable table;
-  Guarded(feedback, "index table",
-          [&] { table = BuildIndexTable(result.FunctionList, options.LSort); });
+  const IndexTable table = StartReport(result, options, feedback);
   if (!options.Frame) {
     return WriteSinglePage(result, source_path, table, place, code_page, feedback, links);
   }

@@ -1,5 +1,8 @@
 #include "foldview/report_dispatch.h"
 
+#include <functional>
+#include <string_view>
+
 #include "foldview/collapsible_report.h"
 #include "report/all_open_report.h"
 #include "report/text_report.h"
@@ -16,15 +19,18 @@ bool WriteReport(OutputTarget target, const ReportContext& context) {
     case OutputTarget::WWWX:
       return WriteCollapsibleReport(result, path, options, place, code_page, feedback, links);
     case OutputTarget::CLIP: {
-      std::string text;
-      // Bound names cannot be captured by every compiler yet: the lambda
-      // reads the context itself.
+      bool set = false;
+      // Bound names cannot be captured by every compiler yet: the lambdas
+      // read the context itself.
       return Guarded(context.feedback, "clipboard text",
                      [&] {
-                       text = ClipboardReportText(context.result, context.source_path,
-                                                  context.options, context.feedback);
+                       set = context.clipboard.SetTextInPieces(
+                           [&](const std::function<void(std::string_view)>& piece) {
+                             WriteClipboardReportText(context.result, context.source_path,
+                                                      context.options, context.feedback, piece);
+                           });
                      }) &&
-             clipboard.SetText(text);
+             set;
     }
   }
   return false;

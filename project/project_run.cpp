@@ -231,8 +231,8 @@ void MakeFolders(OutputFolder& folder, ProjectPlan& plan) {
 struct JobTools {
   std::unique_ptr<CodePage> code_page;
   NullFeedback feedback;
-  AnalysisResult result;
-  ReadBuffer buffer;  // each source's bytes, in memory reused from source to source
+  SourceAnalysis analysis;  // its report lines made as the report is written
+  ReadBuffer buffer;        // each source's bytes, in memory reused from source to source
 };
 
 // The work of the jobs over the sources of the plan.
@@ -417,23 +417,24 @@ class Jobs {
                const LineLinkSource* links = nullptr) {
     const Options& options = request_.options;
     const bool plain = PlainFor(options.Out);
-    if (AnalyseSourceBytes(bytes, file.source_path, plain, options, *tools.code_page,
-                           tools.feedback, tools.result,
-                           request_.max_report_bytes) != AnalysisOutcome::kAnalysed) {
+    if (tools.analysis.AnalyseBytes(bytes, file.source_path, plain, options, *tools.code_page,
+                                    tools.feedback,
+                                    request_.max_report_bytes) != AnalysisOutcome::kAnalysed) {
       source.state = State::kTooLarge;
       folder_.RemovePages(source.record.pages, false);
       return;
     }
     ManifestEntry& record = source.record;
-    record.summary = SummariseResult(tools.result, file.relative, plain);
+    const AnalysisResult& result = tools.analysis.result();
+    record.summary = SummariseResult(result, file.relative, plain);
     record.function_count = record.summary.functions.size();
     record.functions_hash = FunctionListHash(record.summary.functions);
     record.functions_read = true;
-    source.decoding = tools.result.Decoding;
+    source.decoding = result.Decoding;
     AssignedPlace place(folder_, record.pages, source.own_folder, request_.line_end);
     PageClipboard clipboard(place, *tools.code_page);
     const bool written =
-        WriteReport(options.Out, {tools.result, file.source_path, options, place, clipboard,
+        WriteReport(options.Out, {result, file.source_path, options, place, clipboard,
                                   *tools.code_page, tools.feedback, links});
     source.state = written ? State::kWritten : State::kUnwritten;
     if (!written) source.reason = place.failure();

@@ -302,17 +302,11 @@ FileSummary SummariseResult(const AnalysisResult& result, const std::string& rel
     function.number = ++number;
     function.name = std::string(TrimBlanks(parts.name));
     function.type = std::string(TrimBlanks(parts.type));
-    function.anchored = plain;  // HTML: as the anchors below show
+    // HTML: where the analysis placed its anchor.
+    function.anchored =
+        plain || (static_cast<size_t>(number - 1) < result.FunctionAnchored.size() &&
+                  result.FunctionAnchored[number - 1]);
     summary.functions.push_back(std::move(function));
-  }
-  if (plain) return summary;
-  // The anchors that the analysis placed.
-  for (size_t i = 0; i < result.ReportLineCount && i < result.ReportLines.size(); ++i) {
-    const std::string_view line = result.ReportLines[i];
-    size_t at = 0;
-    for (size_t k; (k = NextFunctionAnchor(line, at)) != 0;) {
-      if (k <= summary.functions.size()) summary.functions[k - 1].anchored = true;
-    }
   }
   return summary;
 }

@@ -6,29 +6,12 @@
 #include "report/line_links.h"
 
 namespace brenok {
-namespace {
 
-// Entry i of the report lines; the empty text past the end of a result
-// whose list was left short.
-std::string_view EntryOf(const AnalysisResult& result, size_t i) {
-  return i < result.ReportLines.size() ? result.ReportLines[i] : std::string_view();
-}
-
-template <typename Emit>
-void ForEachReportLine(const AnalysisResult& result, Feedback& feedback, Emit&& emit) {
-  const size_t count = result.ReportLineCount;
-  for (size_t i = 0; i <= count; ++i) {
-    ShowWritingProgress(feedback, i, count);
-    Guarded(feedback, "write report line", [&] { emit(i, EntryOf(result, i)); });
-    feedback.LetEventsRun();
+std::string_view ReportLineAt(const AnalysisResult& result, size_t i, Feedback& feedback) {
+  if (result.LineStream != nullptr) {
+    return i < result.ReportLineCount ? result.LineStream->NextLine(feedback) : std::string_view();
   }
-}
-
-}  // namespace
-
-void LetEventsRunAtReportStart(Feedback& feedback) {
-  feedback.LetEventsRun();
-  feedback.LetEventsRun();
+  return i < result.ReportLines.size() ? result.ReportLines[i] : std::string_view();
 }
 
 void ShowWritingProgress(Feedback& feedback, size_t i, size_t count) {
@@ -43,13 +26,6 @@ void WriteReportLines(const AnalysisResult& result, Feedback& feedback, PageWrit
   ForEachReportLine(result, feedback, [&](size_t i, std::string_view line) {
     linked.clear();
     page.Line(links != nullptr && links->Draw(i, line, linked) ? std::string_view(linked) : line);
-  });
-}
-
-void AppendReportLines(const AnalysisResult& result, Feedback& feedback, std::string& text) {
-  ForEachReportLine(result, feedback, [&](size_t, std::string_view line) {
-    text.append(line);
-    text.append("\r\n");
   });
 }
 

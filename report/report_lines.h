@@ -3,8 +3,10 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "analysis/analysis_result.h"
+#include "analysis/guarded.h"
 #include "platform/feedback.h"
 #include "report/report_page.h"
 
@@ -12,12 +14,28 @@ namespace brenok {
 
 class LineLinkSource;
 
-// Lets pending events run as a report starts, twice. The analysis and the
-// writers let events run about twice per source line, and a report's start
-// keeps that rhythm, so that the band just drawn shows and a menu command
-// can arrive before the first page is made. The feedback throttles the
-// calls it cannot use.
-void LetEventsRunAtReportStart(Feedback& feedback);
+// Draws the blue fraction for report line `i` of `count`; nothing when
+// `count` is 0.
+void ShowWritingProgress(Feedback& feedback, size_t i, size_t count);
+
+// Report line `i` of `result`: the next line of its stream when it has one
+// (asked in order, once each), else the held line; the empty text past the
+// last line.
+std::string_view ReportLineAt(const AnalysisResult& result, size_t i, Feedback& feedback);
+
+// Calls `emit(i, line)` for report lines 0 .. N-1 and the empty entry N,
+// N = ReportLineCount, each as one guarded step, with the blue band before
+// it and pending events let run after it. The lines of a stream are made
+// here, one at a time, as they are written.
+template <typename Emit>
+void ForEachReportLine(const AnalysisResult& result, Feedback& feedback, Emit&& emit) {
+  const size_t count = result.ReportLineCount;
+  for (size_t i = 0; i <= count; ++i) {
+    ShowWritingProgress(feedback, i, count);
+    Guarded(feedback, "write report line", [&] { emit(i, ReportLineAt(result, i, feedback)); });
+    feedback.LetEventsRun();
+  }
+}
 
 // The source section of the text and all-open reports: report lines
 // 0 .. N-1 and the empty entry N, one line each, N = ReportLineCount.
@@ -26,13 +44,6 @@ void LetEventsRunAtReportStart(Feedback& feedback);
 // written as `links` draws it.
 void WriteReportLines(const AnalysisResult& result, Feedback& feedback, PageWriter& page,
                       const LineLinkSource* links = nullptr);
-
-// The same lines appended to `text`, each followed by CR LF.
-void AppendReportLines(const AnalysisResult& result, Feedback& feedback, std::string& text);
-
-// Draws the blue fraction for report line `i` of `count`; nothing when
-// `count` is 0.
-void ShowWritingProgress(Feedback& feedback, size_t i, size_t count);
 
 }  // namespace brenok
 

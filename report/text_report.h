@@ -1,7 +1,9 @@
 #ifndef BRENOK_REPORT_TEXT_REPORT_H_
 #define BRENOK_REPORT_TEXT_REPORT_H_
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "analysis/analysis_result.h"
 #include "analysis/options.h"
@@ -28,6 +30,12 @@ bool WriteTextReport(const AnalysisResult& result, const std::string& source_pat
 // follow it.
 std::string ClipboardReportText(const AnalysisResult& result, const std::string& source_path,
                                 const Options& options, Feedback& feedback);
+
+// The same text handed to `piece` a piece at a time, in order, as its
+// lines are made; no CR LF is split between two pieces.
+void WriteClipboardReportText(const AnalysisResult& result, const std::string& source_path,
+                              const Options& options, Feedback& feedback,
+                              const std::function<void(std::string_view)>& piece);
 
 }  // namespace brenok
 

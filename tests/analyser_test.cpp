@@ -358,8 +358,10 @@ TEST(AnalyseSource, ProgressGoesRedThenYellow) {
   EXPECT_EQ(seen, (std::vector<std::pair<bool, double>>{
                       {false, 0.25}, {false, 0.5}, {false, 1.0}, {true, 0.5}, {true, 1.0}}));
   // Events run at the start, after reading each line, before the second
-  // pass, and twice per line.
-  EXPECT_EQ(feedback.event_runs, 1 + 2 + 1 + 2 * 2);
+  // pass, twice per line in the pass that finds the functions, then once
+  // per line as the report lines are made (a writer lets them run once
+  // more after each line it writes).
+  EXPECT_EQ(feedback.event_runs, 1 + 2 + 1 + 2 * 2 + 2);
 }
 
 TEST(AnalyseSource, BadInputNeverBreaksTheAnalysis) {
@@ -471,9 +473,9 @@ TEST(AnalyseSource, StopsAFileWhoseReportWouldPassTheLimit) {
             AnalysisOutcome::kReportTooLarge);
 }
 
-// A report larger than the share of the limit the analysis holds is counted
-// past it; one that then fits is made by a second pass, line for line the
-// report a generous limit gives, anchors on earlier lines included.
+// A report whose size has to be counted before it is made (the classic
+// analysis always counts it as it finds the functions) is made line for
+// line as under a generous limit, anchors on earlier lines included.
 TEST(AnalyseSource, AReportTooLargeToHoldAtFirstIsMadeWhole) {
   std::string source;
   for (int i = 0; i < 40; ++i) {
@@ -525,10 +527,11 @@ TEST(AnalyseSource, AFailedLineIsSkippedAndTheObserverTold) {
   feedback.skips_expected = true;
   int runs = 0;
   // Events run at the start, after each of the 6 lines read, before the
-  // second pass, then twice per line: the 4th run of the second pass falls
+  // second pass, twice per line in the pass that finds the functions, then
+  // once per line as the report lines are made: the third of those falls
   // inside the step of line 3.
   feedback.on_events = [&] {
-    if (++runs == 1 + 6 + 1 + 5) throw std::bad_alloc();
+    if (++runs == 1 + 6 + 1 + 2 * 6 + 3) throw std::bad_alloc();
   };
   AnalysisResult r;
   EXPECT_EQ(AnalyseSourceBytes(kSmallFunction, "/x.c", true, options, *page, feedback, r),
@@ -565,6 +568,86 @@ TEST(AnalyseSource, DeepNestingCostsOnlyItsReportSize) {
     ++bars;
   EXPECT_EQ(bars, 1999u);
   EXPECT_NE(last.find("┌-</font>{"), std::string_view::npos);  // W - d = 2
+}
+
+// The report lines a SourceAnalysis makes one at a time are the lines the
+// held analysis gives, with the same index, anchors, depths and outcome,
+// for both analyses and forms and at every limit: far above the report
+// (made without counting), at its exact size (counted first, then made)
+// and a byte under it (refused, with nothing to make).
+TEST(SourceAnalysis, StreamedLinesAreTheHeldLinesAtEveryLimit) {
+  std::string anchors = "// anchors on the lines before the headers\n";
+  for (int i = 0; i < 12; ++i) {
+    anchors += "static int\nf" + std::to_string(i) + "(char c,\n  int d)\n{\n  if (c == '{') {\n" +
+               "    d = 1; /* } */\n  }\n}\n";
+  }
+  const std::string sources[] = {
+      kSmallFunction,
+      anchors,
+      "int g(void) {\n#ifdef WIN32\n  {\n#else\n  {\n#endif\n  }\n}\n",
+      "class A {\n  void m() {\n    \"}\";\n  }\n}\n",
+      "",
+  };
+  auto page = CodePage::Open("UTF-8");
+  for (const std::string& source : sources) {
+    for (AnalysisKind kind : {AnalysisKind::kClassic, AnalysisKind::kPrecise}) {
+      for (bool plain : {false, true}) {
+        SCOPED_TRACE(source.substr(0, 20) + (kind == AnalysisKind::kPrecise ? " precise " : " ") +
+                     std::to_string(plain));
+        Options options;
+        options.Analysis = kind;
+        options.Comment = true;
+        const std::string path = source.starts_with("class") ? "/A.java" : "/x.c";
+        options.JAVA = {".JAVA"};
+        NullFeedback feedback;
+        FixedLineCost cost(kLineEndBytes);
+        AnalysisResult held;
+        ASSERT_EQ(AnalyseSourceBytes(source, path, plain, options, *page, feedback, held,
+                                     kMaxReportBytes, &cost),
+                  AnalysisOutcome::kAnalysed);
+        const size_t size = held.ReportLines.TextBytes() + kLineEndBytes * held.ReportLineCount;
+        // One analysis for every limit, as a batch keeps one for its files.
+        SourceAnalysis analysis;
+        for (size_t limit : {kMaxReportBytes, size - 1, size}) {
+          if (limit == size - 1 && size == 0) continue;
+          FixedLineCost again(kLineEndBytes);
+          const AnalysisOutcome outcome =
+              analysis.AnalyseBytes(source, path, plain, options, *page, feedback, limit, &again);
+          const AnalysisResult& streamed = analysis.result();
+          if (limit < size) {
+            EXPECT_EQ(outcome, AnalysisOutcome::kReportTooLarge);
+            EXPECT_EQ(streamed.LineStream, nullptr);
+            EXPECT_EQ(streamed.ReportLineCount, 0u);
+            continue;
+          }
+          ASSERT_EQ(outcome, AnalysisOutcome::kAnalysed) << limit;
+          ASSERT_NE(streamed.LineStream, nullptr);
+          EXPECT_EQ(streamed.ReportLines.size(), 0u);
+          EXPECT_EQ(streamed.ReportLineCount, held.ReportLineCount);
+          EXPECT_EQ(streamed.FunctionList, held.FunctionList);
+          EXPECT_EQ(streamed.FunctionAnchored, held.FunctionAnchored);
+          EXPECT_EQ(streamed.MaxDepth, held.MaxDepth);
+          EXPECT_EQ(streamed.DeepestDepth, held.DeepestDepth);
+          for (size_t i = 0; i < held.ReportLineCount; ++i) {
+            EXPECT_EQ(streamed.LineStream->NextLine(feedback), held.ReportLines[i]) << i;
+          }
+          EXPECT_EQ(streamed.LineStream->NextLine(feedback), "");
+          EXPECT_EQ(analysis.SourceLine(0), source.substr(0, source.find('\n')));
+        }
+      }
+    }
+  }
+}
+
+// HTML anchors are told per entry of the index; plain reports have none.
+TEST(SourceAnalysis, TellsWhichFunctionsHaveTheirAnchor) {
+  for (AnalysisKind kind : {AnalysisKind::kClassic, AnalysisKind::kPrecise}) {
+    Options options;
+    options.Analysis = kind;
+    const std::string source = "int f(void)\n{\n}\nint g(void)\n{\n}\n";
+    EXPECT_EQ(AnalyseText(source, 0, options).FunctionAnchored, (std::vector<bool>{true, true}));
+    EXPECT_EQ(AnalyseText(source, 1, options).FunctionAnchored, (std::vector<bool>{false, false}));
+  }
 }
 
 }  // namespace

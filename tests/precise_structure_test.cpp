@@ -273,8 +273,8 @@ TEST(PreciseStructure, ReportThroughTheAnalyser) {
   EXPECT_EQ(testing::ReportLinesOf(plain), (Lines{" 00001:01┌--int f() {", " 00002:00└-----}}"}));
 }
 
-// A report too large to hold at first is made by a second pass over the
-// same bytes: the same lines, anchors and index as when held at once.
+// A report that may pass the limit is counted before it is made: at its
+// exact size, the same lines, anchors and index as under a generous limit.
 TEST(PreciseStructure, ASecondPassGivesTheSameReport) {
   std::string source = "// functions\n";
   for (int i = 0; i < 40; ++i) {

@@ -332,6 +332,34 @@ TEST_F(ProjectRunTest, ASourceThatCannotBeLookedAtIsToldWithTheReason) {
   EXPECT_NE(Output().at("index.htm").find("aux.c"), std::string::npos);
 }
 
+// A source whose report would pass the limit is refused before any of its
+// pages is written, and the page an earlier run wrote for it goes: none of
+// its report stays behind, with either analysis.
+TEST_F(ProjectRunTest, AReportTooLargeLeavesNoPageBehind) {
+  for (AnalysisKind kind : {AnalysisKind::kClassic, AnalysisKind::kPrecise}) {
+    SCOPED_TRACE(kind == AnalysisKind::kPrecise ? "precise" : "classic");
+    request.options.Analysis = kind;
+    request.output_dir = kind == AnalysisKind::kPrecise ? "/work/precise" : "/work/classic";
+    const std::string folder = request.output_dir + "/";
+    fake.Put("/work/tree/deep.c", "int f(void)\n{\n}\n");
+    request.max_report_bytes = 20000;
+    Told first;
+    ASSERT_TRUE(Run(first));
+    EXPECT_EQ(Output(folder).count("deep.c.htm"), 1u);
+    std::string deep;
+    for (int i = 0; i < 300; ++i) deep += "{\n";
+    fake.Put("/work/tree/deep.c", deep);
+    Told told;
+    ASSERT_TRUE(Run(told));
+    EXPECT_EQ(told.problems,
+              std::vector<std::string>{Problem("/work/tree/deep.c", State::kTooLarge)});
+    const std::map<std::string, std::string> output = Output(folder);
+    EXPECT_EQ(output.count("deep.c.htm"), 0u);
+    EXPECT_EQ(output.count("a.c.htm"), 1u);
+    for (const auto& [path, bytes] : output) EXPECT_FALSE(path.starts_with("deep.c")) << path;
+  }
+}
+
 // A tree folder named as one of the project's own files is set aside with
 // the reason: the project page is still written where it always was.
 TEST_F(ProjectRunTest, AFolderNamedAsTheProjectPageIsSetAside) {

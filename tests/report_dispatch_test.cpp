@@ -58,5 +58,54 @@ TEST(WriteReport, EachTargetHasItsOneWriterAndSaysWhetherItIsWhole) {
   }
 }
 
+// Every form written from a result whose lines are made as they are
+// written gives the pages, or the clipboard text, of the held result, byte
+// for byte; each line is made once.
+TEST(WriteReport, AStreamedReportIsTheHeldReport) {
+  struct Case {
+    OutputTarget target;
+    bool frame;
+  };
+  const Case cases[] = {{OutputTarget::TEXT, false}, {OutputTarget::WWW, false},
+                        {OutputTarget::WWWX, false}, {OutputTarget::WWW, true},
+                        {OutputTarget::WWWX, true},  {OutputTarget::CLIP, false}};
+  auto code_page = CodePage::Open("UTF-8");
+  const std::string path = BRENOK_TEST_DATA_DIR "/reports/comments.c";
+  for (const Case& c : cases) {
+    for (AnalysisKind kind : {AnalysisKind::kClassic, AnalysisKind::kPrecise}) {
+      SCOPED_TRACE(static_cast<int>(c.target) * 10 + c.frame);
+      Options options;
+      options.Out = c.target;
+      options.Frame = c.frame;
+      options.Comment = true;
+      options.Analysis = kind;
+      std::unique_ptr<FileSystem> files = MakeSystemFileSystem();
+      testing::RecordingFeedback feedback;
+      AnalysisResult held;
+      ASSERT_EQ(
+          AnalyseSourceFile(*files, path, PlainFor(c.target), options, *code_page, feedback, held),
+          AnalysisOutcome::kAnalysed);
+      SourceAnalysis streamed;
+      ASSERT_EQ(
+          streamed.AnalyseFile(*files, path, PlainFor(c.target), options, *code_page, feedback),
+          AnalysisOutcome::kAnalysed);
+      testing::MemoryReportPlace held_place;
+      testing::MemoryReportPlace streamed_place;
+      testing::FakeClipboard held_clipboard;
+      testing::FakeClipboard streamed_clipboard;
+      ASSERT_TRUE(WriteReport(
+          c.target, {held, path, options, held_place, held_clipboard, *code_page, feedback}));
+      ASSERT_TRUE(WriteReport(c.target, {streamed.result(), path, options, streamed_place,
+                                         streamed_clipboard, *code_page, feedback}));
+      ASSERT_EQ(streamed_place.pages.size(), held_place.pages.size());
+      for (size_t i = 0; i < held_place.pages.size(); ++i) {
+        EXPECT_EQ(streamed_place.pages[i]->bytes, held_place.pages[i]->bytes) << i;
+      }
+      EXPECT_EQ(streamed_clipboard.text, held_clipboard.text);
+      EXPECT_EQ(streamed.result().LineStream->NextLine(feedback), "");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace brenok

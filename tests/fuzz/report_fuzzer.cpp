@@ -1,6 +1,7 @@
 // A coverage-guided fuzzer for the whole path from bytes to every report
 // form: any input must give reports without a crash, a leak or undefined
-// behaviour, and no outside text may escape into an HTML page's markup.
+// behaviour, no outside text may escape into an HTML page's markup, and a
+// report written as its lines are made is the report held whole.
 // Built with clang when BRENOK_FUZZ is on (scripts/fuzz builds and runs it).
 //
 // The input: a byte of flags (form, comment colouring, frames, sorting,
@@ -41,6 +42,42 @@ void CheckHtmlPages(const brenok::testing::MemoryReportPlace& place) {
   }
 }
 
+// The report of `source` written as its lines are made: the same outcome
+// as `held_outcome`, and when analysed, the pages the held `held` gives.
+void CheckStreamedReport(std::string_view source, const std::string& path, bool plain,
+                         const brenok::Options& options, brenok::CodePage& code_page,
+                         size_t max_report_bytes, brenok::AnalysisOutcome held_outcome,
+                         const brenok::AnalysisResult& held) {
+  using namespace brenok;
+  NullFeedback feedback;
+  SourceAnalysis streamed;
+  const AnalysisOutcome outcome =
+      streamed.AnalyseBytes(source, path, plain, options, code_page, feedback, max_report_bytes);
+  if (outcome != held_outcome) {
+    std::fprintf(stderr, "streamed outcome %d, held %d\n", static_cast<int>(outcome),
+                 static_cast<int>(held_outcome));
+    std::abort();
+  }
+  if (outcome != AnalysisOutcome::kAnalysed) return;
+  testing::MemoryReportPlace held_place;
+  testing::MemoryReportPlace streamed_place;
+  if (plain) {
+    WriteTextReport(held, path, options, held_place, code_page, feedback);
+    WriteTextReport(streamed.result(), path, options, streamed_place, code_page, feedback);
+  } else {
+    WriteCollapsibleReport(held, path, options, held_place, code_page, feedback);
+    WriteCollapsibleReport(streamed.result(), path, options, streamed_place, code_page, feedback);
+  }
+  bool same = held_place.pages.size() == streamed_place.pages.size();
+  for (size_t i = 0; same && i < held_place.pages.size(); ++i) {
+    same = held_place.pages[i]->bytes == streamed_place.pages[i]->bytes;
+  }
+  if (!same) {
+    std::fprintf(stderr, "the streamed report differs from the held one\n");
+    std::abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -74,8 +111,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!code_page) return 0;
   NullFeedback feedback;
   AnalysisResult result;
-  AnalyseSourceBytes(source, path, plain ? 1 : 0, options, *code_page, feedback, result,
-                     max_report_bytes);
+  const AnalysisOutcome outcome = AnalyseSourceBytes(source, path, plain, options, *code_page,
+                                                     feedback, result, max_report_bytes);
+  CheckStreamedReport(source, path, plain, options, *code_page, max_report_bytes, outcome, result);
 
   testing::MemoryReportPlace place;
   place.fail_creation = fail_creation;

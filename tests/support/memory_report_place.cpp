@@ -33,7 +33,8 @@ ReportPlace::Page MemoryReportPlace::CreatePage(std::string_view extension, Page
   }
   pages.push_back(std::make_unique<Record>(
       Record{"/reports/~ks" + std::to_string(created_) + std::string(extension), role, {}}));
-  return {pages.back()->path, std::make_unique<RecordSink>(*pages.back(), created_ == fail_writes)};
+  return {pages.back()->path, std::make_unique<RecordSink>(*pages.back(), created_ == fail_writes),
+          line_end};
 }
 
 std::string MemoryReportPlace::FileNameOf(const std::string& path) const {

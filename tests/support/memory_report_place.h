@@ -44,6 +44,8 @@ class MemoryReportPlace : public ReportPlace {
   // Whether a failing creation throws (as running out of memory would)
   // instead of giving no page.
   bool throw_on_failure = false;
+  // The line end of the pages made.
+  std::string_view line_end = kCrLf;
 
  private:
   int created_ = 0;
