@@ -9,7 +9,9 @@
 namespace brenok {
 namespace {
 
-constexpr std::string_view kFirstLine = "brenok project report 5";
+constexpr std::string_view kFirstLine = "brenok project report 6";
+// The format before, without the function index's key.
+constexpr std::string_view kFifthFormat = "brenok project report 5";
 // The format before, without the cross-references' lines.
 constexpr std::string_view kFourthFormat = "brenok project report 4";
 // The format before, without the pages' sizes.
@@ -140,6 +142,11 @@ std::string FormatManifest(const Manifest& manifest) {
     out.append("project");
     AppendHash(manifest.page_key, out);
     AppendNumber(manifest.page_size, out);
+    out.push_back('\n');
+  }
+  if (manifest.index_key != 0) {
+    out.append("index");
+    AppendHash(manifest.index_key, out);
     out.push_back('\n');
   }
   for (const ManifestEntry& entry : manifest.entries) {
@@ -323,6 +330,7 @@ bool ReadEarlierFileLine(const LineReader& line, ManifestEntry& entry) {
 struct ManifestFormat {
   bool earlier = false;  // the first two, with "page" and "fn" lines
   bool current = false;  // with the cross-references' lines
+  bool indexed = false;  // with the function index's key
   bool sized = false;    // with the pages' sizes
   PathRules rules{};     // what a page's path may hold
 };
@@ -337,6 +345,9 @@ bool ReadManifestLine(const LineReader& line, const ManifestFormat& format, Mani
   }
   if (kind == "project" && line.count() == 2) {
     return ReadNumber(line[0], manifest.page_key, 16) && ReadNumber(line[1], manifest.page_size);
+  }
+  if (format.indexed && kind == "index" && line.count() == 1) {
+    return ReadNumber(line[0], manifest.index_key, 16);
   }
   if (kind == "file" || kind == "begun") {
     ManifestEntry entry;
@@ -387,7 +398,8 @@ std::optional<Manifest> ParseManifest(std::string_view text, PathRules rules,
   const std::string_view first = text.substr(0, head);
   ManifestFormat format;
   format.earlier = first == kSecondFormat || first == kFirstFormat;
-  format.current = first == kFirstLine;
+  format.indexed = first == kFirstLine;
+  format.current = format.indexed || first == kFifthFormat;
   format.sized = format.current || first == kFourthFormat;
   format.rules = rules;
   const bool earlier = format.earlier;

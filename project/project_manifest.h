@@ -68,6 +68,11 @@ struct Manifest {
   // same leaves the page as it is.
   uint64_t page_key = 0;
   uint64_t page_size = 0;
+  // The key of the cross-references the page's function index was linked
+  // from (ProjectReferences::IndexKey); 0: none, or not known. With it an
+  // update whose sources are all as recorded knows the page's key without
+  // reading any source.
+  uint64_t index_key = 0;
   // The pages of the cross-references (the lists and the names script),
   // relative to the folder, each with its size as written.
   std::vector<std::string> xref_pages;
@@ -76,12 +81,12 @@ struct Manifest {
 
 // The manifest as text: a first line naming the format, then one line per
 // source, its pages each followed by its size (and one line for the
-// options and one for the page); a file line whose page has links is
-// followed by a line of their key, and each cross-reference page has a
-// line with its size; fields are
-// separated by tabs, texts kept on one line by percent-encoding "%", tabs
-// and line breaks. The functions are not written: only their number and
-// hash as the entry holds them.
+// options, one for the page and one for its function index's key); a file
+// line whose page has links is followed by a line of their key, and each
+// cross-reference page has a line with its size; fields are separated by
+// tabs, texts kept on one line by percent-encoding "%", tabs and line
+// breaks. The functions are not written: only their number and hash as the
+// entry holds them.
 std::string FormatManifest(const Manifest& manifest);
 
 // The manifest in `text`; none when the text is not a manifest or names a

@@ -87,7 +87,7 @@ class AssignedPlace final : public ReportPlace {
 // manifest it holds (none for a new or empty folder); false when the folder
 // is not brenok's.
 bool ClaimFolder(FileSystem& files, const std::string& folder, bool take_over,
-                 std::optional<Manifest>& manifest, std::string& problem) {
+                 std::optional<Manifest>& manifest, uint64_t& manifest_hash, std::string& problem) {
   FileInfo info;
   const FileStatus status = files.Stat(folder, FileSystem::Links::kFollow, info);
   if (status.code == FileStatus::Code::kNotFound) return true;
@@ -111,6 +111,7 @@ bool ClaimFolder(FileSystem& files, const std::string& folder, bool take_over,
     size_t damaged_line = 0;
     const PathRules rules = PathRulesOf(files.Separator());
     manifest = ParseManifest(text.bytes(), rules, &damaged_line);
+    manifest_hash = ContentHash(text.bytes());
     if (!manifest && take_over) {
       manifest = SalvageManifest(text.bytes(), rules);
       return true;
@@ -137,7 +138,7 @@ constexpr int kProjectPageLayout = 1;
 // counts with its functions given by their number and hash, so that the
 // key is known without the functions of kept reports.
 uint64_t ProjectPageKey(const std::string& page_name, const ProjectPage& page,
-                        const ProjectPlan& plan, const ProjectReferences* references) {
+                        const ProjectPlan& plan, uint64_t index_key) {
   const std::vector<ProjectSource>& sources = plan.update.sources;
   const uint64_t key = HashOfFields([&](FieldSink& sink) {
     sink.AddNumber(kProjectPageLayout);
@@ -146,7 +147,7 @@ uint64_t ProjectPageKey(const std::string& page_name, const ProjectPage& page,
     sink.Add(page.options_text);
     if (!page.name_search.empty()) sink.Add(page.name_search);
     // The function index's links to definitions and uses.
-    if (references) sink.AddNumber(references->IndexKey());
+    if (index_key != 0) sink.AddNumber(index_key);
     for (const ProjectSource& source : sources) {
       if (ProblemReason(source.state)) continue;
       const FileSummary& file = source.record.summary;
@@ -254,12 +255,45 @@ class Jobs {
   // source's facts into `references` (one per source), or marks the
   // source unreadable. Run then writes each page with its links from
   // `links`, set once the table is joined.
-  void Gather(std::vector<SourceReferences>& references) {
+  // With `kept_too`, the kept sources' facts are read as well.
+  void Gather(std::vector<SourceReferences>& references, bool kept_too = false) {
     references_ = &references;
+    gather_kept_ = kept_too;
     read_sizes_.assign(references.size(), 0);
     OnThreads([this] { GatherWork(); });
   }
   void SetLinks(const ProjectReferences* links) { links_ = links; }
+
+  // Whether each of the sources `which` still has its recorded size and
+  // content hash, read on the jobs' threads; a source that cannot be read
+  // is not.
+  bool AsHashed(const std::vector<size_t>& which) {
+    std::atomic<bool> same{true};
+    OnThreads([&] {
+      ReadBuffer buffer;
+      for (size_t k; same && (k = next_.fetch_add(1)) < which.size();) {
+        const TreeFile& file = plan_.tree.files[which[k]];
+        const ManifestEntry& before = *plan_.update.sources[which[k]].previous;
+        if (!folder_.files().ReadFile(file.source_path, request_.max_report_bytes, buffer).ok() ||
+            buffer.bytes().size() != before.size || ContentHash(buffer.bytes()) != before.hash) {
+          same = false;
+        }
+      }
+    });
+    return same;
+  }
+
+  // Keeps every source's earlier report, with the links it was written
+  // with: the sources are as recorded (SourcesToHash, AsHashed), and so
+  // are the links.
+  void KeepAll() {
+    std::vector<ProjectSource>& sources = plan_.update.sources;
+    for (size_t i = 0; i < sources.size(); ++i) {
+      Keep(sources[i]);
+      NameSummary(sources[i], plan_.tree.files[i]);
+      observer_.FileDone(sources[i].record.summary.lines, plan_.tree.files[i].size);
+    }
+  }
 
   // Leaves out of the gathered references the uses of names no source
   // defines (KeepDefinedNames), on the jobs' threads: each source's
@@ -301,7 +335,9 @@ class Jobs {
     std::vector<ProjectSource>& sources = plan_.update.sources;
     for (size_t i; (i = next_.fetch_add(1)) < sources.size();) {
       ProjectSource& source = sources[i];
-      if (source.state != State::kPending) continue;
+      if (source.state != State::kPending && !(gather_kept_ && source.state == State::kKept)) {
+        continue;
+      }
       const TreeFile& file = plan_.tree.files[i];
       Guarded(tools.feedback, "project report references", [&] {
         if (!ReadSource(source, file, tools)) return;
@@ -346,11 +382,7 @@ class Jobs {
           }
         });
         if (source.state == State::kPending) source.state = State::kUnwritten;
-        FileSummary& summary = source.record.summary;
-        const std::vector<std::string>& pages = source.record.pages;
-        summary.report_page = pages.empty() ? std::string() : pages[0];
-        summary.anchor_page = pages.empty() ? std::string() : pages.back();
-        summary.relative = file.relative;
+        NameSummary(source, file);
       }
       if (!tell_done_) continue;
       std::lock_guard<std::mutex> lock(observer_mutex_);
@@ -381,6 +413,15 @@ class Jobs {
       return;
     }
     Analyse(source, file, bytes, tools);
+  }
+
+  // Gives the source's summary the paths the manifest does not hold.
+  static void NameSummary(ProjectSource& source, const TreeFile& file) {
+    FileSummary& summary = source.record.summary;
+    const std::vector<std::string>& pages = source.record.pages;
+    summary.report_page = pages.empty() ? std::string() : pages[0];
+    summary.anchor_page = pages.empty() ? std::string() : pages.back();
+    summary.relative = file.relative;
   }
 
   // Keeps the source's earlier report.
@@ -452,6 +493,7 @@ class Jobs {
   std::atomic<size_t> next_{0};
   bool tell_done_ = true;
   bool told_fewer_ = false;
+  bool gather_kept_ = false;
   std::vector<SourceReferences>* references_ = nullptr;
   std::vector<uint64_t> read_sizes_;  // per source: its size as Gather read it
   const ProjectReferences* links_ = nullptr;
@@ -480,7 +522,7 @@ class Finish {
   // the functions of kept reports when it is not (see ReadFunctions).
   bool PageKept(const ProjectPage& page, uint64_t& key, size_t& missing) {
     const std::string page_name = ProjectPageName(request_.options);
-    key = ProjectPageKey(page_name, page, plan_, references_);
+    key = ProjectPageKey(page_name, page, plan_, index_key_);
     // A page made from the same key is the page this run would write: it
     // is kept when it is still there at its size (the options include the
     // encoding and line ends).
@@ -496,12 +538,22 @@ class Finish {
 
   void SetReferencePages(ReferencePages pages) { reference_pages_ = std::move(pages); }
   // The cross-references the project page's function index links to.
-  void SetReferences(const ProjectReferences* references) { references_ = references; }
+  void SetReferences(const ProjectReferences* references) {
+    references_ = references;
+    if (references) index_key_ = references->IndexKey();
+  }
+  // Without them: the key of those the page was last linked from, when the
+  // facts are known to be those it was made from.
+  void SetIndexKey(uint64_t key) { index_key_ = key; }
+  // The manifest in the folder is the one the plan read: one with the
+  // same text is not written again.
+  void SetManifestAsRead(bool as_read) { manifest_as_read_ = as_read; }
 
   void Write(ProjectPage& page, uint64_t page_key, bool page_kept) {
     ProjectObserver::Summary summary;
     Manifest manifest;
     manifest.options = request_.options_text;
+    manifest.index_key = index_key_;
     manifest.xref_pages = std::move(reference_pages_.pages);
     manifest.xref_sizes = std::move(reference_pages_.sizes);
     summary.write_failures = std::move(reference_pages_.failures);
@@ -557,10 +609,11 @@ class Finish {
     }
     const std::string text = FormatManifest(manifest);
     summary.manifest_written =
-        Noted(kManifestName,
-              folder_.WriteReplacing(kManifestName,
-                                     [&](WritableFile& file) { return file.Write(text); }),
-              summary) &&
+        (ManifestAsRead(text) ||
+         Noted(kManifestName,
+               folder_.WriteReplacing(kManifestName,
+                                      [&](WritableFile& file) { return file.Write(text); }),
+               summary)) &&
         lists_done;
     summary.all_reported = summary.all_reported && plan_.tree.unlisted.empty();
     observer_.Finished(summary);
@@ -568,6 +621,12 @@ class Finish {
 
  private:
   static constexpr size_t kNoSummary = static_cast<size_t>(-1);
+
+  // Whether `text` is the manifest the folder holds, as the plan read it
+  // and nothing wrote it since.
+  bool ManifestAsRead(const std::string& text) const {
+    return manifest_as_read_ && plan_.manifest && ContentHash(text) == plan_.manifest_hash;
+  }
 
   // Whether the write of the folder's file `name` went well; notes why not.
   bool Noted(const std::string& name, const FileStatus& status,
@@ -642,6 +701,8 @@ class Finish {
   ProjectObserver& observer_;
   ReferencePages reference_pages_;
   const ProjectReferences* references_ = nullptr;
+  uint64_t index_key_ = 0;
+  bool manifest_as_read_ = false;
 };
 
 // The project's cross-references from the facts Gather read: file i is
@@ -670,6 +731,50 @@ void Append(ReferencePages& pages, ReferencePages&& more) {
                         std::make_move_iterator(more.failures.end()));
 }
 
+// Whether no source's facts can have changed since the folder's reports
+// were written with their links, short of reading the sources the result
+// names: the same options, no source added or removed, each one's report
+// complete with links, every page there at its recorded size (the
+// cross-reference pages too), and each source of its recorded size. The
+// sources named are those whose settled stamp and time do not vouch for
+// their content (a touched one among them): the reports, links and lists
+// are the folder's when each of them still has its recorded hash
+// (Jobs::AsHashed). None when they cannot be.
+std::optional<std::vector<size_t>> SourcesToHash(const ProjectPlan& plan,
+                                                 const OutputFolder& folder) {
+  const UpdatePlan& update = plan.update;
+  if (!plan.manifest || !update.same_options || update.begun || !update.stale.empty() ||
+      plan.manifest->index_key == 0 || plan.manifest->entries.size() != update.sources.size()) {
+    return std::nullopt;
+  }
+  std::vector<size_t> to_hash;
+  for (size_t i = 0; i < update.sources.size(); ++i) {
+    const ProjectSource& source = update.sources[i];
+    const ManifestEntry* before = source.previous;
+    const TreeFile& file = plan.tree.files[i];
+    if (!before || source.reanalyse || !before->complete || before->links_key == 0 ||
+        before->size != file.size || !folder.AsRecorded(before->pages, before->page_sizes)) {
+      return std::nullopt;
+    }
+    // A source touched since holds the same bytes when it has the same hash.
+    if (before->stamp == 0 || before->stamp != file.stamp || before->modified != file.modified) {
+      to_hash.push_back(i);
+    }
+  }
+  if (!folder.AsRecorded(plan.manifest->xref_pages, plan.manifest->xref_sizes)) {
+    return std::nullopt;
+  }
+  return to_hash;
+}
+
+// The cross-reference pages as the folder's manifest records them.
+ReferencePages RecordedReferencePages(const Manifest& manifest) {
+  ReferencePages pages;
+  pages.pages = manifest.xref_pages;
+  pages.sizes = manifest.xref_sizes;
+  return pages;
+}
+
 // The manifest as the folder holds it now: the one begun by this run, else
 // the one it was planned from.
 const Manifest* RecordedManifest(const ProjectPlan& plan) {
@@ -680,7 +785,8 @@ const Manifest* RecordedManifest(const ProjectPlan& plan) {
 // Records the cross-reference pages about to be written in the folder's
 // manifest before any of them exists, as the reports' pages are: a run
 // that stops leaves no page the next run would not know.
-void RecordReferencePages(const ProjectPlan& plan, const std::vector<std::string>& paths,
+// True when it wrote the manifest.
+bool RecordReferencePages(const ProjectPlan& plan, const std::vector<std::string>& paths,
                           OutputFolder& folder) {
   const Manifest* before = RecordedManifest(plan);
   Manifest recorded = before ? *before : Manifest{};
@@ -694,9 +800,10 @@ void RecordReferencePages(const ProjectPlan& plan, const std::vector<std::string
     recorded.xref_sizes.push_back(0);
     added = true;
   }
-  if (!added) return;
+  if (!added) return false;
   const std::string text = FormatManifest(recorded);
   folder.WriteReplacing(kManifestName, [&](WritableFile& file) { return file.Write(text); });
+  return true;
 }
 
 // Removes the cross-reference pages the folder's manifest names that this
@@ -740,6 +847,24 @@ std::vector<std::string> FreshFileOwners(const ProjectPlan& plan, const Options&
   return names;
 }
 
+// The project page without its files: the tree's name, the title, the
+// options and, with cross-references, the search.
+ProjectPage PageHead(const ProjectRequest& request, FileSystem& files, bool cross_references) {
+  ProjectPage page;
+  for (size_t i = 0; i < request.paths.size(); ++i) {
+    page.tree_name += (i > 0 ? " " : "") + request.paths[i];
+  }
+  // The page's title: the name of each folder or file the tree was made of.
+  for (const std::string& path : request.paths) {
+    std::string name = ArgumentName(path, files);
+    if (name.empty()) name = path;
+    page.title += (page.title.empty() ? "" : " ") + name;
+  }
+  page.options_text = request.options_text;
+  if (cross_references) page.name_search = kNameSearchScript;
+  return page;
+}
+
 }  // namespace
 
 std::string ProjectOptionsText(const Options& options, std::string_view encoding) {
@@ -763,7 +888,10 @@ std::unique_ptr<ProjectPlan> PlanProject(const ProjectRequest& request, FileSyst
   auto plan = std::make_unique<ProjectPlan>();
   plan->folder = files.FullPath(request.output_dir);
   // A refused folder is not walked.
-  if (!ClaimFolder(files, plan->folder, request.take_over, plan->manifest, problem)) return nullptr;
+  if (!ClaimFolder(files, plan->folder, request.take_over, plan->manifest, plan->manifest_hash,
+                   problem)) {
+    return nullptr;
+  }
   plan->tree = WalkSourceTree(request.paths, request.options, plan->folder, files);
   OutputFolder folder(files, plan->folder);
   plan->update = PlanUpdate(
@@ -805,48 +933,63 @@ bool RunProject(ProjectPlan& plan, const ProjectRequest& request, FileSystem& fi
   ReferencePages reference_pages;
   const std::unique_ptr<CodePage> page_code = CodePage::OpenOrDefault(request.encoding);
   const Manifest* before = plan.manifest ? &*plan.manifest : nullptr;
-  if (cross_references) {
+  bool manifest_as_read = !plan.update.begun;
+  // When no source can have changed, none is read: the reports, their
+  // links and the lists are the folder's.
+  const std::optional<std::vector<size_t>> to_hash =
+      cross_references ? SourcesToHash(plan, folder) : std::nullopt;
+  const bool unchanged = to_hash && jobs.AsHashed(*to_hash);
+  const auto gather = [&](bool kept_too) {
     references.resize(plan.update.sources.size());
-    jobs.Gather(references);
+    jobs.Gather(references, kept_too);
     jobs.KeepDefined(references);
     project_references = JoinReferences(plan, references);
-    RecordReferencePages(plan, ReferencePagePaths(*project_references), folder);
+    jobs.SetLinks(project_references.get());
+  };
+  if (cross_references && !unchanged) {
+    gather(false);
+    if (RecordReferencePages(plan, ReferencePagePaths(*project_references), folder)) {
+      manifest_as_read = false;
+    }
     // The names script first, while the least is held.
     reference_pages = WriteReferencePages(*project_references, ReferencePageSet::kNames, folder,
                                           before, *page_code, request.line_end, 1);
-    jobs.SetLinks(project_references.get());
   }
-  jobs.Run(true);
+  if (unchanged) {
+    jobs.KeepAll();
+    reference_pages = RecordedReferencePages(*plan.manifest);
+  } else {
+    jobs.Run(true);
+  }
   if (project_references) {
     Append(reference_pages,
            WriteReferencePages(*project_references, ReferencePageSet::kLists, folder, before,
                                *page_code, request.line_end, std::max(1u, request.jobs)));
   }
-  RemoveStaleReferencePages(plan, reference_pages.pages, folder);
+  // The pages of an unchanged folder are those it records: none is stale.
+  if (!unchanged) RemoveStaleReferencePages(plan, reference_pages.pages, folder);
 
   // The project page is written when its key differs from the one it was
   // last written from, or it is not there as written. It then needs the
   // functions of every file: those of kept reports are read from the
   // function lists, and the reports whose list cannot be found there are
   // analysed again.
-  ProjectPage page;
-  for (size_t i = 0; i < request.paths.size(); ++i) {
-    page.tree_name += (i > 0 ? " " : "") + request.paths[i];
-  }
-  // The page's title: the name of each folder or file the tree was made of.
-  for (const std::string& path : request.paths) {
-    std::string name = ArgumentName(path, files);
-    if (name.empty()) name = path;
-    page.title += (page.title.empty() ? "" : " ") + name;
-  }
-  page.options_text = request.options_text;
-  if (cross_references) page.name_search = kNameSearchScript;
+  ProjectPage page = PageHead(request, files, cross_references);
   Finish finish(plan, request, folder, observer);
   finish.SetReferencePages(std::move(reference_pages));
   finish.SetReferences(project_references.get());
+  if (unchanged) finish.SetIndexKey(plan.manifest->index_key);
+  finish.SetManifestAsRead(manifest_as_read);
   uint64_t key = 0;
   size_t missing = 0;
   bool page_kept = finish.PageKept(page, key, missing);
+  if (unchanged && !page_kept) {
+    // The page is written anew, its function index linked from the table:
+    // the sources' facts are read after all.
+    gather(true);
+    finish.SetReferences(project_references.get());
+    page_kept = finish.PageKept(page, key, missing);
+  }
   while (!page_kept && missing > 0) {
     jobs.Run(false);
     page_kept = finish.PageKept(page, key, missing);

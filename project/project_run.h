@@ -63,6 +63,7 @@ std::string ProjectOptionsText(const Options& options, std::string_view encoding
 struct ProjectPlan {
   std::string folder;                // the output folder, absolute
   std::optional<Manifest> manifest;  // the folder's, none for a new or empty one
+  uint64_t manifest_hash = 0;        // ContentHash of the manifest's text as read
   SourceTree tree;
   UpdatePlan update;  // points into `manifest` and `tree`
 };

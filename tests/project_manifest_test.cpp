@@ -37,7 +37,7 @@ TEST(ProjectManifest, ReadsBackWhatItWrites) {
 
   const std::string text = FormatManifest(manifest);
   EXPECT_EQ(text.find('\r'), std::string::npos);
-  EXPECT_EQ(text.compare(0, 24, "brenok project report 5\n"), 0);
+  EXPECT_EQ(text.compare(0, 24, "brenok project report 6\n"), 0);
   const std::optional<Manifest> read = ParseManifest(text, PathRules::kPosix);
   ASSERT_TRUE(read);
   EXPECT_EQ(FormatManifest(*read), text);
@@ -61,6 +61,23 @@ TEST(ProjectManifest, ReadsBackWhatItWrites) {
   EXPECT_EQ(linked->xref_pages, manifest.xref_pages);
   EXPECT_EQ(linked->xref_sizes, manifest.xref_sizes);
   EXPECT_EQ(FormatManifest(*linked), FormatManifest(manifest));
+  // The function index's key; the format before has none, and takes no line of it.
+  manifest.index_key = 0x5EEDull;
+  const std::string indexed = FormatManifest(manifest);
+  const std::optional<Manifest> with_index = ParseManifest(indexed, PathRules::kPosix);
+  ASSERT_TRUE(with_index);
+  EXPECT_EQ(with_index->index_key, 0x5EEDull);
+  EXPECT_EQ(FormatManifest(*with_index), indexed);
+  std::string fifth = indexed;
+  fifth.replace(0, 24, "brenok project report 5\n");
+  EXPECT_FALSE(ParseManifest(fifth, PathRules::kPosix));
+  const size_t index_line = fifth.find("index\t");
+  fifth.erase(index_line, fifth.find('\n', index_line) + 1 - index_line);
+  const std::optional<Manifest> older = ParseManifest(fifth, PathRules::kPosix);
+  ASSERT_TRUE(older);
+  EXPECT_EQ(older->index_key, 0u);
+  EXPECT_EQ(older->entries[0].links_key, 0xFEEDull);
+  EXPECT_EQ(older->xref_pages, manifest.xref_pages);
   ASSERT_EQ(read->entries.size(), 3u);
   EXPECT_EQ(read->options, manifest.options);
   const ManifestEntry& first = read->entries[0];
@@ -130,7 +147,7 @@ TEST(ProjectManifest, RefusesWhatIsNotOneOrPointsOutside) {
   for (const std::string& text : {
            std::string(),
            std::string("<html>\n"),
-           std::string("brenok project report 6\n"),
+           std::string("brenok project report 7\n"),
            head + file.substr(0, file.size() - 1),  // cut short
            head + "file\t1\t2\tzz\tC\t4\t5\ta.c\ta.c\ta.c.htm\ta.c.htm\n",
            head + "page\ta.c.htm\n",  // a page before any file

@@ -292,8 +292,8 @@ TEST(ProjectReport, AnUpdateRewritesOnlyWhatChanged) {
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
   for (const auto& [name, time] : Times(out)) fs::last_write_time(out / name, old);
 
-  // Unchanged: only the manifest is written again; the project page would
-  // be the same, and is left as it is.
+  // Unchanged: nothing is written again, the manifest neither; the project
+  // page would be the same, and is left as it is.
   const std::string first_page = ReadFileBytes((out / "index.htm").string());
   CommandRun run = RunCommand(args);
   EXPECT_EQ(run.status, kExitSomeFilesFailed);
@@ -303,7 +303,7 @@ TEST(ProjectReport, AnUpdateRewritesOnlyWhatChanged) {
   for (const auto& [name, time] : Times(out)) {
     if (time != old) rewritten.insert(name);
   }
-  EXPECT_EQ(rewritten, (std::set<std::string>{".brenok-project"}));
+  EXPECT_EQ(rewritten, (std::set<std::string>{}));
   EXPECT_EQ(ReadFileBytes((out / "index.htm").string()), first_page);
 
   // A touched source is reported anew; its summary is the same, and so is
@@ -439,7 +439,7 @@ std::string EarlierManifest(const fs::path& out, const fs::path& root, int forma
 // A folder made by the earlier formats is updated as it is: its reports
 // kept, its page written once in the current way (whatever key the second
 // format recorded), and the manifest and function lists in the current
-// form, after which an update leaves the page alone again.
+// form, after which an update leaves the page and the manifest alone.
 TEST(ProjectReport, AnUpdateTakesTheManifestsOfEarlierFormats) {
   SourceTreeFixture tree;
   const fs::path out = tree.out("project");
@@ -466,7 +466,7 @@ TEST(ProjectReport, AnUpdateTakesTheManifestsOfEarlierFormats) {
     EXPECT_NE(fs::last_write_time(out / "index.htm"), old);
     EXPECT_EQ(Reports(out), reports);
     EXPECT_EQ(
-        ReadFileBytes((out / kManifestName).string()).compare(0, 24, "brenok project report 5\n"),
+        ReadFileBytes((out / kManifestName).string()).compare(0, 24, "brenok project report 6\n"),
         0);
     ASSERT_TRUE(fs::exists(out / kFunctionListsName));
 
@@ -477,7 +477,7 @@ TEST(ProjectReport, AnUpdateTakesTheManifestsOfEarlierFormats) {
     for (const auto& [name, time] : Times(out)) {
       if (time != old) rewritten.insert(name);
     }
-    EXPECT_EQ(rewritten, (std::set<std::string>{kManifestName}));
+    EXPECT_EQ(rewritten, (std::set<std::string>{}));
   }
 }
 

@@ -126,8 +126,9 @@ TEST_F(ProjectRunTest, AnUpdateWritesOnlyWhatChanged) {
   EXPECT_EQ(same.summary.kept, 4u);
   EXPECT_EQ(same.summary.written, 0u);
   EXPECT_EQ(Output(), written);
-  // Only the manifest is written again: the page is the one it would write.
-  EXPECT_EQ(fake.creations - creations, 1);
+  // Nothing is written again: the page is the one it would write, and so
+  // is the manifest.
+  EXPECT_EQ(fake.creations - creations, 0);
 
   fake.Put("/work/tree/a.c", std::string(kSource) + "int h(void) { return 2; }\n");
   fake.files.erase("/work/tree/sub/deep/d.java");
@@ -603,6 +604,80 @@ TEST_F(CrossReferenceRunTest, AnUpdateWritesExactlyThePagesThatChange) {
   }
 }
 
+// An update whose sources are all as recorded reads none of them and
+// writes nothing, the manifest included; one touched but holding the same
+// bytes is the only one read; a page missing from the folder is written
+// again, as a fresh run would write it.
+TEST_F(CrossReferenceRunTest, AnUpdateOfUnchangedSourcesReadsNone) {
+  Told first;
+  ASSERT_TRUE(Run(first));
+  const std::map<std::string, std::string> made = Output();
+  std::string list;
+  for (const auto& [name, bytes] : made) {
+    if (name.starts_with("xref/") && name != "xref/names.js") list = name;
+  }
+  ASSERT_FALSE(list.empty());
+  const struct {
+    const char* edit;
+    std::function<void(FakeFileSystem&)> apply;
+    size_t sources_read;
+    std::set<std::string> written;  // besides the manifest, which only a change rewrites
+    bool manifest_written;
+  } cases[] = {
+      {"nothing", [](FakeFileSystem&) {}, 0, {}, false},
+      {"a source written again as it was",
+       [](FakeFileSystem& fake) {
+         fake.Put("/work/tree/lib.c", fake.files["/work/tree/lib.c"].bytes);
+       },
+       1,
+       {},
+       true},
+      {"the project page removed",
+       [](FakeFileSystem& fake) { fake.files.erase("/work/out/index.htm"); },
+       5,
+       {"index.htm"},
+       false},
+      {"a list page removed",
+       [&](FakeFileSystem& fake) { fake.files.erase("/work/out/" + list); },
+       5,
+       {list},
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.edit);
+    // Twice: the second update finds everything as the first left it.
+    for (int pass = 0; pass < 2; ++pass) {
+      if (pass == 0) c.apply(fake);
+      const size_t renames = fake.renamed.size();
+      const size_t reads = fake.reads.size();
+      Told update;
+      ASSERT_TRUE(Run(update));
+      EXPECT_EQ(update.summary.kept, 5u);
+      EXPECT_TRUE(update.summary.manifest_written);
+      std::vector<std::string> sources_read;
+      for (size_t k = reads; k < fake.reads.size(); ++k) {
+        if (fake.reads[k].starts_with("/work/tree/")) sources_read.push_back(fake.reads[k]);
+      }
+      const bool renamed_manifest =
+          std::any_of(fake.renamed.begin() + static_cast<std::ptrdiff_t>(renames),
+                      fake.renamed.end(), [](const auto& renamed) {
+                        return renamed.second == "/work/out/" + std::string(kManifestName);
+                      });
+      if (pass == 0) {
+        EXPECT_EQ(sources_read.size(), c.sources_read);
+        EXPECT_EQ(WrittenSince(renames), c.written);
+        EXPECT_EQ(renamed_manifest, c.manifest_written);
+      } else {
+        EXPECT_EQ(sources_read, std::vector<std::string>{});
+        EXPECT_EQ(WrittenSince(renames), std::set<std::string>{});
+        EXPECT_FALSE(renamed_manifest);
+      }
+      EXPECT_EQ(Output(), made);
+    }
+  }
+  EXPECT_EQ(made, FreshOutput());
+}
+
 // An update of a folder of the earlier manifest format, whose pages have
 // no cross-references, writes every page anew, as a fresh run.
 TEST_F(CrossReferenceRunTest, AFolderOfTheEarlierFormatGetsAFreshRun) {
@@ -610,7 +685,7 @@ TEST_F(CrossReferenceRunTest, AFolderOfTheEarlierFormatGetsAFreshRun) {
   Told plain;
   ASSERT_TRUE(Run(plain));
   std::string& manifest = fake.files["/work/out/" + std::string(kManifestName)].bytes;
-  ASSERT_TRUE(manifest.starts_with("brenok project report 5\n"));
+  ASSERT_TRUE(manifest.starts_with("brenok project report 6\n"));
   manifest.replace(0, 24, "brenok project report 4\n");
   request.cross_references = true;
   Told linked;

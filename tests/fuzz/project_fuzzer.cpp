@@ -1,5 +1,7 @@
 // A fuzzer for a small project report on the fake file system: a tree made
-// from the input is reported, then changed and updated. After each run
+// from the input is reported, updated unchanged (one source touched, or
+// written again as it was, for two inputs in three: every page stays as it
+// was), then changed and updated. After each run
 // every page a complete record of the manifest names is there at its
 // recorded size, no file is written outside the output folder, no fresh
 // file is left behind, and the updated folder holds what a fresh run of the
@@ -157,6 +159,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool cross_references = size % 4 != 3;
   Run(fake, kOut, cross_references);
   CheckFolder(fake, sources);
+  // An update of unchanged sources, one of them touched or written again
+  // with the same bytes, leaves every page as it was.
+  const std::map<std::string, std::string> made = Below(fake, kOut);
+  if (!order.empty() && size % 3 != 0) {
+    const std::string touched = kTree + order[size % order.size()];
+    if (size % 3 == 1) {
+      fake.files[touched].modified = ++fake.tick;
+    } else {
+      fake.Put(touched, sources[order[size % order.size()]]);
+    }
+  }
+  Run(fake, kOut, cross_references);
+  if (Below(fake, kOut) != made) Fail("an update of unchanged sources changed a page");
 
   if (!order.empty()) {
     const std::string first = order.front();

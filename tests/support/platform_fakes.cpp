@@ -126,6 +126,7 @@ bool FakeFileSystem::Exists(const std::string& path) {
 FileStatus FakeFileSystem::ReadFile(const std::string& path, size_t max_bytes, ReadBuffer& buffer) {
   const std::lock_guard lock(mutex_);
   buffer.set_size(0);
+  reads.push_back(path);
   const std::string at = Resolved(path);
   auto it = files.find(at);
   if (it == files.end()) {

@@ -149,9 +149,10 @@ class FakeFileSystem final : public FileSystem {
   int renames = 0;        // rename attempts so far
   int writes = 0;         // writes so far
   int existence_checks = 0;
-  int listings = 0;         // folders listed so far
-  uint64_t bytes_read = 0;  // bytes handed out by ReadFile so far
-  int64_t tick = 0;         // the fake clock of modification times
+  int listings = 0;                // folders listed so far
+  uint64_t bytes_read = 0;         // bytes handed out by ReadFile so far
+  std::vector<std::string> reads;  // the paths ReadFile was asked for, in order
+  int64_t tick = 0;                // the fake clock of modification times
   uint64_t next_number = 1;
   std::vector<std::string> deleted;
   std::vector<std::pair<std::string, std::string>> renamed;
