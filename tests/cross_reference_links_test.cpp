@@ -170,6 +170,30 @@ TEST(CrossReferenceLinks, ListsAreWrittenOnceGroupedByFileAndBucket) {
   EXPECT_EQ(pages.size(), paths.size());
 }
 
+// 50,000 definitions of one name: their list is one section, and the uses
+// they share another, however many uses lead there.
+TEST(CrossReferenceLinks, ManyDefinitionsOfOneNameAreListedOnce) {
+  std::string header;
+  for (int i = 0; i < 50000; ++i) header += "#define M " + std::to_string(i) + "\n";
+  std::string user = "int f(void)\n{\n";
+  for (int i = 0; i < 200; ++i) user += "  g(M);\n";
+  user += "}\n";
+  Tree tree({"m.h", "u.c"}, {header, user});
+  const CrossReferenceTable table(tree.Pointers());
+  AddDefinitionListPages(table, tree.places);
+  const std::map<std::string, std::string> pages = ListPages(tree, table);
+  const std::map<std::string, Section> sections = Sections(pages);
+  ASSERT_EQ(sections.size(), 2u);
+  size_t bytes = 0;
+  for (const auto& [path, text] : pages) bytes += text.size();
+  // A row per definition and per line of use, once.
+  EXPECT_LT(bytes, size_t{50000} * 80);
+  const std::string uses = UseListAddress(table, tree.places, {0, 0});
+  EXPECT_EQ(uses, UseListAddress(table, tree.places, {0, 49999}));
+  ASSERT_TRUE(sections.contains(uses));
+  EXPECT_NE(sections.at(uses).text.find("200 uses<br>"), std::string::npos);
+}
+
 // Foo and foo, each defined twice, keep their own lists on a disk that
 // folds case (under Windows): every page written reads back as written.
 TEST(CrossReferenceLinks, ListPagesStayApartOnADiskThatFoldsCase) {
