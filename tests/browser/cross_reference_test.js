@@ -116,6 +116,7 @@ test('a call follows its link without folding, and lists lead to definitions and
   assert.equal(definitions.shown.length, 1);
   assert.equal('#' + definitions.shown[0], await page.evaluate(() => location.hash));
   assert.deepEqual(definitions.links.sort(), [['lib/other.h:1', '../../lib/other.h.htm#L1'], ['lib/util.h:1', '../../lib/util.h.htm#L1']]);
+  if (process.env.BRENOK_SCREENSHOT_LIST) await page.screenshot({ path: process.env.BRENOK_SCREENSHOT_LIST });
 
   // The definition of helper lists its 81 uses; a use's line opens its page there.
   await page.goto(pageUrl('src/main.c.htm'), { waitUntil: 'load' });
