@@ -50,9 +50,10 @@ struct ListPlace {
   std::string Address() const { return page + "#" + id; }
 };
 
-// The page of the lists of uses of the definitions of one file.
+// The page of the lists of uses of the definitions of one file: the
+// bucket of its name, which the lists of a few other files share.
 std::string FilePage(const CrossReferencePlaces& places, uint32_t file) {
-  return CrossReferencePagePath("u\n" + places.names[file]);
+  return CrossReferenceBucketPath("u", places.names[file]);
 }
 
 std::string DefinitionListKey(const CrossReferenceTable& table, const CrossReferencePlaces& places,
@@ -69,7 +70,7 @@ std::string DefinitionListKey(const CrossReferenceTable& table, const CrossRefer
 ListPlace DefinitionListPlace(const CrossReferenceTable& table, const CrossReferencePlaces& places,
                               uint32_t list) {
   const std::string key = DefinitionListKey(table, places, list);
-  return {CrossReferenceBucketPath(key), CrossReferenceSectionId(key)};
+  return {CrossReferenceBucketPath("b", key), CrossReferenceSectionId(key)};
 }
 
 // True when every use reaches the definition through one list of several.
@@ -96,8 +97,13 @@ ListPlace UseListPlace(const CrossReferenceTable& table, const CrossReferencePla
       key.append(std::to_string(static_cast<int>(definition.kind)));
     }
   }
-  return {SharesItsUses(table, ref) ? CrossReferenceBucketPath(key) : FilePage(places, ref.file),
-          CrossReferenceSectionId(key)};
+  if (SharesItsUses(table, ref)) {
+    return {CrossReferenceBucketPath("b", key), CrossReferenceSectionId(key)};
+  }
+  // Its file's name too: the page holds the lists of other files.
+  key.push_back('\n');
+  key.append(places.names[ref.file]);
+  return {FilePage(places, ref.file), CrossReferenceSectionId(key)};
 }
 
 }  // namespace
@@ -265,13 +271,15 @@ bool CrossReferenceLinks::Draw(size_t index, std::string_view html, std::string&
 void ForEachCrossReferencePage(const CrossReferenceTable& table, const CrossReferencePlaces& places,
                                const std::function<void(const std::string&, std::string_view,
                                                         std::span<const ListSection>)>& page) {
-  // The bucket pages' sections, gathered from every file and written last,
-  // each page's in the order of their anchors: the same lists give the same
-  // pages whatever the order of the files.
+  // The sections of the pages of lists of several definitions, gathered
+  // from every file and each page's put in the order of their anchors: the
+  // same lists give the same pages whatever the order of the files.
   std::map<std::string, std::vector<ListSection>> buckets;
+  // The pages of files' lists of uses: the files in the table's order, each
+  // one's lists made when its page is written, in the order of its
+  // definitions.
+  std::map<std::string, std::vector<uint32_t>> file_pages;
   std::unordered_set<uint32_t> lists_met;
-  std::vector<ListSection> own;
-  std::unordered_set<std::string> own_met;
   for (uint32_t file = 0; file < table.FileCount(); ++file) {
     const CrossReferenceFacts& facts = table.Facts(file);
     for (uint32_t i = 0; i < facts.uses.size(); ++i) {
@@ -283,20 +291,35 @@ void ForEachCrossReferencePage(const CrossReferenceTable& table, const CrossRefe
       ListPlace place = DefinitionListPlace(table, places, list);
       buckets[place.page].push_back({std::move(place.id), list, {}});
     }
-    own.clear();
-    own_met.clear();
-    const std::string own_page = FilePage(places, file);
+    bool owns = false;
     for (uint32_t i = 0; i < facts.definitions.size(); ++i) {
       if (UseCount(table, {file, i}) == 0) continue;
-      ListPlace place = UseListPlace(table, places, {file, i});
-      if (place.page != own_page) {
+      if (SharesItsUses(table, {file, i})) {
+        ListPlace place = UseListPlace(table, places, {file, i});
         buckets[place.page].push_back(
             {std::move(place.id), CrossReferenceTable::kNowhere, {file, i}});
-      } else if (own_met.insert(place.id).second) {
-        own.push_back({std::move(place.id), CrossReferenceTable::kNowhere, {file, i}});
+      } else {
+        owns = true;
       }
     }
-    if (!own.empty()) page(own_page, places.names[file], own);
+    if (owns) file_pages[FilePage(places, file)].push_back(file);
+  }
+  std::vector<ListSection> own;
+  std::unordered_set<std::string> own_met;
+  for (const auto& [path, files] : file_pages) {
+    own.clear();
+    for (const uint32_t file : files) {
+      own_met.clear();
+      for (uint32_t i = 0; i < table.Facts(file).definitions.size(); ++i) {
+        if (UseCount(table, {file, i}) == 0 || SharesItsUses(table, {file, i})) continue;
+        ListPlace place = UseListPlace(table, places, {file, i});
+        if (own_met.insert(place.id).second) {
+          own.push_back({std::move(place.id), CrossReferenceTable::kNowhere, {file, i}});
+        }
+      }
+    }
+    page(path, files.size() == 1 ? std::string_view(places.names[files[0]]) : kCrossReferenceFolder,
+         own);
   }
   for (auto& [path, sections] : buckets) {
     // Lists of the same definitions (met by different kinds of use), and

@@ -39,8 +39,9 @@ std::string LinkBetween(std::string_view from, std::string_view to);
 // definitions is named from the name and where each definition is (so that
 // its address stays while the list does) and lies in the bucket page of
 // that key; the uses of a definition lie in the page of its file's lists of
-// uses, unless all of them reach it through one list of several: those are
-// shared by the list's definitions and lie in a bucket page too.
+// uses (the bucket of the file's name, shared with a few other files), unless all of them reach it
+// through one list of several: those are shared by the list's definitions and lie in a bucket page
+// too.
 std::string DefinitionListAddress(const CrossReferenceTable& table,
                                   const CrossReferencePlaces& places, uint32_t list);
 // Fills places.list_pages: each list's address is made once, however many
@@ -111,10 +112,12 @@ struct ListSection {
 
 // Meets each list page of the project once, in the order
 // WriteCrossReferenceLists writes them, with its path, its title and its
-// sections: first, file by file, the page of the lists of uses of a file's
-// definitions (titled with the file's name, in the order of the
-// definitions), then the bucket pages (in the order of their paths, each
-// one's sections in the order of their anchors). A list is one section
+// sections: first the pages of the lists of uses of files' definitions
+// (each file's in the bucket of its name, the files in the table's order and
+// each one's lists in the order of its definitions; titled with the file's
+// name when it is the page's only file), then the pages of lists of several
+// definitions (each one's sections in the order of their anchors); the
+// pages of each kind in the order of their paths. A list is one section
 // however many links lead to it: definitions that every use reaches through
 // one list of several share one section of uses, which leads to that list,
 // so 50,000 definitions of one name give two sections.

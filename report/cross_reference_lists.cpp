@@ -87,8 +87,9 @@ std::string CrossReferenceSectionId(std::string_view key) {
   return id;
 }
 
-std::string CrossReferenceBucketPath(std::string_view key) {
-  return CrossReferencePagePath("b\n" + std::to_string(Fnv1a(key) % kCrossReferenceBuckets));
+std::string CrossReferenceBucketPath(std::string_view set, std::string_view key) {
+  return CrossReferencePagePath(std::string(set) + "\n" +
+                                std::to_string(Fnv1a(key) % kCrossReferenceBuckets));
 }
 
 void WriteListPageStart(std::string_view title, PageWriter& page) {

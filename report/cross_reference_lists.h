@@ -33,11 +33,12 @@ std::string CrossReferencePagePath(std::string_view key);
 // The anchor of the section of the list that `key` names within its page:
 // 16 lower-case hexadecimal digits of a hash of the key.
 std::string CrossReferenceSectionId(std::string_view key);
-// The page of the bucket of lists that `key` falls into by its hash, one
-// of kCrossReferenceBuckets ("xref/" and a path as CrossReferencePagePath
-// gives): lists that belong to no file of their own are grouped so.
+// The page of the bucket that `key` falls into by its hash, one of
+// kCrossReferenceBuckets of the set `set` ("xref/" and a path as
+// CrossReferencePagePath gives): lists are grouped so into far fewer pages
+// than there are lists.
 inline constexpr unsigned kCrossReferenceBuckets = 1024;
-std::string CrossReferenceBucketPath(std::string_view key);
+std::string CrossReferenceBucketPath(std::string_view set, std::string_view key);
 
 // One row of a list: a file (as the reader knows it, '/' between
 // folders), a line from 1, the text shown (a header, or the line's text)

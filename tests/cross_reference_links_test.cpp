@@ -66,7 +66,7 @@ struct Tree {
 
 // The address of the list a key names in a bucket page.
 std::string InBucket(const std::string& key) {
-  return CrossReferenceBucketPath(key) + "#" + CrossReferenceSectionId(key);
+  return CrossReferenceBucketPath("b", key) + "#" + CrossReferenceSectionId(key);
 }
 
 // The sections of list pages by their addresses ("PAGE#ID"), each with its
@@ -123,7 +123,7 @@ TEST(CrossReferenceLinks, UsesLeadToTheirDefinitionOrItsList) {
             "int " + A(shared_uses, "1 use", "shared") + "(void) { return " +
                 A("#L1", "static int init(void) \xE2\x80\x94 a.c:1", "init") + "(); }");
   // The uses of a file's definitions are sections of one page of the file's.
-  const std::string a_page = "../" + CrossReferencePagePath("u\nsrc/a.c") + "#";
+  const std::string a_page = "../" + CrossReferenceBucketPath("u", "src/a.c") + "#";
   EXPECT_TRUE(a_uses.starts_with(a_page)) << a_uses;
   EXPECT_TRUE(shared_uses.starts_with(a_page)) << shared_uses;
   EXPECT_NE(a_uses, shared_uses);
@@ -146,7 +146,7 @@ TEST(CrossReferenceLinks, ListsAreWrittenOnceGroupedByFileAndBucket) {
             std::string::npos)
       << sections[list].text;
   const Section& b_uses = sections[UseListAddress(table, tree.places, {1, 0})];
-  EXPECT_EQ(b_uses.page, CrossReferencePagePath("u\nsrc/b c/b.c"));
+  EXPECT_EQ(b_uses.page, CrossReferenceBucketPath("u", "src/b c/b.c"));
   EXPECT_NE(b_uses.text.find(
                 "3 uses<br>\nsrc/b c/b.c\n      <a href=\"../../src/b%20c/b.c.htm#L2\">2</a>  "
                 "void run(void) { shared(); init(); }\nsrc/c.c\n      "
@@ -160,14 +160,45 @@ TEST(CrossReferenceLinks, ListsAreWrittenOnceGroupedByFileAndBucket) {
             std::string::npos)
       << sections[max_uses].text;
   EXPECT_EQ(sections.size(), 5u);
-  const std::string a_page = CrossReferencePagePath("u\nsrc/a.c");
+  const std::string a_page = CrossReferenceBucketPath("u", "src/a.c");
   ASSERT_TRUE(pages.contains(a_page));
   EXPECT_NE(pages.at(a_page).find("<title>src/a.c</title>"), std::string::npos);
   EXPECT_EQ(sections[UseListAddress(table, tree.places, {0, 1})].page, a_page);
   std::set<std::string> paths = {a_page, b_uses.page,
-                                 CrossReferenceBucketPath("d\nMAX\nx.h\n0\nMAX\ny.h\n0"),
+                                 CrossReferenceBucketPath("b", "d\nMAX\nx.h\n0\nMAX\ny.h\n0"),
                                  sections[max_uses].page};
   EXPECT_EQ(pages.size(), paths.size());
+}
+
+// More files than buckets: files share pages, and each use list is still
+// its own section, reached by its address, headed by its own definition.
+TEST(CrossReferenceLinks, FilesShareTheirPagesAndKeepTheirLists) {
+  std::vector<std::string> paths, sources;
+  for (int i = 0; i < 1100; ++i) {
+    paths.push_back("f" + std::to_string(i) + ".c");
+    sources.push_back("static int init(void) { return 0; }\nint main_" + std::to_string(i) +
+                      "(void) { return init(); }\n");
+  }
+  Tree tree(paths, sources);
+  const CrossReferenceTable table(tree.Pointers());
+  AddDefinitionListPages(table, tree.places);
+  const std::map<std::string, std::string> pages = ListPages(tree, table);
+  const std::map<std::string, Section> sections = Sections(pages);
+  EXPECT_EQ(sections.size(), paths.size());
+  EXPECT_LE(pages.size(), size_t{kCrossReferenceBuckets});
+  size_t shared = 0;
+  for (uint32_t file = 0; file < paths.size(); ++file) {
+    const auto found = sections.find(UseListAddress(table, tree.places, {file, 0}));
+    ASSERT_NE(found, sections.end()) << paths[file];
+    EXPECT_NE(
+        found->second.text.find("static int init(void)</a> \xE2\x80\x94 " + paths[file] + ":1"),
+        std::string::npos)
+        << found->second.text;
+    const bool alone = pages.at(found->second.page).find("<title>" + paths[file] + "</title>") !=
+                       std::string::npos;
+    shared += alone ? 0 : 1;
+  }
+  EXPECT_GT(shared, 0u);
 }
 
 // 50,000 definitions of one name: their list is one section, and the uses

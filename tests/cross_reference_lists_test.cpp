@@ -76,17 +76,19 @@ TEST(CrossReferenceLists, PagesAndAnchorsStayApartWhereCaseFolds) {
   EXPECT_EQ(upper_id.size(), 16u);
   EXPECT_NE(upper_id, CrossReferenceSectionId("d\nfoo"));
   EXPECT_EQ(upper_id, CrossReferenceSectionId("d\nFoo"));
-  const std::string bucket = CrossReferenceBucketPath("d\nFoo");
+  const std::string bucket = CrossReferenceBucketPath("b", "d\nFoo");
   EXPECT_EQ(bucket.size(), upper.size());
-  EXPECT_EQ(bucket, CrossReferenceBucketPath("d\nFoo"));
+  EXPECT_EQ(bucket, CrossReferenceBucketPath("b", "d\nFoo"));
   for (const char c : upper + lower + upper_id + bucket) {
     EXPECT_FALSE(c >= 'A' && c <= 'Z') << upper << lower << upper_id << bucket;
   }
   // Keys share the buckets: many lists, far fewer pages.
   std::set<std::string> buckets;
   for (int i = 0; i < 20000; ++i)
-    buckets.insert(CrossReferenceBucketPath("d\n" + std::to_string(i)));
+    buckets.insert(CrossReferenceBucketPath("b", "d\n" + std::to_string(i)));
   EXPECT_EQ(buckets.size(), kCrossReferenceBuckets);
+  // Each set has buckets of its own.
+  EXPECT_NE(CrossReferenceBucketPath("u", "d\nFoo"), bucket);
 }
 
 // A page of lists shows the section its address names alone, by its
