@@ -1,6 +1,7 @@
 #include "project/cross_reference_links.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_set>
 
 #include "project/content_hash.h"
@@ -40,33 +41,49 @@ std::string LinkBetween(std::string_view from, std::string_view to) {
   return link;
 }
 
-std::string DefinitionListPath(const CrossReferenceTable& table, const CrossReferencePlaces& places,
-                               uint32_t list) {
+namespace {
+
+// Where a list is: its page, and its section's anchor there.
+struct ListPlace {
+  std::string page;
+  std::string id;
+  std::string Address() const { return page + "#" + id; }
+};
+
+// The page of the lists of uses of the definitions of one file: the
+// bucket of its name, which the lists of a few other files share.
+std::string FilePage(const CrossReferencePlaces& places, uint32_t file) {
+  return CrossReferenceBucketPath("u", places.names[file]);
+}
+
+std::string DefinitionListKey(const CrossReferenceTable& table, const CrossReferencePlaces& places,
+                              uint32_t list) {
   std::string key = "d";
   for (const DefinitionRef ref : table.Definitions(list)) {
     const Definition& definition = table.Get(ref);
     key.append("\n").append(definition.name).append("\n").append(places.names[ref.file]);
     key.append("\n").append(std::to_string(definition.line));
   }
-  return CrossReferencePagePath(key);
+  return key;
 }
 
-void AddDefinitionListPages(const CrossReferenceTable& table, CrossReferencePlaces& places) {
-  for (uint32_t file = 0; file < table.FileCount(); ++file) {
-    const size_t uses = table.Facts(file).uses.size();
-    for (uint32_t i = 0; i < uses; ++i) {
-      const uint32_t list = table.TargetList({file, i});
-      if (list == CrossReferenceTable::kNowhere || table.Definitions(list).size() < 2 ||
-          places.list_pages.contains(list)) {
-        continue;
-      }
-      places.list_pages.emplace(list, DefinitionListPath(table, places, list));
-    }
-  }
+ListPlace DefinitionListPlace(const CrossReferenceTable& table, const CrossReferencePlaces& places,
+                              uint32_t list) {
+  const std::string key = DefinitionListKey(table, places, list);
+  return {CrossReferenceBucketPath("b", key), CrossReferenceSectionId(key)};
 }
 
-std::string UseListPath(const CrossReferenceTable& table, const CrossReferencePlaces& places,
-                        DefinitionRef ref) {
+// True when every use reaches the definition through one list of several.
+bool SharesItsUses(const CrossReferenceTable& table, DefinitionRef definition) {
+  const std::span<const uint32_t> lists = table.ListsOf(definition);
+  return lists.size() == 1 && table.Definitions(lists[0]).size() > 1;
+}
+
+// The uses of a definition are a section of its file's page, unless they
+// are those of a list of several definitions: then they belong to no file
+// and go to the bucket of their key, once for all of them.
+ListPlace UseListPlace(const CrossReferenceTable& table, const CrossReferencePlaces& places,
+                       DefinitionRef ref) {
   const Definition& definition = table.Get(ref);
   std::string key = "u\n" + definition.name;
   for (const uint32_t list : table.ListsOf(ref)) {
@@ -80,7 +97,39 @@ std::string UseListPath(const CrossReferenceTable& table, const CrossReferencePl
       key.append(std::to_string(static_cast<int>(definition.kind)));
     }
   }
-  return CrossReferencePagePath(key);
+  if (SharesItsUses(table, ref)) {
+    return {CrossReferenceBucketPath("b", key), CrossReferenceSectionId(key)};
+  }
+  // Its file's name too: the page holds the lists of other files.
+  key.push_back('\n');
+  key.append(places.names[ref.file]);
+  return {FilePage(places, ref.file), CrossReferenceSectionId(key)};
+}
+
+}  // namespace
+
+std::string DefinitionListAddress(const CrossReferenceTable& table,
+                                  const CrossReferencePlaces& places, uint32_t list) {
+  return DefinitionListPlace(table, places, list).Address();
+}
+
+void AddDefinitionListPages(const CrossReferenceTable& table, CrossReferencePlaces& places) {
+  for (uint32_t file = 0; file < table.FileCount(); ++file) {
+    const size_t uses = table.Facts(file).uses.size();
+    for (uint32_t i = 0; i < uses; ++i) {
+      const uint32_t list = table.TargetList({file, i});
+      if (list == CrossReferenceTable::kNowhere || table.Definitions(list).size() < 2 ||
+          places.list_pages.contains(list)) {
+        continue;
+      }
+      places.list_pages.emplace(list, DefinitionListAddress(table, places, list));
+    }
+  }
+}
+
+std::string UseListAddress(const CrossReferenceTable& table, const CrossReferencePlaces& places,
+                           DefinitionRef ref) {
+  return UseListPlace(table, places, ref).Address();
 }
 
 namespace {
@@ -91,12 +140,6 @@ size_t UseCount(const CrossReferenceTable& table, DefinitionRef definition) {
   size_t count = 0;
   for (const uint32_t list : table.ListsOf(definition)) count += table.UsesOfList(list).size();
   return count;
-}
-
-// True when every use reaches the definition through one list of several.
-bool SharesItsUses(const CrossReferenceTable& table, DefinitionRef definition) {
-  const std::span<const uint32_t> lists = table.ListsOf(definition);
-  return lists.size() == 1 && table.Definitions(lists[0]).size() > 1;
 }
 
 }  // namespace
@@ -188,8 +231,9 @@ void CrossReferenceLinks::AddDefinitionNames(const std::function<uint32_t(uint32
     const Definition& definition = facts.definitions[i];
     const uint32_t column = name_column(i);
     if (column == kNoColumn) continue;
-    targets_.push_back({LinkBetween(places_.pages[file_], UseListPath(table_, places_, {file_, i})),
-                        UsesTitle(uses)});
+    targets_.push_back(
+        {LinkBetween(places_.pages[file_], UseListAddress(table_, places_, {file_, i})),
+         UsesTitle(uses)});
     drawn_.push_back({column, definition.name, static_cast<uint32_t>(targets_.size() - 1)});
     drawn_lines_.push_back(definition.line);
   }
@@ -224,77 +268,159 @@ bool CrossReferenceLinks::Draw(size_t index, std::string_view html, std::string&
   return true;
 }
 
-void ForEachCrossReferenceList(const CrossReferenceTable& table, const CrossReferencePlaces& places,
-                               const std::function<void(const std::string&, uint32_t)>& definitions,
-                               const std::function<void(const std::string&, DefinitionRef)>& uses) {
-  // Lists of the same definitions (met by different kinds of use) share
-  // their page, which is met once.
-  std::unordered_set<std::string> met;
+void ForEachCrossReferencePage(const CrossReferenceTable& table, const CrossReferencePlaces& places,
+                               const std::function<void(const std::string&, std::string_view,
+                                                        std::span<const ListSection>)>& page) {
+  // The sections of the pages of lists of several definitions, gathered
+  // from every file and each page's put in the order of their anchors: the
+  // same lists give the same pages whatever the order of the files.
+  std::map<std::string, std::vector<ListSection>> buckets;
+  // The pages of files' lists of uses: the files in the table's order, each
+  // one's lists made when its page is written, in the order of its
+  // definitions.
+  std::map<std::string, std::vector<uint32_t>> file_pages;
+  std::unordered_set<uint32_t> lists_met;
   for (uint32_t file = 0; file < table.FileCount(); ++file) {
     const CrossReferenceFacts& facts = table.Facts(file);
     for (uint32_t i = 0; i < facts.uses.size(); ++i) {
       const uint32_t list = table.TargetList({file, i});
-      if (list == CrossReferenceTable::kNowhere || table.Definitions(list).size() < 2) continue;
-      const std::string& path = places.list_pages.at(list);
-      if (met.insert(path).second) definitions(path, list);
+      if (list == CrossReferenceTable::kNowhere || table.Definitions(list).size() < 2 ||
+          !lists_met.insert(list).second) {
+        continue;
+      }
+      ListPlace place = DefinitionListPlace(table, places, list);
+      buckets[place.page].push_back({std::move(place.id), list, {}});
     }
+    bool owns = false;
     for (uint32_t i = 0; i < facts.definitions.size(); ++i) {
       if (UseCount(table, {file, i}) == 0) continue;
-      std::string path = UseListPath(table, places, {file, i});
-      if (met.insert(path).second) uses(path, {file, i});
+      if (SharesItsUses(table, {file, i})) {
+        ListPlace place = UseListPlace(table, places, {file, i});
+        buckets[place.page].push_back(
+            {std::move(place.id), CrossReferenceTable::kNowhere, {file, i}});
+      } else {
+        owns = true;
+      }
     }
+    if (owns) file_pages[FilePage(places, file)].push_back(file);
+  }
+  std::vector<ListSection> own;
+  std::unordered_set<std::string> own_met;
+  for (const auto& [path, files] : file_pages) {
+    own.clear();
+    for (const uint32_t file : files) {
+      own_met.clear();
+      for (uint32_t i = 0; i < table.Facts(file).definitions.size(); ++i) {
+        if (UseCount(table, {file, i}) == 0 || SharesItsUses(table, {file, i})) continue;
+        ListPlace place = UseListPlace(table, places, {file, i});
+        if (own_met.insert(place.id).second) {
+          own.push_back({std::move(place.id), CrossReferenceTable::kNowhere, {file, i}});
+        }
+      }
+    }
+    page(path, files.size() == 1 ? std::string_view(places.names[files[0]]) : kCrossReferenceFolder,
+         own);
+  }
+  for (auto& [path, sections] : buckets) {
+    // Lists of the same definitions (met by different kinds of use), and
+    // definitions that share their uses, are one section.
+    std::stable_sort(sections.begin(), sections.end(),
+                     [](const ListSection& a, const ListSection& b) { return a.id < b.id; });
+    sections.erase(
+        std::unique(sections.begin(), sections.end(),
+                    [](const ListSection& a, const ListSection& b) { return a.id == b.id; }),
+        sections.end());
+    page(path, kCrossReferenceFolder, sections);
   }
 }
+
+namespace {
+
+// Writes the sections of one list page, the links relative to `path`.
+class ListPageWriter {
+ public:
+  ListPageWriter(const CrossReferenceTable& table, const CrossReferencePlaces& places,
+                 const std::function<std::string_view(uint32_t, size_t)>& lines,
+                 const std::string& path)
+      : table_(table), places_(places), lines_(lines), path_(path) {}
+
+  void Definitions(const ListSection& section, PageWriter& page) {
+    hrefs_.clear();
+    rows_.clear();
+    for (const DefinitionRef ref : table_.Definitions(section.list)) {
+      hrefs_.push_back(Link(ref.file, table_.Get(ref).line));
+    }
+    size_t k = 0;
+    for (const DefinitionRef ref : table_.Definitions(section.list)) {
+      const Definition& definition = table_.Get(ref);
+      rows_.push_back(
+          {places_.names[ref.file], definition.line + 1, definition.header, hrefs_[k++]});
+    }
+    WriteDefinitionListSection(section.id, table_.Get(table_.Definitions(section.list)[0]).name,
+                               rows_, page);
+  }
+
+  void Uses(const ListSection& section, PageWriter& page) {
+    const DefinitionRef ref = section.definition;
+    const std::vector<UseRef> uses = table_.UsesOf(ref);
+    const Definition& definition = table_.Get(ref);
+    hrefs_.clear();
+    rows_.clear();
+    for (const UseRef use : uses) hrefs_.push_back(Link(use.file, table_.Get(use).line));
+    for (size_t k = 0; k < uses.size(); ++k) {
+      const uint32_t line = table_.Get(uses[k]).line;
+      rows_.push_back(
+          {places_.names[uses[k].file], line + 1, lines_(uses[k].file, line), hrefs_[k]});
+    }
+    // Definitions reached only through one list share the list's uses: the
+    // section leads to the list.
+    const uint32_t list = table_.ListsOf(ref)[0];
+    const bool shared = SharesItsUses(table_, ref);
+    const std::string count = DefinitionsTitle(table_.Definitions(list).size());
+    const std::string href =
+        shared ? LinkBetween(path_, places_.list_pages.at(list)) : Link(ref.file, definition.line);
+    const CrossReferenceRow head =
+        shared ? CrossReferenceRow{count, 0, definition.name, href}
+               : CrossReferenceRow{places_.names[ref.file], definition.line + 1, definition.header,
+                                   href};
+    WriteUseListSection(section.id, head, rows_, page);
+  }
+
+ private:
+  std::string Link(uint32_t file, uint32_t line) const {
+    return LinkBetween(path_, LineAddress(places_.pages[file], line));
+  }
+
+  const CrossReferenceTable& table_;
+  const CrossReferencePlaces& places_;
+  const std::function<std::string_view(uint32_t, size_t)>& lines_;
+  const std::string& path_;
+  std::vector<std::string> hrefs_;
+  std::vector<CrossReferenceRow> rows_;
+};
+
+}  // namespace
 
 void WriteCrossReferenceLists(
     const CrossReferenceTable& table, const CrossReferencePlaces& places,
     const std::function<std::string_view(uint32_t, size_t)>& lines,
     const std::function<void(const std::string&, const std::function<void(PageWriter&)>&)>& write) {
-  std::vector<std::string> hrefs;
-  std::vector<CrossReferenceRow> rows;
-  const auto definition_list = [&](const std::string& path, uint32_t list) {
-    hrefs.clear();
-    rows.clear();
-    for (const DefinitionRef ref : table.Definitions(list)) {
-      hrefs.push_back(LinkBetween(path, LineAddress(places.pages[ref.file], table.Get(ref).line)));
-    }
-    size_t k = 0;
-    for (const DefinitionRef ref : table.Definitions(list)) {
-      const Definition& definition = table.Get(ref);
-      rows.push_back({places.names[ref.file], definition.line + 1, definition.header, hrefs[k++]});
-    }
-    write(path, [&](PageWriter& page) {
-      WriteDefinitionListPage(table.Get(table.Definitions(list)[0]).name, rows, page);
-    });
-  };
-  const auto use_list = [&](const std::string& path, DefinitionRef ref) {
-    const uint32_t file = ref.file;
-    const std::vector<UseRef> uses = table.UsesOf(ref);
-    const Definition& definition = table.Get(ref);
-    hrefs.clear();
-    rows.clear();
-    for (const UseRef use : uses) {
-      hrefs.push_back(LinkBetween(path, LineAddress(places.pages[use.file], table.Get(use).line)));
-    }
-    for (size_t k = 0; k < uses.size(); ++k) {
-      const uint32_t line = table.Get(uses[k]).line;
-      rows.push_back({places.names[uses[k].file], line + 1, lines(uses[k].file, line), hrefs[k]});
-    }
-    // Definitions reached only through one list share the list's uses: the
-    // page leads to the list.
-    const uint32_t list = table.ListsOf(ref)[0];
-    const bool shared = SharesItsUses(table, ref);
-    const std::string count = DefinitionsTitle(table.Definitions(list).size());
-    const std::string href =
-        shared ? LinkBetween(path, places.list_pages.at(list))
-               : LinkBetween(path, LineAddress(places.pages[file], definition.line));
-    const CrossReferenceRow head =
-        shared
-            ? CrossReferenceRow{count, 0, definition.name, href}
-            : CrossReferenceRow{places.names[file], definition.line + 1, definition.header, href};
-    write(path, [&](PageWriter& page) { WriteUseListPage(head, rows, page); });
-  };
-  ForEachCrossReferenceList(table, places, definition_list, use_list);
+  ForEachCrossReferencePage(
+      table, places,
+      [&](const std::string& path, std::string_view title, std::span<const ListSection> sections) {
+        write(path, [&](PageWriter& page) {
+          ListPageWriter writer(table, places, lines, path);
+          WriteListPageStart(title, page);
+          for (const ListSection& section : sections) {
+            if (section.list != CrossReferenceTable::kNowhere) {
+              writer.Definitions(section, page);
+            } else {
+              writer.Uses(section, page);
+            }
+          }
+          WriteListPageEnd(page);
+        });
+      });
 }
 
 }  // namespace brenok
@@ -350,7 +476,7 @@ void LinkFileFunctions(const CrossReferenceTable& table, const CrossReferencePla
           DefinitionTitle(definition.header, BaseName(places.names[file]), definition.line + 1);
       function.uses = UseCount(table, {file, i});
       if (function.uses > 0) {
-        function.uses_href = LinkBetween(project_page, UseListPath(table, places, {file, i}));
+        function.uses_href = LinkBetween(project_page, UseListAddress(table, places, {file, i}));
       }
       break;
     }
@@ -374,7 +500,7 @@ uint64_t FunctionIndexKey(const CrossReferenceTable& table, const CrossReference
         sink.AddNumber(definition.line);
         const size_t uses = UseCount(table, {file, i});
         sink.AddNumber(uses);
-        if (uses > 0) sink.Add(UseListPath(table, places, {file, i}));
+        if (uses > 0) sink.Add(UseListAddress(table, places, {file, i}));
       }
     }
   });

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,7 +21,7 @@ namespace brenok {
 // table's order) the page that holds its source lines and the name a
 // reader knows it by, both relative to the output folder, '/' between
 // folders ("kernel/acct.c.htm", "kernel/acct.c").
-// `list_pages` holds the page of every list of several definitions that a
+// `list_pages` holds the address of every list of several definitions that a
 // use leads to (AddDefinitionListPages fills it once for all files).
 struct CrossReferencePlaces {
   std::vector<std::string> pages;
@@ -32,17 +33,22 @@ struct CrossReferencePlaces {
 // folder), percent-encoded as report pages link each other.
 std::string LinkBetween(std::string_view from, std::string_view to);
 
-// The list pages a project's links lead to, relative to the output folder:
-// the definitions of a list that holds several, named from the name and
-// where each definition is (so that the name stays while the list does), and the uses of a
-// definition.
-std::string DefinitionListPath(const CrossReferenceTable& table, const CrossReferencePlaces& places,
-                               uint32_t list);
-// Fills places.list_pages: each list's path is made once, however many
+// The addresses of the lists a project's links lead to, relative to the
+// output folder: a page and the anchor of the list's section there
+// ("xref/01/23456789abcdef.html#0123456789abcdef"). A list of several
+// definitions is named from the name and where each definition is (so that
+// its address stays while the list does) and lies in the bucket page of
+// that key; the uses of a definition lie in the page of its file's lists of
+// uses (the bucket of the file's name, shared with a few other files), unless all of them reach it
+// through one list of several: those are shared by the list's definitions and lie in a bucket page
+// too.
+std::string DefinitionListAddress(const CrossReferenceTable& table,
+                                  const CrossReferencePlaces& places, uint32_t list);
+// Fills places.list_pages: each list's address is made once, however many
 // uses lead to it, so 50,000 definitions of one name cost one walk.
 void AddDefinitionListPages(const CrossReferenceTable& table, CrossReferencePlaces& places);
-std::string UseListPath(const CrossReferenceTable& table, const CrossReferencePlaces& places,
-                        DefinitionRef definition);
+std::string UseListAddress(const CrossReferenceTable& table, const CrossReferencePlaces& places,
+                           DefinitionRef definition);
 // REQUIRES (both): places.list_pages filled by AddDefinitionListPages.
 
 // The links of one file's report lines, for either HTML writer: each use
@@ -96,20 +102,32 @@ class CrossReferenceLinks final : public LineLinkSource {
   std::vector<uint32_t> drawn_lines_;                    // per drawn link: its line
 };
 
-// Writes every list page of the project: the definitions of each list of
-// several, the uses of each definition that has any. Definitions that
-// every use reaches through one list of several share one page of uses
-// (UseListPath), which leads to that list, so 50,000 definitions of one
-// name give two pages. `lines(file, i)` is
-// source line i of a file; `write(path, writer)` creates the page at
-// `path` (relative to the output folder) and has `writer` fill it.
-// Meets each list page of the project once, in the order
-// WriteCrossReferenceLists writes them: `definitions(path, list)` for a list
-// of several definitions, `uses(path, definition)` for the uses of one.
-void ForEachCrossReferenceList(const CrossReferenceTable& table, const CrossReferencePlaces& places,
-                               const std::function<void(const std::string&, uint32_t)>& definitions,
-                               const std::function<void(const std::string&, DefinitionRef)>& uses);
+// One section of a list page: the definitions of `list`, or, when `list`
+// is CrossReferenceTable::kNowhere, the uses of `definition`.
+struct ListSection {
+  std::string id;
+  uint32_t list = CrossReferenceTable::kNowhere;
+  DefinitionRef definition;
+};
 
+// Meets each list page of the project once, in the order
+// WriteCrossReferenceLists writes them, with its path, its title and its
+// sections: first the pages of the lists of uses of files' definitions
+// (each file's in the bucket of its name, the files in the table's order and
+// each one's lists in the order of its definitions; titled with the file's
+// name when it is the page's only file), then the pages of lists of several
+// definitions (each one's sections in the order of their anchors); the
+// pages of each kind in the order of their paths. A list is one section
+// however many links lead to it: definitions that every use reaches through
+// one list of several share one section of uses, which leads to that list,
+// so 50,000 definitions of one name give two sections.
+void ForEachCrossReferencePage(const CrossReferenceTable& table, const CrossReferencePlaces& places,
+                               const std::function<void(const std::string&, std::string_view,
+                                                        std::span<const ListSection>)>& page);
+
+// Writes every list page of the project. `lines(file, i)` is source line i
+// of a file; `write(path, writer)` creates the page at `path` (relative to
+// the output folder) and has `writer` fill it.
 void WriteCrossReferenceLists(
     const CrossReferenceTable& table, const CrossReferencePlaces& places,
     const std::function<std::string_view(uint32_t, size_t)>& lines,

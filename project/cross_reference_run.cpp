@@ -216,9 +216,9 @@ void ProjectReferences::LinkIndex(std::string_view project_page,
 uint64_t ProjectReferences::IndexKey() const { return FunctionIndexKey(table_, places_); }
 
 void ProjectReferences::ListPaths(const std::function<void(const std::string&)>& path) const {
-  ForEachCrossReferenceList(
-      table_, places_, [&](const std::string& at, uint32_t) { path(at); },
-      [&](const std::string& at, DefinitionRef) { path(at); });
+  ForEachCrossReferencePage(
+      table_, places_,
+      [&](const std::string& at, std::string_view, std::span<const ListSection>) { path(at); });
 }
 
 std::vector<std::string> ReferencePagePaths(const ProjectReferences& references) {

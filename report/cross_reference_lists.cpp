@@ -45,17 +45,20 @@ std::string_view ShownUseText(std::string_view line) {
 
 namespace {
 
-void WriteStart(std::string_view title, PageWriter& page) {
-  page.Line("<html>");
-  WriteHtmlHead(page, title);
-  WriteLinkStyle(page);
-  page.Line("<body><pre>");
+constexpr char kDigits[] = "0123456789abcdef";
+
+void AppendHex(uint64_t hash, std::string& out) {
+  for (int shift = 60; shift >= 0; shift -= 4) out.push_back(kDigits[(hash >> shift) & 0xF]);
 }
 
-void WriteEnd(PageWriter& page) {
-  page.Line("</pre></body>");
-  page.Line("</html>");
+void WriteSectionStart(std::string_view id, PageWriter& page) {
+  std::string line = "<section id=\"";
+  AppendHtmlAttribute(id, line);
+  line.append("\"><pre>");
+  page.Line(line);
 }
+
+void WriteSectionEnd(PageWriter& page) { page.Line("</pre></section>"); }
 
 std::string Place(const CrossReferenceRow& row) {
   if (row.line == 0) return std::string(row.file);
@@ -65,7 +68,6 @@ std::string Place(const CrossReferenceRow& row) {
 }  // namespace
 
 std::string CrossReferencePagePath(std::string_view key) {
-  static constexpr char kDigits[] = "0123456789abcdef";
   const uint64_t hash = Fnv1a(key);
   std::string path(kCrossReferenceFolder);
   path.push_back('/');
@@ -79,9 +81,34 @@ std::string CrossReferencePagePath(std::string_view key) {
   return path;
 }
 
-void WriteDefinitionListPage(std::string_view name, std::span<const CrossReferenceRow> definitions,
-                             PageWriter& page) {
-  WriteStart(name, page);
+std::string CrossReferenceSectionId(std::string_view key) {
+  std::string id;
+  AppendHex(Fnv1a(key), id);
+  return id;
+}
+
+std::string CrossReferenceBucketPath(std::string_view set, std::string_view key) {
+  return CrossReferencePagePath(std::string(set) + "\n" +
+                                std::to_string(Fnv1a(key) % kCrossReferenceBuckets));
+}
+
+void WriteListPageStart(std::string_view title, PageWriter& page) {
+  page.Line("<html>");
+  WriteHtmlHead(page, title);
+  WriteLinkStyle(page);
+  // The section the address names shows alone; without one, all show.
+  page.Line("<style>body:has(section:target) section:not(:target) {display:none;}</style>");
+  page.Line("<body>");
+}
+
+void WriteListPageEnd(PageWriter& page) {
+  page.Line("</body>");
+  page.Line("</html>");
+}
+
+void WriteDefinitionListSection(std::string_view id, std::string_view name,
+                                std::span<const CrossReferenceRow> definitions, PageWriter& page) {
+  WriteSectionStart(id, page);
   std::string line = "【定義一覧】";
   AppendHtmlText(name, line);
   page.Line(line);
@@ -93,12 +120,12 @@ void WriteDefinitionListPage(std::string_view name, std::span<const CrossReferen
     AppendHtmlText(row.text, line);
     page.Line(line);
   }
-  WriteEnd(page);
+  WriteSectionEnd(page);
 }
 
-void WriteUseListPage(const CrossReferenceRow& definition, std::span<const CrossReferenceRow> uses,
-                      PageWriter& page) {
-  WriteStart(definition.text, page);
+void WriteUseListSection(std::string_view id, const CrossReferenceRow& definition,
+                         std::span<const CrossReferenceRow> uses, PageWriter& page) {
+  WriteSectionStart(id, page);
   std::string line = "【参照一覧】";
   AppendLink(definition.href, definition.text, line);
   line.append(" \xE2\x80\x94 ");
@@ -122,7 +149,7 @@ void WriteUseListPage(const CrossReferenceRow& definition, std::span<const Cross
     AppendHtmlText(Shown(row.text, kCrossReferenceTextLimit), line);
     page.Line(line);
   }
-  WriteEnd(page);
+  WriteSectionEnd(page);
 }
 
 }  // namespace brenok

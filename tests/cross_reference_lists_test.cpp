@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,10 @@ namespace {
 
 using testing::PageText;
 
-// The page's lines after its head, up to "</pre></body>".
-std::string Body(const std::string& page) {
-  const size_t begin = page.find("<body><pre>\n") + 12;
-  return page.substr(begin, page.find("</pre></body>") - begin);
+// A section's lines inside its <pre>.
+std::string Body(const std::string& section) {
+  const size_t begin = section.find("<pre>\n") + 6;
+  return section.substr(begin, section.find("</pre></section>") - begin);
 }
 
 TEST(CrossReferenceLists, DefinitionsLinkEachOneEscaped) {
@@ -24,9 +25,10 @@ TEST(CrossReferenceLists, DefinitionsLinkEachOneEscaped) {
        "../kernel/locking/mutex.c.htm#L281"},
       {"a&b/<x>.h", 9, "#define mutex_lock(l) f(l, \"'\")", "../a&amp;b/x's.htm#L9"},
   };
-  const std::string page =
-      PageText([&](PageWriter& p) { WriteDefinitionListPage("mutex_lock", rows, p); });
-  EXPECT_NE(page.find("<title>mutex_lock</title>"), std::string::npos) << page;
+  const std::string page = PageText([&](PageWriter& p) {
+    WriteDefinitionListSection("0123456789abcdef", "mutex_lock", rows, p);
+  });
+  EXPECT_TRUE(page.starts_with("<section id=\"0123456789abcdef\"><pre>\n")) << page;
   EXPECT_EQ(Body(page),
             "【定義一覧】mutex_lock\n"
             "2 definitions<br>\n"
@@ -46,7 +48,8 @@ TEST(CrossReferenceLists, UsesAreCountedAndGroupedByFileOneRowPerLine) {
       {"exit.c", 40, "if (a < b) acct_collect(1);", "../exit.c.htm#L40"},
       {"fork.c", 1234567, long_line, "../fork.c.htm#L1234567"},
   };
-  const std::string page = PageText([&](PageWriter& p) { WriteUseListPage(definition, uses, p); });
+  const std::string page = PageText(
+      [&](PageWriter& p) { WriteUseListSection("fedcba9876543210", definition, uses, p); });
   const std::string shown = "f(" + std::string(kCrossReferenceTextLimit - 2, 'x');
   EXPECT_EQ(Body(page),
             "【参照一覧】<a href=\"../acct.c.htm#L587\">void acct_collect(long exitcode)</a>"
@@ -60,15 +63,47 @@ TEST(CrossReferenceLists, UsesAreCountedAndGroupedByFileOneRowPerLine) {
                 shown + "\n");
 }
 
-TEST(CrossReferenceLists, PagePathsStayApartWhereCaseFolds) {
+// Pages and anchors keep their names from run to run, and names that
+// differ only in case never meet where the file system folds case.
+TEST(CrossReferenceLists, PagesAndAnchorsStayApartWhereCaseFolds) {
   const std::string upper = CrossReferencePagePath("d\nFoo");
   const std::string lower = CrossReferencePagePath("d\nfoo");
   EXPECT_EQ(upper.size(), std::string("xref/01/23456789abcdef.html").size());
   EXPECT_TRUE(upper.starts_with("xref/") && upper.ends_with(".html"));
   EXPECT_NE(upper, lower);
-  for (const char c : upper + lower) EXPECT_FALSE(c >= 'A' && c <= 'Z') << upper << lower;
-  // A page keeps its name from run to run.
   EXPECT_EQ(upper, CrossReferencePagePath("d\nFoo"));
+  const std::string upper_id = CrossReferenceSectionId("d\nFoo");
+  EXPECT_EQ(upper_id.size(), 16u);
+  EXPECT_NE(upper_id, CrossReferenceSectionId("d\nfoo"));
+  EXPECT_EQ(upper_id, CrossReferenceSectionId("d\nFoo"));
+  const std::string bucket = CrossReferenceBucketPath("b", "d\nFoo");
+  EXPECT_EQ(bucket.size(), upper.size());
+  EXPECT_EQ(bucket, CrossReferenceBucketPath("b", "d\nFoo"));
+  for (const char c : upper + lower + upper_id + bucket) {
+    EXPECT_FALSE(c >= 'A' && c <= 'Z') << upper << lower << upper_id << bucket;
+  }
+  // Keys share the buckets: many lists, far fewer pages.
+  std::set<std::string> buckets;
+  for (int i = 0; i < 20000; ++i)
+    buckets.insert(CrossReferenceBucketPath("b", "d\n" + std::to_string(i)));
+  EXPECT_EQ(buckets.size(), kCrossReferenceBuckets);
+  // Each set has buckets of its own.
+  EXPECT_NE(CrossReferenceBucketPath("u", "d\nFoo"), bucket);
+}
+
+// A page of lists shows the section its address names alone, by its
+// style: none when there is no address.
+TEST(CrossReferenceLists, PageShowsTheAddressedSectionAlone) {
+  const std::string page = PageText([&](PageWriter& p) {
+    WriteListPageStart("a<b>.c", p);
+    WriteListPageEnd(p);
+  });
+  EXPECT_NE(page.find("<title>a&lt;b&gt;.c</title>"), std::string::npos) << page;
+  EXPECT_NE(page.find("body:has(section:target) section:not(:target) {display:none;}"),
+            std::string::npos)
+      << page;
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_TRUE(page.ends_with("<body>\n</body>\n</html>\n")) << page;
 }
 
 }  // namespace

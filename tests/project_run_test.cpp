@@ -517,7 +517,13 @@ TEST_F(CrossReferenceRunTest, PagesLinkUsesToTheirDefinitionsAndTheSearchFindsTh
   const size_t href = lib.rfind("href=\"", uses) + 6;
   const std::string list = lib.substr(href, lib.find('"', href) - href);
   ASSERT_TRUE(list.starts_with("xref/")) << list;
-  const std::string& page = output.at(list);
+  // The list is a section of its page, addressed by its anchor.
+  const size_t anchor = list.find('#');
+  ASSERT_NE(anchor, std::string::npos) << list;
+  const std::string& grouped = output.at(list.substr(0, anchor));
+  const size_t section = grouped.find("<section id=\"" + list.substr(anchor + 1) + "\">");
+  ASSERT_NE(section, std::string::npos) << grouped;
+  const std::string page = grouped.substr(section, grouped.find("</section>", section) - section);
   EXPECT_NE(page.find("lib.h\r\n"), std::string::npos) << page;
   EXPECT_NE(page.find("main.c\r\n"), std::string::npos) << page;
   EXPECT_NE(page.find("other.c\r\n"), std::string::npos) << page;

@@ -32,6 +32,7 @@ const sources = {
     'int run(int n)\n{\n  if (n > 0) {\n    while (n) {\n' +
     '      n = twice(helper(n)) - HALF(n);\n    }\n  }\n  return n;\n}\n' +
     'int more(void)\n{\n' + '  helper(1);\n'.repeat(80) + '  return 0;\n}\n',
+  'src/extra.c': 'int extra(void)\n{\n  return run(1) + more();\n}\n',
 };
 
 let browser;
@@ -54,6 +55,20 @@ after(async () => {
 
 function pageUrl(name, hash = '') {
   return pathToFileURL(path.join(out, name)).href + hash;
+}
+
+// The sections of a list page shown, by their anchors, and the links
+// shown in them.
+async function shownLists(page) {
+  return page.evaluate(() => {
+    const sections = Array.from(document.querySelectorAll('section'));
+    const shown = sections.filter((s) => s.offsetParent !== null);
+    return {
+      all: sections.length,
+      shown: shown.map((s) => s.id),
+      links: shown.flatMap((s) => Array.from(s.querySelectorAll('a')).map((a) => [a.textContent, a.getAttribute('href')])),
+    };
+  });
 }
 
 // The number of lines shown.
@@ -91,13 +106,17 @@ test('a call follows its link without folding, and lists lead to definitions and
 
   // One definition: its line on the other page.
   assert.equal(await line.locator('a', { hasText: 'twice' }).getAttribute('href'), '../lib/util.c.htm#L1');
-  // Two definitions: their list.
+  // Two definitions: their list, a section of its page shown alone.
   const half = line.locator('a', { hasText: 'HALF' });
   assert.equal(await half.getAttribute('title'), '2 definitions');
+  assert.match(await half.getAttribute('href'), /^\.\.\/xref\/[0-9a-f]{2}\/[0-9a-f]{14}\.html#[0-9a-f]{16}$/);
   await half.click();
   await page.waitForLoadState('load');
-  const definitions = await page.evaluate(() => Array.from(document.links).map((a) => [a.textContent, a.getAttribute('href')]));
-  assert.deepEqual(definitions.sort(), [['lib/other.h:1', '../../lib/other.h.htm#L1'], ['lib/util.h:1', '../../lib/util.h.htm#L1']]);
+  const definitions = await shownLists(page);
+  assert.equal(definitions.shown.length, 1);
+  assert.equal('#' + definitions.shown[0], await page.evaluate(() => location.hash));
+  assert.deepEqual(definitions.links.sort(), [['lib/other.h:1', '../../lib/other.h.htm#L1'], ['lib/util.h:1', '../../lib/util.h.htm#L1']]);
+  if (process.env.BRENOK_SCREENSHOT_LIST) await page.screenshot({ path: process.env.BRENOK_SCREENSHOT_LIST });
 
   // The definition of helper lists its 81 uses; a use's line opens its page there.
   await page.goto(pageUrl('src/main.c.htm'), { waitUntil: 'load' });
@@ -105,9 +124,19 @@ test('a call follows its link without folding, and lists lead to definitions and
   assert.equal(await definition.getAttribute('title'), '81 uses');
   await definition.click();
   await page.waitForLoadState('load');
+  // main.c's lists of uses (helper, run, more) share a page: helper's alone shows.
+  const lists = await shownLists(page);
+  assert.equal(lists.all, 3);
+  assert.equal(lists.shown.length, 1);
+  assert.equal('#' + lists.shown[0], await page.evaluate(() => location.hash));
   const text = await page.evaluate(() => document.body.innerText);
-  assert.match(text, /81 uses\n\nsrc\/main.c\n +6 {2}n = twice\(helper\(n\)\) - HALF\(n\);\n +13 {2}helper\(1\);/);
+  assert.match(text, /^【参照一覧】static int helper\(int v\) — src\/main.c:1\n81 uses\n\nsrc\/main.c\n +6 {2}n = twice\(helper\(n\)\) - HALF\(n\);\n +13 {2}helper\(1\);/);
+  assert.doesNotMatch(text, /int run\(int n\)/);
   if (process.env.BRENOK_SCREENSHOT) await page.screenshot({ path: process.env.BRENOK_SCREENSHOT });
+  // Without an anchor the page shows every list.
+  await page.goto(page.url().replace(/#.*/, ''), { waitUntil: 'load' });
+  assert.equal((await shownLists(page)).shown.length, 3);
+  await page.goBack();
   await page.locator('a', { hasText: /^92$/ }).click();
   await page.waitForFunction(() => location.hash === '#L92');
   const far = await page.evaluate(() => {
@@ -133,14 +162,14 @@ test('the project page\'s index leads to definitions and uses, and its search fi
   }, name);
   assert.deepEqual(await row('twice'), [{ href: 'lib/util.c.htm#L1', title: 'int twice(int x) \u2014 util.c:1' }]);
   const text = await page.evaluate(() => document.body.innerText);
-  assert.match(text, /関数 +参照 +型 +ファイル\nmore +int +src\/main.c\nrun +int +src\/main.c\ntwice +2 +int +lib\/util.c/);
+  assert.match(text, /関数 +参照 +型 +ファイル\nextra +int +src\/extra.c\nmore +1 +int +src\/main.c\nrun +1 +int +src\/main.c\ntwice +2 +int +lib\/util.c/);
   // (The declaration in util.h counts as a use, as a code browser counts it.)
   const uses = page.locator('a[title="2 uses"]');
   assert.equal(await uses.count(), 1);
   if (process.env.BRENOK_SCREENSHOT_INDEX) await page.screenshot({ path: process.env.BRENOK_SCREENSHOT_INDEX });
   await uses.click();
   await page.waitForLoadState('load');
-  assert.match(await page.evaluate(() => document.body.innerText), /int twice\(int x\) — lib\/util.c:1\n2 uses\n\nlib\/util.h\n +2 {2}int twice\(int x\);\nsrc\/main.c\n +6 {2}n = twice/);
+  assert.match(await page.evaluate(() => document.body.innerText), /^【参照一覧】int twice\(int x\) — lib\/util.c:1\n2 uses\n\nlib\/util.h\n +2 {2}int twice\(int x\);\nsrc\/main.c\n +6 {2}n = twice/);
 
   // The search lists what a typed beginning finds; Enter opens the first.
   await page.goto(pageUrl('index.htm'), { waitUntil: 'load' });
