@@ -364,16 +364,17 @@ size_t LineCount(std::string_view bytes) {
   return lines + (!bytes.empty() && bytes.back() != '\n' ? 1 : 0);
 }
 
-// Reads the lines of `bytes` into `text`, whose index takes its full size
-// at once; false when that failed.
-bool ReadSourceText(std::string_view bytes, const Options& options, CodePage& code_page,
-                    Feedback& feedback, AnalysisResult& result, SourceText& text) {
+// Reads the `line_count` lines of `bytes` into `text`, whose index takes
+// its full size at once; false when that failed.
+bool ReadSourceText(std::string_view bytes, size_t line_count, const Options& options,
+                    CodePage& code_page, Feedback& feedback, AnalysisResult& result,
+                    SourceText& text) {
   bool done = false;
   Guarded(feedback, "read source", [&] {
     // The code page the source is read in can depend on all of its bytes,
     // and so can what the user is told about them.
     CodePage& page = code_page.SourceCodePage(bytes);
-    text.lines.Reserve(LineCount(bytes));
+    text.lines.Reserve(line_count);
     ReadSourceLines(bytes, options.Tab, page, feedback, text);
     done = true;
     result.Decoding.code_page = page.name();
@@ -405,10 +406,11 @@ class PreparedReport final : public ReportLineStream {
 
   // Reads the source and runs the first pass into `result`, up to the size
   // check; the lines are then ready to be made.
-  // `bytes` is kept with the lines when it is `owner`'s.
-  AnalysisOutcome Prepare(std::string_view bytes, ReadBuffer* owner, CodePage& code_page,
-                          Feedback& feedback, AnalysisResult& result, size_t max_report_bytes,
-                          ReportLineCost* line_cost);
+  // `bytes` (of `line_count` lines) is kept with the lines when it is
+  // `owner`'s.
+  AnalysisOutcome Prepare(std::string_view bytes, size_t line_count, ReadBuffer* owner,
+                          CodePage& code_page, Feedback& feedback, AnalysisResult& result,
+                          size_t max_report_bytes, ReportLineCost* line_cost);
 
   size_t line_count() const { return text_.lines.size(); }
   std::string_view source_line(size_t i) const {
@@ -490,11 +492,11 @@ bool PreparedReport::FindClassicFunctions(Feedback& feedback, AnalysisResult& re
   return CountReport(*counting, count, feedback, size);
 }
 
-AnalysisOutcome PreparedReport::Prepare(std::string_view bytes, ReadBuffer* owner,
-                                        CodePage& code_page, Feedback& feedback,
+AnalysisOutcome PreparedReport::Prepare(std::string_view bytes, size_t line_count,
+                                        ReadBuffer* owner, CodePage& code_page, Feedback& feedback,
                                         AnalysisResult& result, size_t max_report_bytes,
                                         ReportLineCost* line_cost) {
-  const bool read = ReadSourceText(bytes, options_, code_page, feedback, result, text_);
+  const bool read = ReadSourceText(bytes, line_count, options_, code_page, feedback, result, text_);
   // The lines may be views of the bytes: the bytes live as long as they.
   if (owner != nullptr) bytes_ = std::move(*owner);
   if (!read) {
@@ -552,13 +554,14 @@ AnalysisOutcome SourceAnalysis::Analyse(std::string_view bytes, ReadBuffer* owne
   // Every report line takes at least its line end: a source of more lines
   // than the limit has bytes is refused before its lines are made (a file
   // of millions of empty lines would take gigabytes first).
-  if (LineCount(bytes) > max_report_bytes) {
+  const size_t line_count = LineCount(bytes);
+  if (line_count > max_report_bytes) {
     ResetToEmptyFile(result_, feedback);
     return AnalysisOutcome::kReportTooLarge;
   }
   auto prepared = std::make_unique<PreparedReport>(options, plain);
-  const AnalysisOutcome outcome =
-      prepared->Prepare(bytes, owner, code_page, feedback, result_, max_report_bytes, line_cost);
+  const AnalysisOutcome outcome = prepared->Prepare(bytes, line_count, owner, code_page, feedback,
+                                                    result_, max_report_bytes, line_cost);
   if (outcome == AnalysisOutcome::kReportTooLarge) {
     ResetToEmptyFile(result_, feedback);
     return outcome;

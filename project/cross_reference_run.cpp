@@ -229,20 +229,6 @@ std::vector<std::string> ReferencePagePaths(const ProjectReferences& references)
 
 namespace {
 
-// Appends what is written to a text of the caller's.
-class TextSink final : public WritableFile {
- public:
-  explicit TextSink(std::string& text) : text_(text) {}
-  bool Write(std::string_view bytes) override {
-    text_.append(bytes);
-    return true;
-  }
-  bool Close() override { return true; }
-
- private:
-  std::string& text_;
-};
-
 // Passes what is written on to `file`, counting the bytes.
 class CountedSink final : public WritableFile {
  public:
@@ -291,10 +277,13 @@ class ReferenceWriter {
     }
     Item item{done_.pages.size(), path, {}};
     {
-      TextSink sink(item.bytes);
-      PageWriter page(sink, code_page_, line_end_);
-      fill(page);
-      page.Finish();
+      StringSink sink;
+      {
+        PageWriter page(sink, code_page_, line_end_);
+        fill(page);
+        page.Finish();
+      }
+      item.bytes = sink.TakeText();
     }
     folder_.OwnFolder(FolderOf(path), true);
     done_.pages.push_back(path);

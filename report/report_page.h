@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "analysis/guarded.h"
 #include "platform/code_page.h"
@@ -25,6 +26,8 @@ class StringSink final : public WritableFile {
   }
   bool Close() override { return true; }
   const std::string& text() const { return text_; }
+  // Hands the bytes collected so far to the caller, leaving none.
+  std::string TakeText() { return std::move(text_); }
 
  private:
   std::string text_;
