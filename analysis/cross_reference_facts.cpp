@@ -12,7 +12,7 @@ namespace {
 
 constexpr uint32_t kDropped = std::numeric_limits<uint32_t>::max();
 
-// Words of the languages that never name a definition, sorted.
+// Words of the languages that never name a definition.
 constexpr std::array<std::string_view, 84> kCWords = {
     "_Alignas",   "_Alignof",       "_Atomic",
     "_Bool",      "_Complex",       "_Generic",
@@ -53,17 +53,51 @@ constexpr std::array<std::string_view, 51> kJavaWords = {
     "protected", "public",       "return",  "short",      "static",  "strictfp",   "super",
     "switch",    "synchronized", "this",    "throw",      "throws",  "transient",  "true",
     "try",       "void"};
-static_assert(std::is_sorted(kCWords.begin(), kCWords.end()));
-static_assert(std::is_sorted(kCWordsTail.begin(), kCWordsTail.end()));
-static_assert(std::is_sorted(kJavaWords.begin(), kJavaWords.end()));
+constexpr std::array<std::string_view, 2> kJavaWordsTail = {"volatile", "while"};
+
+// A set of words looked up by a hash of their first and last byte and
+// their size, each slot probed after the one before: a word costs one or
+// two comparisons, most of them of sizes alone.
+class WordSet {
+ public:
+  template <size_t... N>
+  constexpr explicit WordSet(const std::array<std::string_view, N>&... lists) {
+    (Add(lists), ...);
+  }
+  constexpr bool Contains(std::string_view word) const {
+    if (word.empty()) return false;
+    for (size_t k = Slot(word);; k = (k + 1) % kSlots) {
+      if (slots_[k].empty()) return false;
+      if (slots_[k] == word) return true;
+    }
+  }
+
+ private:
+  static constexpr size_t kSlots = 256;  // the words fill under half of them
+  static constexpr size_t Slot(std::string_view word) {
+    return (static_cast<unsigned char>(word.front()) * 7u +
+            static_cast<unsigned char>(word.back()) * 31u + word.size() * 13u) %
+           kSlots;
+  }
+  template <size_t N>
+  constexpr void Add(const std::array<std::string_view, N>& words) {
+    for (const std::string_view word : words) {
+      size_t k = Slot(word);
+      while (!slots_[k].empty()) k = (k + 1) % kSlots;
+      slots_[k] = word;
+    }
+  }
+  std::array<std::string_view, kSlots> slots_{};
+};
+
+constexpr WordSet kCWordSet(kCWords, kCWordsTail);
+constexpr WordSet kJavaWordSet(kJavaWords, kJavaWordsTail);
+static_assert(kCWordSet.Contains("while") && kCWordSet.Contains("_Alignas") &&
+              !kCWordSet.Contains("main"));
+static_assert(kJavaWordSet.Contains("volatile") && !kJavaWordSet.Contains("typedef"));
 
 bool IsLanguageWord(std::string_view word, bool java) {
-  if (java) {
-    return std::binary_search(kJavaWords.begin(), kJavaWords.end(), word) || word == "volatile" ||
-           word == "while";
-  }
-  return std::binary_search(kCWords.begin(), kCWords.end(), word) ||
-         std::binary_search(kCWordsTail.begin(), kCWordsTail.end(), word);
+  return java ? kJavaWordSet.Contains(word) : kCWordSet.Contains(word);
 }
 
 bool IsIdentStart(unsigned char c) {
