@@ -413,6 +413,8 @@ class PreparedReport final : public ReportLineStream {
                           size_t max_report_bytes, ReportLineCost* line_cost);
 
   size_t line_count() const { return text_.lines.size(); }
+  const LineStore& lines() const { return text_.lines; }
+  const PreciseStructure* structure() const { return precise() ? &precise_ : nullptr; }
   std::string_view source_line(size_t i) const {
     return i < text_.lines.size() ? text_.lines[i] : std::string_view();
   }
@@ -607,6 +609,15 @@ AnalysisOutcome SourceAnalysis::AnalyseBytes(std::string_view bytes, const std::
 
 std::string_view SourceAnalysis::SourceLine(size_t i) const {
   return prepared_ != nullptr ? prepared_->source_line(i) : std::string_view();
+}
+
+const LineStore* SourceAnalysis::Lines() const {
+  return prepared_ != nullptr ? &prepared_->lines() : nullptr;
+}
+
+const std::vector<FoundDefinition>* SourceAnalysis::PreciseFunctions() const {
+  const PreciseStructure* structure = prepared_ != nullptr ? prepared_->structure() : nullptr;
+  return structure != nullptr ? &structure->functions : nullptr;
 }
 
 void SourceAnalysis::HoldReport(Feedback& feedback, AnalysisResult& result) {

@@ -5,8 +5,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "analysis/analysis_result.h"
+#include "analysis/definition_finder.h"
+#include "analysis/line_store.h"
 #include "analysis/options.h"
 #include "platform/code_page.h"
 #include "platform/feedback.h"
@@ -132,6 +135,13 @@ class SourceAnalysis {
   // Source line i (from 0) as the report shows it, tabs expanded; the
   // empty text past the last line. For drawing links into the line.
   std::string_view SourceLine(size_t i) const;
+  // While a report is prepared (the last analysis ended kAnalysed and
+  // HoldReport was not called since): the source's lines as the report
+  // shows them, and the functions the precise analysis found in them (none
+  // for the classic one). For facts drawn from the same pass as the
+  // report. Null otherwise.
+  const LineStore* Lines() const;
+  const std::vector<FoundDefinition>* PreciseFunctions() const;
 
   // Moves the result into `held`, every report line made into
   // held.ReportLines with the two end entries. REQUIRES: no line was asked

@@ -33,49 +33,57 @@ SourceReferences GatherReferences(std::string_view bytes, bool java, bool implem
   Guarded(feedback, "cross-references", [&] {
     SourceText text;
     ReadSourceLines(bytes, options.Tab, code_page.SourceCodePage(bytes), feedback, text);
-    const LineStore& lines = text.lines;
     PreciseStructure structure;
-    AnalyseStructure(lines, java,
+    AnalyseStructure(text.lines, java,
                      options.Ifdef.empty() ? std::string_view(kDefaultIfdef) : options.Ifdef,
                      structure);
-    references.facts = FindCrossReferenceFacts(lines, java, implementation, structure.functions);
-    references.line_sizes.reserve(lines.size());
-    for (size_t i = 0; i < lines.size(); ++i) {
-      references.line_sizes.push_back(static_cast<uint32_t>(lines[i].size()));
-    }
-    for (const Definition& definition : references.facts.definitions) {
-      references.name_columns.push_back(
-          definition.line < lines.size()
-              ? CrossReferenceLinks::DefinitionNameColumn(lines[definition.line], definition.name)
-              : CrossReferenceLinks::kNoColumn);
-    }
-    // Uses come in source order: each line's text is kept once.
-    for (const Use& use : references.facts.uses) {
-      if (use.line >= lines.size()) continue;
-      if (!references.use_lines.empty() && references.use_lines.back() >= use.line) continue;
-      references.use_lines.push_back(use.line);
-      references.use_text.append(ShownUseText(lines[use.line]));
-      references.use_text_ends.push_back(static_cast<uint32_t>(references.use_text.size()));
-    }
-    // Held for the whole run: at their size.
-    references.facts.uses.shrink_to_fit();
-    references.facts.names.shrink_to_fit();
-    references.facts.definitions.shrink_to_fit();
-    references.use_lines.shrink_to_fit();
-    references.use_text_ends.shrink_to_fit();
-    references.use_text.shrink_to_fit();
+    references = ReferencesOf(text.lines, structure.functions, java, implementation);
   });
+  return references;
+}
+
+SourceReferences ReferencesOf(const LineStore& lines, const std::vector<FoundDefinition>& functions,
+                              bool java, bool implementation) {
+  SourceReferences references;
+  references.facts = FindCrossReferenceFacts(lines, java, implementation, functions);
+  references.line_sizes.reserve(lines.size());
+  for (size_t i = 0; i < lines.size(); ++i) {
+    references.line_sizes.push_back(static_cast<uint32_t>(lines[i].size()));
+  }
+  for (const Definition& definition : references.facts.definitions) {
+    references.name_columns.push_back(
+        definition.line < lines.size()
+            ? CrossReferenceLinks::DefinitionNameColumn(lines[definition.line], definition.name)
+            : CrossReferenceLinks::kNoColumn);
+  }
+  // Uses come in source order: each line's text is kept once.
+  for (const Use& use : references.facts.uses) {
+    if (use.line >= lines.size()) continue;
+    if (!references.use_lines.empty() && references.use_lines.back() >= use.line) continue;
+    references.use_lines.push_back(use.line);
+    references.use_text.append(ShownUseText(lines[use.line]));
+    references.use_text_ends.push_back(static_cast<uint32_t>(references.use_text.size()));
+  }
+  // Held for the whole run: at their size.
+  references.facts.uses.shrink_to_fit();
+  references.facts.names.shrink_to_fit();
+  references.facts.definitions.shrink_to_fit();
+  references.use_lines.shrink_to_fit();
+  references.use_text_ends.shrink_to_fit();
+  references.use_text.shrink_to_fit();
   return references;
 }
 
 namespace {
 
-// `source` without the uses of names not in `defined`.
-SourceReferences Pruned(const SourceReferences& source,
+// `source` without the uses of names not in `defined`; its definitions,
+// line sizes and name columns are moved, so that the definitions' names
+// stay where they are.
+SourceReferences Pruned(SourceReferences& source,
                         const std::unordered_set<std::string_view>& defined) {
   SourceReferences kept;
   const CrossReferenceFacts& facts = source.facts;
-  kept.facts.definitions = facts.definitions;
+  kept.facts.definitions = std::move(source.facts.definitions);
   std::vector<uint32_t> renumbered(facts.names.size(), UINT32_MAX);
   size_t names = 0;
   for (uint32_t i = 0; i < facts.names.size(); ++i) {
@@ -96,8 +104,8 @@ SourceReferences Pruned(const SourceReferences& source,
     kept.facts.uses.push_back(renamed);
     if (lines.empty() || lines.back() != use.line) lines.push_back(use.line);
   }
-  kept.line_sizes = source.line_sizes;
-  kept.name_columns = source.name_columns;
+  kept.line_sizes = std::move(source.line_sizes);
+  kept.name_columns = std::move(source.name_columns);
   size_t text = 0;
   for (const uint32_t line : lines) text += source.UseLine(line).size();
   kept.use_text.reserve(text);
@@ -114,8 +122,8 @@ SourceReferences Pruned(const SourceReferences& source,
 
 }  // namespace
 
-std::unordered_set<std::string> DefinedNames(const std::vector<SourceReferences>& sources) {
-  std::unordered_set<std::string> names;
+std::unordered_set<std::string_view> DefinedNames(const std::vector<SourceReferences>& sources) {
+  std::unordered_set<std::string_view> names;
   for (const SourceReferences& source : sources) {
     for (const Definition& definition : source.facts.definitions) names.insert(definition.name);
   }
@@ -178,34 +186,36 @@ void ProjectReferences::WriteLists(const PageWrite& write) const {
 }
 
 void ProjectReferences::WriteNames(PageWriter& page) const {
-  // Every place and link in one text, which the names then point into:
-  // a project of 200,000 definitions needs no string of its own for each.
+  // A file's places and links in one text, which its names then point
+  // into: a project of 200,000 definitions needs no string of its own for
+  // each, and only one file's are held at a time.
+  BeginNameSearchScript(page);
   std::string texts;
   std::vector<size_t> ends;
+  std::vector<SearchName> names;
   for (uint32_t file = 0; file < sources_.size(); ++file) {
-    for (const Definition& definition : sources_[file].facts.definitions) {
+    const std::vector<Definition>& definitions = sources_[file].facts.definitions;
+    texts.clear();
+    ends.clear();
+    for (const Definition& definition : definitions) {
       const std::string line = std::to_string(definition.line + 1);
       texts.append(places_.names[file]).append(":").append(line);
       ends.push_back(texts.size());
       texts.append(LinkBetween("", places_.pages[file] + "#L" + line));
       ends.push_back(texts.size());
     }
-  }
-  std::vector<SearchName> names;
-  names.reserve(ends.size() / 2);
-  const std::string_view all = texts;
-  size_t k = 0;
-  size_t begin = 0;
-  for (const SourceReferences& source : sources_) {
-    for (const Definition& definition : source.facts.definitions) {
-      const std::string_view place = all.substr(begin, ends[k] - begin);
-      const std::string_view href = all.substr(ends[k], ends[k + 1] - ends[k]);
-      begin = ends[k + 1];
-      k += 2;
-      names.push_back({KindName(definition.kind), definition.name, place, href});
+    names.clear();
+    const std::string_view all = texts;
+    size_t begin = 0;
+    for (size_t d = 0; d < definitions.size(); ++d) {
+      const std::string_view place = all.substr(begin, ends[2 * d] - begin);
+      const std::string_view href = all.substr(ends[2 * d], ends[2 * d + 1] - ends[2 * d]);
+      begin = ends[2 * d + 1];
+      names.push_back({KindName(definitions[d].kind), definitions[d].name, place, href});
     }
+    WriteNameSearchNames(names, page);
   }
-  WriteNameSearchScript(names, page);
+  EndNameSearchScript(page);
 }
 
 void ProjectReferences::LinkIndex(std::string_view project_page,

@@ -43,14 +43,20 @@ struct SourceReferences {
 // as IsImplementationFile says for its path.
 SourceReferences GatherReferences(std::string_view bytes, bool java, bool implementation,
                                   const Options& options, CodePage& code_page, Feedback& feedback);
+// The same from the lines and the functions the precise analysis read
+// from those bytes with those options: facts drawn from the pass that
+// prepares the source's report.
+SourceReferences ReferencesOf(const LineStore& lines, const std::vector<FoundDefinition>& functions,
+                              bool java, bool implementation);
 
 // Leaves out of a source the uses of names that no source defines, and the
 // texts of the lines left without uses: such a use leads nowhere, so the
 // links and lists stay as they were, and what is kept until the pages are
 // written is what they can show. The source's references are made anew at
-// their size.
-// The names the sources define, and one source's references kept for them.
-std::unordered_set<std::string> DefinedNames(const std::vector<SourceReferences>& sources);
+// their size, but its definitions stay where they are.
+// The names the sources define (views of their definitions' names), and
+// one source's references kept for them.
+std::unordered_set<std::string_view> DefinedNames(const std::vector<SourceReferences>& sources);
 void KeepDefinedNames(SourceReferences& source,
                       const std::unordered_set<std::string_view>& defined);
 

@@ -236,6 +236,18 @@ struct JobTools {
   ReadBuffer buffer;        // each source's bytes, in memory reused from source to source
 };
 
+// A source analysed for its page by the first pass of a run with
+// cross-references, with the bytes its lines may be views of, held until
+// the page is written.
+struct HeldAnalysis {
+  ReadBuffer bytes;
+  SourceAnalysis analysis;
+};
+
+// What holding the analysis of a source of `bytes` costs, about: the bytes,
+// the lines and the structure of each line.
+size_t HeldCost(std::string_view bytes) { return 4 * bytes.size(); }
+
 // The work of the jobs over the sources of the plan.
 class Jobs {
  public:
@@ -260,6 +272,7 @@ class Jobs {
     references_ = &references;
     gather_kept_ = kept_too;
     read_sizes_.assign(references.size(), 0);
+    held_.resize(references.size());
     OnThreads([this] { GatherWork(); });
   }
   void SetLinks(const ProjectReferences* links) { links_ = links; }
@@ -299,8 +312,7 @@ class Jobs {
   // defines (KeepDefinedNames), on the jobs' threads: each source's
   // references are made anew where the jobs' memory is.
   void KeepDefined(std::vector<SourceReferences>& references) {
-    const std::unordered_set<std::string> names = DefinedNames(references);
-    const std::unordered_set<std::string_view> defined(names.begin(), names.end());
+    const std::unordered_set<std::string_view> defined = DefinedNames(references);
     OnThreads([&] {
       for (size_t i; (i = next_.fetch_add(1)) < references.size();) {
         KeepDefinedNames(references[i], defined);
@@ -344,12 +356,51 @@ class Jobs {
         const std::string_view bytes = tools.buffer.bytes();
         source.record.hash = ContentHash(bytes);
         read_sizes_[i] = bytes.size();
-        (*references_)[i] =
-            GatherReferences(bytes, HasRegisteredExtension(file.source_path, request_.options.JAVA),
-                             IsImplementationFile(file.source_path), request_.options,
-                             *tools.code_page, tools.feedback);
+        const bool java = HasRegisteredExtension(file.source_path, request_.options.JAVA);
+        const bool implementation = IsImplementationFile(file.source_path);
+        if (HoldAnalysis(i, source, file, tools, java, implementation)) return;
+        (*references_)[i] = GatherReferences(tools.buffer.bytes(), java, implementation,
+                                             request_.options, *tools.code_page, tools.feedback);
       });
     }
+  }
+
+  // Analyses source i, whose bytes the job's buffer holds, for its page and
+  // reads its facts from that analysis, holding the analysis for the page
+  // when the bytes held for all sources stay within the request's and the
+  // page is likely to be written: not when the source is as recorded. True
+  // when it did (the bytes are then the held analysis's); else nothing is
+  // changed.
+  bool HoldAnalysis(size_t i, const ProjectSource& source, const TreeFile& file, JobTools& tools,
+                    bool java, bool implementation) {
+    const Options& options = request_.options;
+    const std::string_view bytes = tools.buffer.bytes();
+    const ManifestEntry* before = source.previous;
+    if (gather_kept_ || options.Analysis != AnalysisKind::kPrecise ||
+        (before && before->size == bytes.size() && before->hash == source.record.hash)) {
+      return false;
+    }
+    const size_t cost = HeldCost(bytes);
+    if (held_bytes_.fetch_add(cost) + cost > request_.held_analysis_bytes) {
+      held_bytes_.fetch_sub(cost);
+      return false;
+    }
+    auto held = std::make_unique<HeldAnalysis>();
+    held->bytes = std::exchange(tools.buffer, ReadBuffer());
+    SourceAnalysis& analysis = held->analysis;
+    if (analysis.AnalyseBytes(held->bytes.bytes(), file.source_path, PlainFor(options.Out), options,
+                              *tools.code_page, tools.feedback,
+                              request_.max_report_bytes) == AnalysisOutcome::kAnalysed &&
+        analysis.Lines() != nullptr && analysis.PreciseFunctions() != nullptr) {
+      (*references_)[i] =
+          ReferencesOf(*analysis.Lines(), *analysis.PreciseFunctions(), java, implementation);
+      held_[i] = std::move(held);
+      return true;
+    }
+    // Not to be held: the bytes go back to the job for the facts alone.
+    held_bytes_.fetch_sub(cost);
+    tools.buffer = std::move(held->bytes);
+    return false;
   }
 
   // Reads the source into the job's buffer; false when it could not be
@@ -439,6 +490,9 @@ class Jobs {
   // read as recorded (by Gather) and its links are the recorded ones, else
   // reads it again and writes its report with its links.
   void ReportLinked(size_t i, ProjectSource& source, const TreeFile& file, JobTools& tools) {
+    // The first pass's analysis of the source, if held: let go with this page.
+    const std::unique_ptr<HeldAnalysis> held =
+        i < held_.size() ? std::move(held_[i]) : std::unique_ptr<HeldAnalysis>();
     const std::unique_ptr<CrossReferenceLinks> links = links_->LinksOf(static_cast<uint32_t>(i));
     const uint64_t key = links->Key();
     const ManifestEntry* before = source.previous;
@@ -449,6 +503,11 @@ class Jobs {
       Keep(source);
       return;
     }
+    if (held) {
+      source.record.links_key = key;
+      WriteAnalysed(source, file, held->analysis, tools, links.get());
+      return;
+    }
     if (!ReadSource(source, file, tools)) return;
     source.record.links_key = key;
     Analyse(source, file, tools.buffer.bytes(), tools, links.get());
@@ -457,16 +516,23 @@ class Jobs {
   void Analyse(ProjectSource& source, const TreeFile& file, std::string_view bytes, JobTools& tools,
                const LineLinkSource* links = nullptr) {
     const Options& options = request_.options;
-    const bool plain = PlainFor(options.Out);
-    if (tools.analysis.AnalyseBytes(bytes, file.source_path, plain, options, *tools.code_page,
-                                    tools.feedback,
+    if (tools.analysis.AnalyseBytes(bytes, file.source_path, PlainFor(options.Out), options,
+                                    *tools.code_page, tools.feedback,
                                     request_.max_report_bytes) != AnalysisOutcome::kAnalysed) {
       source.state = State::kTooLarge;
       folder_.RemovePages(source.record.pages, false);
       return;
     }
+    WriteAnalysed(source, file, tools.analysis, tools, links);
+  }
+
+  // Writes the report of the source `analysis` analysed.
+  void WriteAnalysed(ProjectSource& source, const TreeFile& file, SourceAnalysis& analysis,
+                     JobTools& tools, const LineLinkSource* links) {
+    const Options& options = request_.options;
+    const bool plain = PlainFor(options.Out);
     ManifestEntry& record = source.record;
-    const AnalysisResult& result = tools.analysis.result();
+    const AnalysisResult& result = analysis.result();
     record.summary = SummariseResult(result, file.relative, plain);
     record.function_count = record.summary.functions.size();
     record.functions_hash = FunctionListHash(record.summary.functions);
@@ -495,7 +561,9 @@ class Jobs {
   bool told_fewer_ = false;
   bool gather_kept_ = false;
   std::vector<SourceReferences>* references_ = nullptr;
-  std::vector<uint64_t> read_sizes_;  // per source: its size as Gather read it
+  std::vector<uint64_t> read_sizes_;                 // per source: its size as Gather read it
+  std::vector<std::unique_ptr<HeldAnalysis>> held_;  // per source: Gather's, until its page
+  std::atomic<size_t> held_bytes_{0};                // their HeldCost together
   const ProjectReferences* links_ = nullptr;
 };
 
@@ -951,15 +1019,18 @@ bool RunProject(ProjectPlan& plan, const ProjectRequest& request, FileSystem& fi
     if (RecordReferencePages(plan, ReferencePagePaths(*project_references), folder)) {
       manifest_as_read = false;
     }
-    // The names script first, while the least is held.
-    reference_pages = WriteReferencePages(*project_references, ReferencePageSet::kNames, folder,
-                                          before, *page_code, request.line_end, 1);
   }
   if (unchanged) {
     jobs.KeepAll();
     reference_pages = RecordedReferencePages(*plan.manifest);
   } else {
     jobs.Run(true);
+  }
+  if (project_references && !unchanged) {
+    // The names script once the pages are written, and the analyses the
+    // first pass held for them let go.
+    reference_pages = WriteReferencePages(*project_references, ReferencePageSet::kNames, folder,
+                                          before, *page_code, request.line_end, 1);
   }
   if (project_references) {
     Append(reference_pages,

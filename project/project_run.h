@@ -48,6 +48,13 @@ struct ProjectRequest {
   // "xref/"), and the project page a search of the names. The text form
   // has none.
   bool cross_references = false;
+  // With cross-references, the first pass analyses sources for their pages
+  // as it reads their facts, and holds the analyses until the pages are
+  // written, up to about this many bytes for all of them; the pages of the
+  // others are analysed again when they are written. The pages are the
+  // same either way.
+  size_t held_analysis_bytes = kHeldAnalysisBytes;
+  static constexpr size_t kHeldAnalysisBytes = size_t{32} << 20;
 };
 
 // What a refusal of a folder with a damaged manifest tells the user to do.

@@ -84,7 +84,16 @@ constexpr std::string_view kSearchScript[] = {
 }  // namespace
 
 void WriteNameSearchScript(std::span<const SearchName> names, PageWriter& page) {
-  page.Line("var brenokNames = [");
+  BeginNameSearchScript(page);
+  WriteNameSearchNames(names, page);
+  EndNameSearchScript(page);
+}
+
+void BeginNameSearchScript(PageWriter& page) { page.Line("var brenokNames = ["); }
+
+void EndNameSearchScript(PageWriter& page) { page.Line("];"); }
+
+void WriteNameSearchNames(std::span<const SearchName> names, PageWriter& page) {
   std::string line;
   for (const SearchName& name : names) {
     line.clear();
@@ -94,7 +103,6 @@ void WriteNameSearchScript(std::span<const SearchName> names, PageWriter& page) 
     }
     page.Line(line);
   }
-  page.Line("];");
 }
 
 void WriteNameSearchBlock(std::string_view names_script, PageWriter& page) {

@@ -31,6 +31,11 @@ struct SearchName {
 // escaped for a JavaScript string (no text can end the string or the
 // script). The page sorts them as it loads.
 void WriteNameSearchScript(std::span<const SearchName> names, PageWriter& page);
+// The same a part at a time, so that the names need not all be held at
+// once: the script's head, then each part's names in order, then its end.
+void BeginNameSearchScript(PageWriter& page);
+void WriteNameSearchNames(std::span<const SearchName> names, PageWriter& page);
+void EndNameSearchScript(PageWriter& page);
 
 // At most this many matches are listed; the rest are counted.
 inline constexpr int kNameSearchShown = 50;

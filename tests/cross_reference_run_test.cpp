@@ -88,8 +88,7 @@ TEST(CrossReferenceRun, UsesOfUndefinedNamesLeaveEveryPageAsItWas) {
   const std::map<std::string, std::string> before = Pages(references, sources);
   size_t uses_before = 0;
   for (const SourceReferences& r : references) uses_before += r.facts.uses.size();
-  const std::unordered_set<std::string> names = DefinedNames(references);
-  const std::unordered_set<std::string_view> defined(names.begin(), names.end());
+  const std::unordered_set<std::string_view> defined = DefinedNames(references);
   for (SourceReferences& r : references) KeepDefinedNames(r, defined);
   size_t uses_after = 0;
   for (const SourceReferences& r : references) uses_after += r.facts.uses.size();

@@ -684,6 +684,35 @@ TEST_F(CrossReferenceRunTest, AnUpdateOfUnchangedSourcesReadsNone) {
   EXPECT_EQ(made, FreshOutput());
 }
 
+// The first pass may hold the analyses of all sources, of some or of none
+// for their pages: the pages are the same, and a source whose analysis is
+// held is read once.
+TEST_F(CrossReferenceRunTest, ThePagesAreTheSameWhicheverAnalysesTheFirstPassHolds) {
+  const auto run = [&](size_t held_bytes, size_t& reads) {
+    request.held_analysis_bytes = held_bytes;
+    const size_t before = fake.reads.size();
+    std::map<std::string, std::string> output = FreshOutput();
+    reads = 0;
+    for (size_t k = before; k < fake.reads.size(); ++k) {
+      reads += fake.reads[k].starts_with("/work/tree/") ? 1 : 0;
+    }
+    return output;
+  };
+  size_t reads_all = 0;
+  size_t reads_some = 0;
+  size_t reads_none = 0;
+  const std::map<std::string, std::string> all = run(size_t{1} << 20, reads_all);
+  // 500 bytes hold the analyses of one or two of the five sources.
+  const std::map<std::string, std::string> some = run(500, reads_some);
+  const std::map<std::string, std::string> none = run(0, reads_none);
+  EXPECT_EQ(reads_all, 5u);
+  EXPECT_GT(reads_some, reads_all);
+  EXPECT_LT(reads_some, reads_none);
+  EXPECT_EQ(reads_none, 10u);
+  EXPECT_EQ(some, all);
+  EXPECT_EQ(none, all);
+}
+
 // An update of a folder of the earlier manifest format, whose pages have
 // no cross-references, writes every page anew, as a fresh run.
 TEST_F(CrossReferenceRunTest, AFolderOfTheEarlierFormatGetsAFreshRun) {
