@@ -1,6 +1,7 @@
 #include "project/cross_reference_links.h"
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <unordered_set>
 
@@ -345,16 +346,16 @@ class ListPageWriter {
       : table_(table), places_(places), lines_(lines), path_(path) {}
 
   void Definitions(const ListSection& section, PageWriter& page) {
-    hrefs_.clear();
+    ClearLinks();
     rows_.clear();
     for (const DefinitionRef ref : table_.Definitions(section.list)) {
-      hrefs_.push_back(Link(ref.file, table_.Get(ref).line));
+      AddLink(ref.file, table_.Get(ref).line);
     }
     size_t k = 0;
     for (const DefinitionRef ref : table_.Definitions(section.list)) {
       const Definition& definition = table_.Get(ref);
       rows_.push_back(
-          {places_.names[ref.file], definition.line + 1, definition.header, hrefs_[k++]});
+          {places_.names[ref.file], definition.line + 1, definition.header, LinkAt(k++)});
     }
     WriteDefinitionListSection(section.id, table_.Get(table_.Definitions(section.list)[0]).name,
                                rows_, page);
@@ -364,21 +365,23 @@ class ListPageWriter {
     const DefinitionRef ref = section.definition;
     const std::vector<UseRef> uses = table_.UsesOf(ref);
     const Definition& definition = table_.Get(ref);
-    hrefs_.clear();
-    rows_.clear();
-    for (const UseRef use : uses) hrefs_.push_back(Link(use.file, table_.Get(use).line));
-    for (size_t k = 0; k < uses.size(); ++k) {
-      const uint32_t line = table_.Get(uses[k]).line;
-      rows_.push_back(
-          {places_.names[uses[k].file], line + 1, lines_(uses[k].file, line), hrefs_[k]});
-    }
     // Definitions reached only through one list share the list's uses: the
     // section leads to the list.
     const uint32_t list = table_.ListsOf(ref)[0];
     const bool shared = SharesItsUses(table_, ref);
+    // Every link first, the definition's last, before any is looked at.
+    ClearLinks();
+    for (const UseRef use : uses) AddLink(use.file, table_.Get(use).line);
+    if (!shared) AddLink(ref.file, definition.line);
+    rows_.clear();
+    for (size_t k = 0; k < uses.size(); ++k) {
+      const uint32_t line = table_.Get(uses[k]).line;
+      rows_.push_back(
+          {places_.names[uses[k].file], line + 1, lines_(uses[k].file, line), LinkAt(k)});
+    }
     const std::string count = DefinitionsTitle(table_.Definitions(list).size());
     const std::string href =
-        shared ? LinkBetween(path_, places_.list_pages.at(list)) : Link(ref.file, definition.line);
+        shared ? LinkBetween(path_, places_.list_pages.at(list)) : std::string(LinkAt(uses.size()));
     const CrossReferenceRow head =
         shared ? CrossReferenceRow{count, 0, definition.name, href}
                : CrossReferenceRow{places_.names[ref.file], definition.line + 1, definition.header,
@@ -387,15 +390,37 @@ class ListPageWriter {
   }
 
  private:
-  std::string Link(uint32_t file, uint32_t line) const {
-    return LinkBetween(path_, LineAddress(places_.pages[file], line));
+  // The links of a section's rows, one after the other in one text.
+  void ClearLinks() {
+    links_.clear();
+    link_ends_.clear();
+  }
+  // Adds the link to line `line` (from 0) of file `file`'s page: as
+  // LinkBetween(path_, LineAddress(page, line)) makes it, which is the link
+  // to the page's address with "#L" and the line's number appended (only
+  // the part before the first "#" is made relative), so that part is made
+  // once per file.
+  void AddLink(uint32_t file, uint32_t line) {
+    auto [found, added] = file_links_.try_emplace(file);
+    if (added) found->second = LinkBetween(path_, places_.pages[file] + "#L");
+    links_.append(found->second);
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, line + 1).ptr;
+    links_.append(digits, end);
+    link_ends_.push_back(links_.size());
+  }
+  std::string_view LinkAt(size_t k) const {
+    const size_t begin = k == 0 ? 0 : link_ends_[k - 1];
+    return std::string_view(links_).substr(begin, link_ends_[k] - begin);
   }
 
   const CrossReferenceTable& table_;
   const CrossReferencePlaces& places_;
   const std::function<std::string_view(uint32_t, size_t)>& lines_;
   const std::string& path_;
-  std::vector<std::string> hrefs_;
+  std::unordered_map<uint32_t, std::string> file_links_;  // per file: its page's link with "#L"
+  std::string links_;
+  std::vector<size_t> link_ends_;
   std::vector<CrossReferenceRow> rows_;
 };
 
