@@ -244,9 +244,10 @@ struct HeldAnalysis {
   SourceAnalysis analysis;
 };
 
-// What holding the analysis of a source of `bytes` costs, about: the bytes,
-// the lines and the structure of each line.
-size_t HeldCost(std::string_view bytes) { return 4 * bytes.size(); }
+// What holding the analysis of a source of `bytes` bytes in `lines` lines
+// costs, about: the bytes and the lines' text (tabs expanded), and each
+// line's place and structure.
+size_t HeldCost(size_t bytes, size_t lines) { return 2 * bytes + 64 * lines; }
 
 // The work of the jobs over the sources of the plan.
 class Jobs {
@@ -367,10 +368,10 @@ class Jobs {
 
   // Analyses source i, whose bytes the job's buffer holds, for its page and
   // reads its facts from that analysis, holding the analysis for the page
-  // when the bytes held for all sources stay within the request's and the
-  // page is likely to be written: not when the source is as recorded. True
-  // when it did (the bytes are then the held analysis's); else nothing is
-  // changed.
+  // when what is held for all sources stays within the request's bytes and
+  // the page is likely to be written: not when the source is as recorded.
+  // True when its facts were read so (the bytes are then the analysis's);
+  // else nothing is changed.
   bool HoldAnalysis(size_t i, const ProjectSource& source, const TreeFile& file, JobTools& tools,
                     bool java, bool implementation) {
     const Options& options = request_.options;
@@ -380,26 +381,38 @@ class Jobs {
         (before && before->size == bytes.size() && before->hash == source.record.hash)) {
       return false;
     }
-    const size_t cost = HeldCost(bytes);
-    if (held_bytes_.fetch_add(cost) + cost > request_.held_analysis_bytes) {
-      held_bytes_.fetch_sub(cost);
-      return false;
-    }
+    // Taken before the lines are known, and made up once they are.
+    const size_t least = HeldCost(bytes.size(), 0);
+    if (!TakeHeld(least)) return false;
     auto held = std::make_unique<HeldAnalysis>();
     held->bytes = std::exchange(tools.buffer, ReadBuffer());
     SourceAnalysis& analysis = held->analysis;
     if (analysis.AnalyseBytes(held->bytes.bytes(), file.source_path, PlainFor(options.Out), options,
                               *tools.code_page, tools.feedback,
-                              request_.max_report_bytes) == AnalysisOutcome::kAnalysed &&
-        analysis.Lines() != nullptr && analysis.PreciseFunctions() != nullptr) {
-      (*references_)[i] =
-          ReferencesOf(*analysis.Lines(), *analysis.PreciseFunctions(), java, implementation);
-      held_[i] = std::move(held);
-      return true;
+                              request_.max_report_bytes) != AnalysisOutcome::kAnalysed ||
+        analysis.Lines() == nullptr || analysis.PreciseFunctions() == nullptr) {
+      // Not to be held: the bytes go back to the job for the facts alone.
+      held_bytes_.fetch_sub(least);
+      tools.buffer = std::move(held->bytes);
+      return false;
     }
-    // Not to be held: the bytes go back to the job for the facts alone.
+    (*references_)[i] =
+        ReferencesOf(*analysis.Lines(), *analysis.PreciseFunctions(), java, implementation);
+    // A source of many short lines costs more than its bytes tell: when it
+    // does not fit, its page is analysed again.
+    if (TakeHeld(HeldCost(bytes.size(), analysis.Lines()->size()) - least)) {
+      held_[i] = std::move(held);
+    } else {
+      held_bytes_.fetch_sub(least);
+    }
+    return true;
+  }
+
+  // Counts `cost` more bytes as held; false (and nothing counted) when they
+  // would pass the request's.
+  bool TakeHeld(size_t cost) {
+    if (held_bytes_.fetch_add(cost) + cost <= request_.held_analysis_bytes) return true;
     held_bytes_.fetch_sub(cost);
-    tools.buffer = std::move(held->bytes);
     return false;
   }
 

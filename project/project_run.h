@@ -54,7 +54,7 @@ struct ProjectRequest {
   // others are analysed again when they are written. The pages are the
   // same either way.
   size_t held_analysis_bytes = kHeldAnalysisBytes;
-  static constexpr size_t kHeldAnalysisBytes = size_t{32} << 20;
+  static constexpr size_t kHeldAnalysisBytes = size_t{24} << 20;
 };
 
 // What a refusal of a folder with a damaged manifest tells the user to do.

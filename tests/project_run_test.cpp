@@ -702,8 +702,9 @@ TEST_F(CrossReferenceRunTest, ThePagesAreTheSameWhicheverAnalysesTheFirstPassHol
   size_t reads_some = 0;
   size_t reads_none = 0;
   const std::map<std::string, std::string> all = run(size_t{1} << 20, reads_all);
-  // 500 bytes hold the analyses of one or two of the five sources.
-  const std::map<std::string, std::string> some = run(500, reads_some);
+  // 300 bytes hold the analyses of some of the five sources, not all (of
+  // some only once their lines are counted).
+  const std::map<std::string, std::string> some = run(300, reads_some);
   const std::map<std::string, std::string> none = run(0, reads_none);
   EXPECT_EQ(reads_all, 5u);
   EXPECT_GT(reads_some, reads_all);
