@@ -13,6 +13,7 @@
 #include "analysis/guarded.h"
 #include "analysis/precise_structure.h"
 #include "analysis/source_reading.h"
+#include "project/content_hash.h"
 #include "project/page_names.h"
 #include "report/cross_reference_lists.h"
 #include "report/name_search.h"
@@ -82,9 +83,18 @@ SourceReferences Pruned(const SourceReferences& source,
     if (defined.contains(facts.names[i])) renumbered[i] = static_cast<uint32_t>(names++);
   }
   kept.facts.names.reserve(names);
+  kept.undefined_names = source.undefined_names;
   for (uint32_t i = 0; i < facts.names.size(); ++i) {
-    if (renumbered[i] != UINT32_MAX) kept.facts.names.push_back(facts.names[i]);
+    if (renumbered[i] != UINT32_MAX) {
+      kept.facts.names.push_back(facts.names[i]);
+    } else {
+      kept.undefined_names.push_back(ContentHash(facts.names[i]));
+    }
   }
+  std::sort(kept.undefined_names.begin(), kept.undefined_names.end());
+  kept.undefined_names.erase(std::unique(kept.undefined_names.begin(), kept.undefined_names.end()),
+                             kept.undefined_names.end());
+  kept.undefined_names.shrink_to_fit();
   size_t uses = 0;
   for (const Use& use : facts.uses) uses += renumbered[use.name] != UINT32_MAX ? 1 : 0;
   kept.facts.uses.reserve(uses);
