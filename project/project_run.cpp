@@ -281,22 +281,23 @@ class Jobs {
   // kNotAsRecorded.
   size_t GatherAll(std::vector<SourceReferences>& references, bool kept_too) {
     references.resize(plan_.update.sources.size());
-    size_t recorded = 0;
+    std::optional<size_t> recorded;
     std::vector<RecordUse> uses =
         TakeRecordedReferences(folder_, plan_.manifest ? &*plan_.manifest : nullptr, plan_.update,
                                plan_.tree, references, recorded);
     Gather(references, uses, kept_too);
     KeepDefined(references);
     const std::vector<size_t> again = RecordedMeetingNewNames(references, uses);
-    if (again.empty()) return read_ == 0 ? recorded : kNotAsRecorded;
-    std::fill(uses.begin(), uses.end(), RecordUse::kLeave);
-    for (const size_t i : again) {
-      references[i] = SourceReferences();
-      uses[i] = RecordUse::kRead;
+    if (!again.empty()) {
+      std::fill(uses.begin(), uses.end(), RecordUse::kLeave);
+      for (const size_t i : again) {
+        references[i] = SourceReferences();
+        uses[i] = RecordUse::kRead;
+      }
+      Gather(references, uses, kept_too);
+      KeepDefined(references, &again);
     }
-    Gather(references, uses, kept_too);
-    KeepDefined(references, &again);
-    return kNotAsRecorded;
+    return read_ == 0 && recorded ? *recorded : kNotAsRecorded;
   }
 
   // Whether each of the sources `which` still has its recorded size and
@@ -828,7 +829,8 @@ void Append(ReferencePages& pages, ReferencePages&& more) {
 // were written with their links, short of reading the sources the result
 // names: the same options, no source added or removed, each one's report
 // complete with links, every page there at its recorded size (the
-// cross-reference pages too), and each source of its recorded size. The
+// cross-reference pages too), the record of the references as the
+// manifest vouches for it, and each source of its recorded size. The
 // sources named are those whose settled stamp and time do not vouch for
 // their content (a touched one among them): the reports, links and lists
 // are the folder's when each of them still has its recorded hash
@@ -855,8 +857,7 @@ std::optional<std::vector<size_t>> SourcesToHash(const ProjectPlan& plan,
     }
   }
   if (!folder.AsRecorded(plan.manifest->xref_pages, plan.manifest->xref_sizes) ||
-      plan.manifest->record_hash == 0 ||
-      !folder.AsRecorded({kReferenceRecordName}, {plan.manifest->record_size})) {
+      !RecordAsVouched(folder, *plan.manifest)) {
     return std::nullopt;
   }
   return to_hash;

@@ -204,21 +204,36 @@ bool ParseReferenceRecord(std::string_view text, std::vector<RecordedSource>& so
   return true;
 }
 
+namespace {
+
+// Reads the folder's record into `text` when `manifest` vouches for it.
+bool ReadVouchedRecord(const OutputFolder& folder, const Manifest& manifest, ReadBuffer& text) {
+  return manifest.record_hash != 0 &&
+         folder.files()
+             .ReadFile(folder.Inside(kReferenceRecordName), manifest.record_size + 1, text)
+             .ok() &&
+         text.bytes().size() == manifest.record_size &&
+         RecordKeyOf(text.bytes()).hash == manifest.record_hash;
+}
+
+}  // namespace
+
+bool RecordAsVouched(const OutputFolder& folder, const Manifest& manifest) {
+  ReadBuffer text;
+  return ReadVouchedRecord(folder, manifest, text);
+}
+
 std::vector<RecordUse> TakeRecordedReferences(const OutputFolder& folder, const Manifest* manifest,
                                               const UpdatePlan& update, const SourceTree& tree,
                                               std::vector<SourceReferences>& references,
-                                              size_t& recorded_count) {
-  recorded_count = 0;
+                                              std::optional<size_t>& recorded_count) {
+  recorded_count.reset();
   std::vector<RecordUse> uses(update.sources.size(), RecordUse::kRead);
-  if (!manifest || manifest->record_hash == 0 || !update.same_options) return uses;
+  if (!manifest || !update.same_options) return uses;
   std::vector<RecordedSource> recorded;
   {
     ReadBuffer text;
-    if (!folder.files()
-             .ReadFile(folder.Inside(kReferenceRecordName), manifest->record_size + 1, text)
-             .ok() ||
-        text.bytes().size() != manifest->record_size ||
-        RecordKeyOf(text.bytes()).hash != manifest->record_hash ||
+    if (!ReadVouchedRecord(folder, *manifest, text) ||
         !ParseReferenceRecord(text.bytes(), recorded)) {
       return uses;
     }

@@ -2,6 +2,7 @@
 #define BRENOK_PROJECT_REFERENCE_RECORD_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +52,10 @@ void EndReferenceRecord(size_t sources, std::string& out);
 // more than the size of the text justifies.
 bool ParseReferenceRecord(std::string_view text, std::vector<RecordedSource>& sources);
 
+// Whether the folder's record is the one `manifest` vouches for: there,
+// of its size and key.
+bool RecordAsVouched(const OutputFolder& folder, const Manifest& manifest);
+
 // How a run takes a source's references.
 enum class RecordUse : uint8_t {
   kRead,      // read from the source
@@ -65,11 +70,12 @@ enum class RecordUse : uint8_t {
 // references are to be taken. A source is recorded when its record and
 // its manifest entry name the same size and hash, and known to hold them
 // when its settled stamp, time and size are still the recorded ones.
-// `recorded` is set to the number of sources the record held.
+// `recorded` is set to the number of sources the record held, none when
+// no record was read.
 std::vector<RecordUse> TakeRecordedReferences(const OutputFolder& folder, const Manifest* manifest,
                                               const UpdatePlan& update, const SourceTree& tree,
                                               std::vector<SourceReferences>& references,
-                                              size_t& recorded);
+                                              std::optional<size_t>& recorded);
 
 // The sources taken from the record (kRecorded, kIfSame) that use a name
 // some source now defines though none did when they were recorded: their

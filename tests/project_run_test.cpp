@@ -662,7 +662,8 @@ TEST_F(CrossReferenceRunTest, AnUpdateReadsAndWritesExactlyWhatChanges) {
 // writes nothing, the manifest included; one touched but holding the same
 // bytes is the only one read; a page missing from the folder is written
 // again, as a fresh run would write it, from the record of the references
-// without reading any source.
+// without reading any source; a record damaged in place is not used, but
+// made again from every source.
 TEST_F(CrossReferenceRunTest, AnUpdateOfUnchangedSourcesReadsNone) {
   Told first;
   ASSERT_TRUE(Run(first));
@@ -696,6 +697,13 @@ TEST_F(CrossReferenceRunTest, AnUpdateOfUnchangedSourcesReadsNone) {
        [&](FakeFileSystem& fake) { fake.files.erase("/work/out/" + list); },
        0,
        {list},
+       false},
+      {"the record of the references damaged in place",
+       [](FakeFileSystem& fake) {
+         fake.files["/work/out/" + std::string(kReferenceRecordName)].bytes[30] ^= 1;
+       },
+       5,
+       {},
        false},
   };
   for (const auto& c : cases) {
