@@ -134,6 +134,13 @@ std::unordered_set<std::string> DefinedNames(const std::vector<SourceReferences>
 
 void KeepDefinedNames(SourceReferences& source,
                       const std::unordered_set<std::string_view>& defined) {
+  // References that use defined names only (those taken from the record of
+  // an earlier run, mostly) stay as they are.
+  const std::vector<std::string>& names = source.facts.names;
+  if (std::all_of(names.begin(), names.end(),
+                  [&](const std::string& name) { return defined.contains(name); })) {
+    return;
+  }
   SourceReferences kept = Pruned(source, defined);
   source = std::move(kept);
 }
