@@ -658,6 +658,44 @@ TEST_F(CrossReferenceRunTest, AnUpdateReadsAndWritesExactlyWhatChanges) {
   }
 }
 
+// An update after an edit stopped after any number of its files took their
+// places (every later rename failing) leaves a folder whose manifest and
+// record of the references the next update trusts only as far as they
+// hold: that update ends as a fresh run does.
+TEST_F(CrossReferenceRunTest, AnUpdateStoppedAnywhereIsRepairedByTheNext) {
+  Told first;
+  ASSERT_TRUE(Run(first));
+  fake.Put("/work/tree/lib.c", "#include \"lib.h\"\nint common(int v) {\n  return v;\n}\n");
+  fake.Put("/work/tree/helper.c", "int helper(void) {\n  return 0;\n}\n");
+  const std::map<std::string, FakeFileSystem::File> before = fake.files;
+  const std::set<std::string> folders = fake.folders;
+  const std::map<std::string, std::string> fresh = FreshOutput();
+  for (int stop = 1;; ++stop) {
+    SCOPED_TRACE(stop);
+    fake.files = before;
+    fake.folders = folders;
+    fake.renames = 0;
+    fake.fail_renames_from = stop;
+    Told stopped;
+    Run(stopped);  // false when even the manifest could not be begun
+    const bool whole = fake.renames < stop;
+    fake.fail_renames_from = 0;
+    Told repair;
+    ASSERT_TRUE(Run(repair));
+    // The names of the files that differ, rather than every page's text.
+    const std::map<std::string, std::string> repaired = Output();
+    std::set<std::string> differing;
+    for (const auto& [name, bytes] : repaired) {
+      if (!fresh.contains(name) || fresh.at(name) != bytes) differing.insert(name);
+    }
+    for (const auto& [name, bytes] : fresh) {
+      if (!repaired.contains(name)) differing.insert(name);
+    }
+    EXPECT_EQ(differing, std::set<std::string>{});
+    if (whole) break;
+  }
+}
+
 // An update whose sources are all as recorded reads none of them and
 // writes nothing, the manifest included; one touched but holding the same
 // bytes is the only one read; a page missing from the folder is written
