@@ -1,6 +1,7 @@
 #include "analysis/cross_reference_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 
 namespace brenok {
@@ -9,7 +10,9 @@ namespace {
 constexpr std::string_view kMagic = "x1 ";
 
 void PutNumber(std::string& out, uint64_t n, char end) {
-  out.append(std::to_string(n));
+  char digits[24];
+  const auto result = std::to_chars(digits, digits + sizeof digits, n);
+  out.append(digits, result.ptr);
   out.push_back(end);
 }
 
@@ -103,6 +106,8 @@ bool ReadAll(std::string_view text, CrossReferenceFacts& facts) {
 
 std::string SerialiseFacts(const CrossReferenceFacts& facts) {
   std::string out(kMagic);
+  out.reserve(64 + facts.definitions.size() * 48 + facts.names.size() * 12 +
+              facts.uses.size() * 12);
   PutNumber(out, facts.definitions.size(), ' ');
   PutNumber(out, facts.names.size(), ' ');
   PutNumber(out, facts.uses.size(), ' ');

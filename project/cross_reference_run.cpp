@@ -13,6 +13,7 @@
 #include "analysis/guarded.h"
 #include "analysis/precise_structure.h"
 #include "analysis/source_reading.h"
+#include "project/content_hash.h"
 #include "project/page_names.h"
 #include "report/cross_reference_lists.h"
 #include "report/name_search.h"
@@ -90,9 +91,18 @@ SourceReferences Pruned(SourceReferences& source,
     if (defined.contains(facts.names[i])) renumbered[i] = static_cast<uint32_t>(names++);
   }
   kept.facts.names.reserve(names);
+  kept.undefined_names = source.undefined_names;
   for (uint32_t i = 0; i < facts.names.size(); ++i) {
-    if (renumbered[i] != UINT32_MAX) kept.facts.names.push_back(facts.names[i]);
+    if (renumbered[i] != UINT32_MAX) {
+      kept.facts.names.push_back(facts.names[i]);
+    } else {
+      kept.undefined_names.push_back(ContentHash(facts.names[i]));
+    }
   }
+  std::sort(kept.undefined_names.begin(), kept.undefined_names.end());
+  kept.undefined_names.erase(std::unique(kept.undefined_names.begin(), kept.undefined_names.end()),
+                             kept.undefined_names.end());
+  kept.undefined_names.shrink_to_fit();
   size_t uses = 0;
   for (const Use& use : facts.uses) uses += renumbered[use.name] != UINT32_MAX ? 1 : 0;
   kept.facts.uses.reserve(uses);
@@ -132,6 +142,13 @@ std::unordered_set<std::string_view> DefinedNames(const std::vector<SourceRefere
 
 void KeepDefinedNames(SourceReferences& source,
                       const std::unordered_set<std::string_view>& defined) {
+  // References that use defined names only (those taken from the record of
+  // an earlier run, mostly) stay as they are.
+  const std::vector<std::string>& names = source.facts.names;
+  if (std::all_of(names.begin(), names.end(),
+                  [&](const std::string& name) { return defined.contains(name); })) {
+    return;
+  }
   SourceReferences kept = Pruned(source, defined);
   source = std::move(kept);
 }

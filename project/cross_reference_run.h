@@ -33,6 +33,10 @@ struct SourceReferences {
   std::vector<uint32_t> use_lines;      // the lines that hold uses, ascending
   std::vector<uint32_t> use_text_ends;  // per one of them: where its text ends in use_text
   std::string use_text;                 // their texts as a list of uses shows them
+  // The ContentHash of each name it uses that no source defined when its
+  // uses were left out (KeepDefinedNames), ascending, each once: a later
+  // update knows from them whether a name defined since reaches it.
+  std::vector<uint64_t> undefined_names;
 
   // The shown text of line `line`; empty for a line without uses.
   std::string_view UseLine(uint32_t line) const;
@@ -53,7 +57,8 @@ SourceReferences ReferencesOf(const LineStore& lines, const std::vector<FoundDef
 // texts of the lines left without uses: such a use leads nowhere, so the
 // links and lists stay as they were, and what is kept until the pages are
 // written is what they can show. The source's references are made anew at
-// their size, but its definitions stay where they are.
+// their size, but its definitions stay where they are. The names left out
+// join its undefined_names.
 // The names the sources define (views of their definitions' names), and
 // one source's references kept for them.
 std::unordered_set<std::string_view> DefinedNames(const std::vector<SourceReferences>& sources);

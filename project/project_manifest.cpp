@@ -9,7 +9,9 @@
 namespace brenok {
 namespace {
 
-constexpr std::string_view kFirstLine = "brenok project report 6";
+constexpr std::string_view kFirstLine = "brenok project report 7";
+// The format before, without the record of the cross-references.
+constexpr std::string_view kSixthFormat = "brenok project report 6";
 // The format before, without the function index's key.
 constexpr std::string_view kFifthFormat = "brenok project report 5";
 // The format before, without the cross-references' lines.
@@ -147,6 +149,12 @@ std::string FormatManifest(const Manifest& manifest) {
   if (manifest.index_key != 0) {
     out.append("index");
     AppendHash(manifest.index_key, out);
+    out.push_back('\n');
+  }
+  if (manifest.record_hash != 0) {
+    out.append("references");
+    AppendHash(manifest.record_hash, out);
+    AppendNumber(manifest.record_size, out);
     out.push_back('\n');
   }
   for (const ManifestEntry& entry : manifest.entries) {
@@ -328,11 +336,12 @@ bool ReadEarlierFileLine(const LineReader& line, ManifestEntry& entry) {
 
 // Which format a manifest's lines are read in.
 struct ManifestFormat {
-  bool earlier = false;  // the first two, with "page" and "fn" lines
-  bool current = false;  // with the cross-references' lines
-  bool indexed = false;  // with the function index's key
-  bool sized = false;    // with the pages' sizes
-  PathRules rules{};     // what a page's path may hold
+  bool earlier = false;   // the first two, with "page" and "fn" lines
+  bool current = false;   // with the cross-references' lines
+  bool indexed = false;   // with the function index's key
+  bool recorded = false;  // with the record of the cross-references
+  bool sized = false;     // with the pages' sizes
+  PathRules rules{};      // what a page's path may hold
 };
 
 // Reads one line of a manifest into `manifest`; false when the line is
@@ -348,6 +357,10 @@ bool ReadManifestLine(const LineReader& line, const ManifestFormat& format, Mani
   }
   if (format.indexed && kind == "index" && line.count() == 1) {
     return ReadNumber(line[0], manifest.index_key, 16);
+  }
+  if (format.recorded && kind == "references" && line.count() == 2) {
+    return ReadNumber(line[0], manifest.record_hash, 16) &&
+           ReadNumber(line[1], manifest.record_size);
   }
   if (kind == "file" || kind == "begun") {
     ManifestEntry entry;
@@ -398,7 +411,8 @@ std::optional<Manifest> ParseManifest(std::string_view text, PathRules rules,
   const std::string_view first = text.substr(0, head);
   ManifestFormat format;
   format.earlier = first == kSecondFormat || first == kFirstFormat;
-  format.indexed = first == kFirstLine;
+  format.recorded = first == kFirstLine;
+  format.indexed = format.recorded || first == kSixthFormat;
   format.current = format.indexed || first == kFifthFormat;
   format.sized = format.current || first == kFourthFormat;
   format.rules = rules;

@@ -77,11 +77,16 @@ struct Manifest {
   // relative to the folder, each with its size as written.
   std::vector<std::string> xref_pages;
   std::vector<uint64_t> xref_sizes;
+  // The size and ContentHash of the record of the sources' cross-references
+  // (kReferenceRecordName) as written; 0 and 0: none to be trusted.
+  uint64_t record_size = 0;
+  uint64_t record_hash = 0;
 };
 
 // The manifest as text: a first line naming the format, then one line per
 // source, its pages each followed by its size (and one line for the
-// options, one for the page and one for its function index's key); a file
+// options, one for the page, one for its function index's key and one for
+// the record of the cross-references); a file
 // line whose page has links is followed by a line of their key, and each
 // cross-reference page has a line with its size; fields are separated by
 // tabs, texts kept on one line by percent-encoding "%", tabs and line

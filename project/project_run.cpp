@@ -23,6 +23,7 @@
 #include "project/name_folding.h"
 #include "project/output_folder.h"
 #include "project/page_names.h"
+#include "project/reference_record.h"
 #include "report/link_names.h"
 #include "report/name_search.h"
 #include "report/output_targets.h"
@@ -228,6 +229,10 @@ void MakeFolders(OutputFolder& folder, ProjectPlan& plan) {
   }
 }
 
+// Stands for a number of sources when some were read rather than taken
+// from the folder's record.
+constexpr size_t kNotAsRecorded = static_cast<size_t>(-1);
+
 // One job's means: its own code page, analysis result and read buffer.
 struct JobTools {
   std::unique_ptr<CodePage> code_page;
@@ -268,15 +273,46 @@ class Jobs {
   // source's facts into `references` (one per source), or marks the
   // source unreadable. Run then writes each page with its links from
   // `links`, set once the table is joined.
-  // With `kept_too`, the kept sources' facts are read as well.
-  void Gather(std::vector<SourceReferences>& references, bool kept_too = false) {
+  // With `kept_too`, the kept sources' facts are read as well. `uses` says
+  // of each source whether its references are read or were taken from the
+  // folder's record (TakeRecordedReferences).
+  void Gather(std::vector<SourceReferences>& references, const std::vector<RecordUse>& uses,
+              bool kept_too = false) {
     references_ = &references;
+    record_uses_ = &uses;
     gather_kept_ = kept_too;
-    read_sizes_.assign(references.size(), 0);
+    read_sizes_.resize(references.size(), 0);
     held_.resize(references.size());
     OnThreads([this] { GatherWork(); });
   }
   void SetLinks(const ProjectReferences* links) { links_ = links; }
+
+  // Gathers every source's references (one per source), those the
+  // folder's record holds taken from it (TakeRecordedReferences), and
+  // leaves out the uses of names no source defines; a recorded source that
+  // uses a name defined since it was recorded is read after all. Returns
+  // the number of sources the record held when no source was read, else
+  // kNotAsRecorded.
+  size_t GatherAll(std::vector<SourceReferences>& references, bool kept_too) {
+    references.resize(plan_.update.sources.size());
+    std::optional<size_t> recorded;
+    std::vector<RecordUse> uses =
+        TakeRecordedReferences(folder_, plan_.manifest ? &*plan_.manifest : nullptr, plan_.update,
+                               plan_.tree, references, recorded);
+    Gather(references, uses, kept_too);
+    KeepDefined(references);
+    const std::vector<size_t> again = RecordedMeetingNewNames(references, uses);
+    if (!again.empty()) {
+      std::fill(uses.begin(), uses.end(), RecordUse::kLeave);
+      for (const size_t i : again) {
+        references[i] = SourceReferences();
+        uses[i] = RecordUse::kRead;
+      }
+      Gather(references, uses, kept_too);
+      KeepDefined(references, &again);
+    }
+    return read_ == 0 && recorded ? *recorded : kNotAsRecorded;
+  }
 
   // Whether each of the sources `which` still has its recorded size and
   // content hash, read on the jobs' threads; a source that cannot be read
@@ -311,12 +347,15 @@ class Jobs {
 
   // Leaves out of the gathered references the uses of names no source
   // defines (KeepDefinedNames), on the jobs' threads: each source's
-  // references are made anew where the jobs' memory is.
-  void KeepDefined(std::vector<SourceReferences>& references) {
+  // references are made anew where the jobs' memory is. With `only`, of
+  // those sources alone.
+  void KeepDefined(std::vector<SourceReferences>& references,
+                   const std::vector<size_t>* only = nullptr) {
     const std::unordered_set<std::string_view> defined = DefinedNames(references);
+    const size_t count = only ? only->size() : references.size();
     OnThreads([&] {
-      for (size_t i; (i = next_.fetch_add(1)) < references.size();) {
-        KeepDefinedNames(references[i], defined);
+      for (size_t k; (k = next_.fetch_add(1)) < count;) {
+        KeepDefinedNames(references[only ? (*only)[k] : k], defined);
       }
     });
   }
@@ -351,12 +390,27 @@ class Jobs {
       if (source.state != State::kPending && !(gather_kept_ && source.state == State::kKept)) {
         continue;
       }
+      const RecordUse use = (*record_uses_)[i];
+      if (use == RecordUse::kLeave) continue;
+      // Only a source with an earlier record is taken from the record.
+      const ManifestEntry* before = source.state == State::kKept ? &source.record : source.previous;
+      if (use == RecordUse::kRecorded) {
+        // The source holds the bytes its record was made from.
+        source.record.hash = before->hash;
+        read_sizes_[i] = before->size;
+        continue;
+      }
       const TreeFile& file = plan_.tree.files[i];
       Guarded(tools.feedback, "project report references", [&] {
         if (!ReadSource(source, file, tools)) return;
         const std::string_view bytes = tools.buffer.bytes();
         source.record.hash = ContentHash(bytes);
         read_sizes_[i] = bytes.size();
+        if (use == RecordUse::kIfSame && bytes.size() == before->size &&
+            source.record.hash == before->hash) {
+          return;
+        }
+        read_.fetch_add(1);
         const bool java = HasRegisteredExtension(file.source_path, request_.options.JAVA);
         const bool implementation = IsImplementationFile(file.source_path);
         if (HoldAnalysis(i, source, file, tools, java, implementation)) return;
@@ -574,6 +628,8 @@ class Jobs {
   bool told_fewer_ = false;
   bool gather_kept_ = false;
   std::vector<SourceReferences>* references_ = nullptr;
+  const std::vector<RecordUse>* record_uses_ = nullptr;
+  std::atomic<size_t> read_{0};                      // sources whose references Gather read
   std::vector<uint64_t> read_sizes_;                 // per source: its size as Gather read it
   std::vector<std::unique_ptr<HeldAnalysis>> held_;  // per source: Gather's, until its page
   std::atomic<size_t> held_bytes_{0};                // their HeldCost together
@@ -626,6 +682,17 @@ class Finish {
   // Without them: the key of those the page was last linked from, when the
   // facts are known to be those it was made from.
   void SetIndexKey(uint64_t key) { index_key_ = key; }
+  // The sources' references the record of the folder is made from; without
+  // them, with `kept`, the folder's record stays as the manifest vouches
+  // for it, else it goes. `as_recorded`: the number of sources of the
+  // folder's record when every source's references were taken from it
+  // (kNotAsRecorded when some were read): when as many have a report, the
+  // record stays as it is.
+  void SetRecord(const std::vector<SourceReferences>* references, bool kept, size_t as_recorded) {
+    record_ = references;
+    record_kept_ = kept;
+    as_recorded_ = as_recorded;
+  }
   // The manifest in the folder is the one the plan read: one with the
   // same text is not written again.
   void SetManifestAsRead(bool as_read) { manifest_as_read_ = as_read; }
@@ -633,6 +700,7 @@ class Finish {
   void Write(ProjectPage& page, uint64_t page_key, bool page_kept) {
     ProjectObserver::Summary summary;
     Manifest manifest;
+    WriteRecord(manifest);
     manifest.options = request_.options_text;
     manifest.index_key = index_key_;
     manifest.xref_pages = std::move(reference_pages_.pages);
@@ -702,6 +770,29 @@ class Finish {
 
  private:
   static constexpr size_t kNoSummary = static_cast<size_t>(-1);
+
+  // Writes the record of the sources' references before the manifest that
+  // vouches for it, and gives the manifest its key.
+  void WriteRecord(Manifest& manifest) {
+    const RecordKey before =
+        plan_.manifest ? RecordKey{plan_.manifest->record_size, plan_.manifest->record_hash}
+                       : RecordKey{};
+    RecordKey key;
+    const std::vector<ProjectSource>& sources = plan_.update.sources;
+    const auto reported = [&](size_t i) { return ProblemReason(sources[i].state) == nullptr; };
+    size_t reports = 0;
+    for (size_t i = 0; i < sources.size(); ++i) reports += reported(i) ? 1 : 0;
+    if (record_ && !(as_recorded_ == reports && before.hash != 0 &&
+                     folder_.AsRecorded({kReferenceRecordName}, {before.size}))) {
+      key = WriteReferenceRecord(folder_, plan_.tree, sources, *record_, reported);
+    } else if (record_ || record_kept_) {
+      key = before;
+    } else if (plan_.manifest) {
+      folder_.RemovePages({kReferenceRecordName}, false);
+    }
+    manifest.record_size = key.size;
+    manifest.record_hash = key.hash;
+  }
 
   // Whether `text` is the manifest the folder holds, as the plan read it
   // and nothing wrote it since.
@@ -783,6 +874,9 @@ class Finish {
   ReferencePages reference_pages_;
   const ProjectReferences* references_ = nullptr;
   uint64_t index_key_ = 0;
+  const std::vector<SourceReferences>* record_ = nullptr;
+  bool record_kept_ = false;
+  size_t as_recorded_ = kNotAsRecorded;
   bool manifest_as_read_ = false;
 };
 
@@ -816,7 +910,8 @@ void Append(ReferencePages& pages, ReferencePages&& more) {
 // were written with their links, short of reading the sources the result
 // names: the same options, no source added or removed, each one's report
 // complete with links, every page there at its recorded size (the
-// cross-reference pages too), and each source of its recorded size. The
+// cross-reference pages too), the record of the references as the
+// manifest vouches for it, and each source of its recorded size. The
 // sources named are those whose settled stamp and time do not vouch for
 // their content (a touched one among them): the reports, links and lists
 // are the folder's when each of them still has its recorded hash
@@ -842,7 +937,8 @@ std::optional<std::vector<size_t>> SourcesToHash(const ProjectPlan& plan,
       to_hash.push_back(i);
     }
   }
-  if (!folder.AsRecorded(plan.manifest->xref_pages, plan.manifest->xref_sizes)) {
+  if (!folder.AsRecorded(plan.manifest->xref_pages, plan.manifest->xref_sizes) ||
+      !RecordAsVouched(folder, *plan.manifest)) {
     return std::nullopt;
   }
   return to_hash;
@@ -917,7 +1013,7 @@ NameFolding FoldingOf(FileSystem& files, const std::string& folder) {
 // any page.)
 std::vector<std::string> FreshFileOwners(const ProjectPlan& plan, const Options& options) {
   std::vector<std::string> names = {ProjectPageName(options), OtherProjectPageName(options),
-                                    kManifestName, kFunctionListsName};
+                                    kManifestName, kFunctionListsName, kReferenceRecordName};
   const auto add = [&](const std::vector<std::string>& pages) {
     names.insert(names.end(), pages.begin(), pages.end());
   };
@@ -1020,10 +1116,11 @@ bool RunProject(ProjectPlan& plan, const ProjectRequest& request, FileSystem& fi
   const std::optional<std::vector<size_t>> to_hash =
       cross_references ? SourcesToHash(plan, folder) : std::nullopt;
   const bool unchanged = to_hash && jobs.AsHashed(*to_hash);
+  // The record's sources when every source was taken from it: the record
+  // is then the folder's as it is.
+  size_t as_recorded = kNotAsRecorded;
   const auto gather = [&](bool kept_too) {
-    references.resize(plan.update.sources.size());
-    jobs.Gather(references, kept_too);
-    jobs.KeepDefined(references);
+    as_recorded = jobs.GatherAll(references, kept_too);
     project_references = JoinReferences(plan, references);
     jobs.SetLinks(project_references.get());
   };
@@ -1063,15 +1160,17 @@ bool RunProject(ProjectPlan& plan, const ProjectRequest& request, FileSystem& fi
   finish.SetReferencePages(std::move(reference_pages));
   finish.SetReferences(project_references.get());
   if (unchanged) finish.SetIndexKey(plan.manifest->index_key);
+  finish.SetRecord(project_references ? &references : nullptr, unchanged, as_recorded);
   finish.SetManifestAsRead(manifest_as_read);
   uint64_t key = 0;
   size_t missing = 0;
   bool page_kept = finish.PageKept(page, key, missing);
   if (unchanged && !page_kept) {
     // The page is written anew, its function index linked from the table:
-    // the sources' facts are read after all.
+    // the sources' facts are taken from the record, or read, after all.
     gather(true);
     finish.SetReferences(project_references.get());
+    finish.SetRecord(&references, false, as_recorded);
     page_kept = finish.PageKept(page, key, missing);
   }
   while (!page_kept && missing > 0) {

@@ -16,6 +16,7 @@
 
 #include "project/project_manifest.h"
 #include "project/project_run.h"
+#include "project/reference_record.h"
 #include "support/golden_file.h"
 #include "support/platform_fakes.h"
 #include "support/serial_files.h"
@@ -77,7 +78,9 @@ TEST(ProjectGolden, TheCrossReferencedReportOfASmallTreeMatchesItsGoldenFiles) {
   for (const auto& [path, file] : fake.files) {
     if (!path.starts_with("/work/out/")) continue;
     const std::string relative = path.substr(10);
-    if (relative == kManifestName) continue;  // it holds the sources' times
+    // The manifest holds the sources' times; the record of their
+    // references is the program's own, its form tested on its own.
+    if (relative == kManifestName || relative == kReferenceRecordName) continue;
     written.insert(relative);
     if (update) fs::create_directories((expected / relative).parent_path());
     testing::ExpectGolden("xref/expected/" + relative, file.bytes);

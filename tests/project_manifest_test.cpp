@@ -37,7 +37,7 @@ TEST(ProjectManifest, ReadsBackWhatItWrites) {
 
   const std::string text = FormatManifest(manifest);
   EXPECT_EQ(text.find('\r'), std::string::npos);
-  EXPECT_EQ(text.compare(0, 24, "brenok project report 6\n"), 0);
+  EXPECT_EQ(text.compare(0, 24, "brenok project report 7\n"), 0);
   const std::optional<Manifest> read = ParseManifest(text, PathRules::kPosix);
   ASSERT_TRUE(read);
   EXPECT_EQ(FormatManifest(*read), text);
@@ -61,6 +61,16 @@ TEST(ProjectManifest, ReadsBackWhatItWrites) {
   EXPECT_EQ(linked->xref_pages, manifest.xref_pages);
   EXPECT_EQ(linked->xref_sizes, manifest.xref_sizes);
   EXPECT_EQ(FormatManifest(*linked), FormatManifest(manifest));
+  // `text` in the earlier format `head`: refused while it holds a line of
+  // `kind`, which that format has not, and read without it.
+  const auto in_earlier_format = [](std::string text, const std::string& head,
+                                    const std::string& kind) {
+    text.replace(0, head.size(), head);
+    EXPECT_FALSE(ParseManifest(text, PathRules::kPosix)) << head;
+    const size_t line = text.find(kind + "\t");
+    text.erase(line, text.find('\n', line) + 1 - line);
+    return ParseManifest(text, PathRules::kPosix);
+  };
   // The function index's key; the format before has none, and takes no line of it.
   manifest.index_key = 0x5EEDull;
   const std::string indexed = FormatManifest(manifest);
@@ -68,16 +78,26 @@ TEST(ProjectManifest, ReadsBackWhatItWrites) {
   ASSERT_TRUE(with_index);
   EXPECT_EQ(with_index->index_key, 0x5EEDull);
   EXPECT_EQ(FormatManifest(*with_index), indexed);
-  std::string fifth = indexed;
-  fifth.replace(0, 24, "brenok project report 5\n");
-  EXPECT_FALSE(ParseManifest(fifth, PathRules::kPosix));
-  const size_t index_line = fifth.find("index\t");
-  fifth.erase(index_line, fifth.find('\n', index_line) + 1 - index_line);
-  const std::optional<Manifest> older = ParseManifest(fifth, PathRules::kPosix);
+  const std::optional<Manifest> older =
+      in_earlier_format(indexed, "brenok project report 5\n", "index");
   ASSERT_TRUE(older);
   EXPECT_EQ(older->index_key, 0u);
   EXPECT_EQ(older->entries[0].links_key, 0xFEEDull);
   EXPECT_EQ(older->xref_pages, manifest.xref_pages);
+  // The record of the cross-references; the format before has none.
+  manifest.record_hash = 0xC0FFEEull;
+  manifest.record_size = 4'000'000'000ull;
+  const std::string recorded = FormatManifest(manifest);
+  const std::optional<Manifest> with_record = ParseManifest(recorded, PathRules::kPosix);
+  ASSERT_TRUE(with_record);
+  EXPECT_EQ(with_record->record_hash, 0xC0FFEEull);
+  EXPECT_EQ(with_record->record_size, 4'000'000'000ull);
+  EXPECT_EQ(FormatManifest(*with_record), recorded);
+  const std::optional<Manifest> unrecorded =
+      in_earlier_format(recorded, "brenok project report 6\n", "references");
+  ASSERT_TRUE(unrecorded);
+  EXPECT_EQ(unrecorded->record_hash, 0u);
+  EXPECT_EQ(unrecorded->index_key, 0x5EEDull);
   ASSERT_EQ(read->entries.size(), 3u);
   EXPECT_EQ(read->options, manifest.options);
   const ManifestEntry& first = read->entries[0];
@@ -147,7 +167,7 @@ TEST(ProjectManifest, RefusesWhatIsNotOneOrPointsOutside) {
   for (const std::string& text : {
            std::string(),
            std::string("<html>\n"),
-           std::string("brenok project report 7\n"),
+           std::string("brenok project report 8\n"),
            head + file.substr(0, file.size() - 1),  // cut short
            head + "file\t1\t2\tzz\tC\t4\t5\ta.c\ta.c\ta.c.htm\ta.c.htm\n",
            head + "page\ta.c.htm\n",  // a page before any file

@@ -340,8 +340,9 @@ TEST(ProjectReport, AnUpdateRewritesOnlyWhatChanged) {
     if (time != old) rewritten.insert(name);
   }
   // The search's names follow the definitions; no list of uses changes.
-  EXPECT_EQ(rewritten, (std::set<std::string>{".brenok-project", ".brenok-functions", "index.htm",
-                                              "src/util/main.c.htm", "xref/names.js"}));
+  EXPECT_EQ(rewritten,
+            (std::set<std::string>{".brenok-project", ".brenok-functions", ".brenok-references",
+                                   "index.htm", "src/util/main.c.htm", "xref/names.js"}));
   EXPECT_NE(ReadFileBytes((out / "index.htm").string()).find(">niam</a>"), std::string::npos);
 
   // One source changed, one gone, one new.
@@ -358,8 +359,8 @@ TEST(ProjectReport, AnUpdateRewritesOnlyWhatChanged) {
     if (time != old) rewritten.insert(name);
   }
   EXPECT_EQ(rewritten, (std::set<std::string>{"index.htm", ".brenok-project", ".brenok-functions",
-                                              "src/main.c.htm", "link.c.htm", "src/added.c.htm",
-                                              "xref/names.js"}));
+                                              ".brenok-references", "src/main.c.htm", "link.c.htm",
+                                              "src/added.c.htm", "xref/names.js"}));
   EXPECT_FALSE(fs::exists(out / "src/util/shape.cpp.htm"));
   EXPECT_NE(ReadFileBytes((out / "src/main.c.htm").string()), before);
   const std::string page = ReadFileBytes((out / "index.htm").string());
@@ -466,7 +467,7 @@ TEST(ProjectReport, AnUpdateTakesTheManifestsOfEarlierFormats) {
     EXPECT_NE(fs::last_write_time(out / "index.htm"), old);
     EXPECT_EQ(Reports(out), reports);
     EXPECT_EQ(
-        ReadFileBytes((out / kManifestName).string()).compare(0, 24, "brenok project report 6\n"),
+        ReadFileBytes((out / kManifestName).string()).compare(0, 24, "brenok project report 7\n"),
         0);
     ASSERT_TRUE(fs::exists(out / kFunctionListsName));
 

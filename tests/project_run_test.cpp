@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "project/reference_record.h"
 #include "support/platform_fakes.h"
 #include "support/serial_files.h"
 
@@ -450,7 +452,9 @@ class CrossReferenceRunTest : public ::testing::Test {
       const std::string& to = fake.renamed[k].second;
       if (!to.starts_with("/work/out/")) continue;
       const std::string name = to.substr(10);
-      if (name != kManifestName && name != kFunctionListsName) written.insert(name);
+      if (name != kManifestName && name != kFunctionListsName && name != kReferenceRecordName) {
+        written.insert(name);
+      }
     }
     return written;
   }
@@ -462,7 +466,8 @@ class CrossReferenceRunTest : public ::testing::Test {
     std::set<std::string> changed;
     for (const auto& [name, bytes] : after) {
       const auto found = before.find(name);
-      if ((found == before.end() || found->second != bytes) && name != kFunctionListsName) {
+      if ((found == before.end() || found->second != bytes) && name != kFunctionListsName &&
+          name != kReferenceRecordName) {
         changed.insert(name);
       }
     }
@@ -554,12 +559,21 @@ TEST_F(CrossReferenceRunTest, PagesLinkUsesToTheirDefinitionsAndTheSearchFindsTh
   EXPECT_EQ(Output(), output);
 }
 
-// Each kind of edit: the update writes exactly the pages whose bytes
-// change, reports and lists alike, and ends as a fresh run would.
-TEST_F(CrossReferenceRunTest, AnUpdateWritesExactlyThePagesThatChange) {
+// Each kind of edit: the update reads only the sources that changed and
+// those whose page changes, writes exactly the pages whose bytes change,
+// reports and lists alike, and ends as a fresh run would. A record of the
+// references that the manifest does not vouch for, or of another format,
+// is not used: every source is read.
+TEST_F(CrossReferenceRunTest, AnUpdateReadsAndWritesExactlyWhatChanges) {
+  const std::string record = "/work/out/" + std::string(kReferenceRecordName);
+  const std::set<std::string> every = {"App.java", "lib.c", "lib.h", "main.c", "other.c"};
+  const auto append_comment = [](FakeFileSystem& fake) {
+    fake.Put("/work/tree/other.c", fake.files["/work/tree/other.c"].bytes + "/* end */\n");
+  };
   const struct {
     const char* edit;
     std::function<void(FakeFileSystem&)> apply;
+    std::set<std::string> read;     // the sources read, below the tree
     std::set<std::string> reports;  // the reports' pages and the project page written
   } cases[] = {
       {"a body edited on a line that uses names",
@@ -568,24 +582,51 @@ TEST_F(CrossReferenceRunTest, AnUpdateWritesExactlyThePagesThatChange) {
          main.replace(main.find("MAX(1, 2)"), 9, "MAX(2, 3)");
          fake.Put("/work/tree/main.c", main);
        },
+       {"main.c"},
        {"main.c.htm"}},
       {"a definition renamed",
        [](FakeFileSystem& fake) {
          fake.Put("/work/tree/lib.c", "#include \"lib.h\"\nint common(int v) {\n  return v;\n}\n");
        },
+       {"lib.c", "lib.h", "main.c", "other.c"},
        {"lib.c.htm", "lib.h.htm", "main.c.htm", "other.c.htm", "index.htm"}},
       {"a file added that defines a name another uses",
        [](FakeFileSystem& fake) {
          fake.Put("/work/tree/helper.c", "int helper(void) {\n  return 0;\n}\n");
        },
+       {"helper.c", "main.c"},
        {"helper.c.htm", "main.c.htm", "index.htm"}},
       {"a file removed",
        [](FakeFileSystem& fake) { fake.files.erase("/work/tree/lib.c"); },
+       {"lib.h", "main.c", "other.c"},
        {"lib.h.htm", "main.c.htm", "other.c.htm", "index.htm"}},
-      {"a comment appended at the end",
-       [](FakeFileSystem& fake) {
-         fake.Put("/work/tree/other.c", fake.files["/work/tree/other.c"].bytes + "/* end */\n");
+      {"a comment appended at the end", append_comment, {"other.c"}, {"other.c.htm", "index.htm"}},
+      {"the record damaged, a comment appended",
+       [&](FakeFileSystem& fake) {
+         fake.files[record].bytes[fake.files[record].bytes.size() / 2] ^= 1;
+         append_comment(fake);
        },
+       every,
+       {"other.c.htm", "index.htm"}},
+      {"the record removed, nothing else changed",
+       [&](FakeFileSystem& fake) { fake.files.erase(record); },
+       every,
+       {}},
+      {"a record of another format that the manifest vouches for, a comment appended",
+       [&](FakeFileSystem& fake) {
+         std::string& text = fake.files[record].bytes;
+         ASSERT_TRUE(text.starts_with("brenok references 1\n"));
+         text[18] = '0';
+         std::string& manifest = fake.files["/work/out/" + std::string(kManifestName)].bytes;
+         const size_t line = manifest.find("\nreferences\t");
+         ASSERT_NE(line, std::string::npos);
+         char hash[17];
+         std::snprintf(hash, sizeof hash, "%016llx",
+                       static_cast<unsigned long long>(RecordKeyOf(text).hash));
+         manifest.replace(line + 12, 16, hash);
+         append_comment(fake);
+       },
+       every,
        {"other.c.htm", "index.htm"}},
   };
   for (const auto& c : cases) {
@@ -600,20 +641,67 @@ TEST_F(CrossReferenceRunTest, AnUpdateWritesExactlyThePagesThatChange) {
     const std::map<std::string, std::string> before = Output();
     c.apply(fake);
     const size_t renames = fake.renamed.size();
+    const size_t reads = fake.reads.size();
     Told update;
     ASSERT_TRUE(Run(update));
+    std::set<std::string> read;
+    for (size_t k = reads; k < fake.reads.size(); ++k) {
+      if (fake.reads[k].starts_with("/work/tree/")) read.insert(fake.reads[k].substr(11));
+    }
+    EXPECT_EQ(read, c.read);
     const std::map<std::string, std::string> after = Output();
     const std::set<std::string> written = WrittenSince(renames);
     EXPECT_EQ(written, Changed(before, after));
     EXPECT_EQ(Reports(written), c.reports);
     EXPECT_EQ(after, FreshOutput());
+    EXPECT_EQ(after.count(kReferenceRecordName), 1u);
+  }
+}
+
+// An update after an edit stopped after any number of its files took their
+// places (every later rename failing) leaves a folder whose manifest and
+// record of the references the next update trusts only as far as they
+// hold: that update ends as a fresh run does.
+TEST_F(CrossReferenceRunTest, AnUpdateStoppedAnywhereIsRepairedByTheNext) {
+  Told first;
+  ASSERT_TRUE(Run(first));
+  fake.Put("/work/tree/lib.c", "#include \"lib.h\"\nint common(int v) {\n  return v;\n}\n");
+  fake.Put("/work/tree/helper.c", "int helper(void) {\n  return 0;\n}\n");
+  const std::map<std::string, FakeFileSystem::File> before = fake.files;
+  const std::set<std::string> folders = fake.folders;
+  const std::map<std::string, std::string> fresh = FreshOutput();
+  for (int stop = 1;; ++stop) {
+    SCOPED_TRACE(stop);
+    fake.files = before;
+    fake.folders = folders;
+    fake.renames = 0;
+    fake.fail_renames_from = stop;
+    Told stopped;
+    Run(stopped);  // false when even the manifest could not be begun
+    const bool whole = fake.renames < stop;
+    fake.fail_renames_from = 0;
+    Told repair;
+    ASSERT_TRUE(Run(repair));
+    // The names of the files that differ, rather than every page's text.
+    const std::map<std::string, std::string> repaired = Output();
+    std::set<std::string> differing;
+    for (const auto& [name, bytes] : repaired) {
+      if (!fresh.contains(name) || fresh.at(name) != bytes) differing.insert(name);
+    }
+    for (const auto& [name, bytes] : fresh) {
+      if (!repaired.contains(name)) differing.insert(name);
+    }
+    EXPECT_EQ(differing, std::set<std::string>{});
+    if (whole) break;
   }
 }
 
 // An update whose sources are all as recorded reads none of them and
 // writes nothing, the manifest included; one touched but holding the same
 // bytes is the only one read; a page missing from the folder is written
-// again, as a fresh run would write it.
+// again, as a fresh run would write it, from the record of the references
+// without reading any source; a record damaged in place is not used, but
+// made again from every source.
 TEST_F(CrossReferenceRunTest, AnUpdateOfUnchangedSourcesReadsNone) {
   Told first;
   ASSERT_TRUE(Run(first));
@@ -640,13 +728,20 @@ TEST_F(CrossReferenceRunTest, AnUpdateOfUnchangedSourcesReadsNone) {
        true},
       {"the project page removed",
        [](FakeFileSystem& fake) { fake.files.erase("/work/out/index.htm"); },
-       5,
+       0,
        {"index.htm"},
        false},
       {"a list page removed",
        [&](FakeFileSystem& fake) { fake.files.erase("/work/out/" + list); },
-       5,
+       0,
        {list},
+       false},
+      {"the record of the references damaged in place",
+       [](FakeFileSystem& fake) {
+         fake.files["/work/out/" + std::string(kReferenceRecordName)].bytes[30] ^= 1;
+       },
+       5,
+       {},
        false},
   };
   for (const auto& c : cases) {
@@ -721,7 +816,7 @@ TEST_F(CrossReferenceRunTest, AFolderOfTheEarlierFormatGetsAFreshRun) {
   Told plain;
   ASSERT_TRUE(Run(plain));
   std::string& manifest = fake.files["/work/out/" + std::string(kManifestName)].bytes;
-  ASSERT_TRUE(manifest.starts_with("brenok project report 6\n"));
+  ASSERT_TRUE(manifest.starts_with("brenok project report 7\n"));
   manifest.replace(0, 24, "brenok project report 4\n");
   request.cross_references = true;
   Told linked;

@@ -1,9 +1,10 @@
-// A fuzzer for the readers of a project report's own files, the manifest
-// and the function lists: any bytes are read or refused, never crash; what
-// is read names no page outside the folder, writes back to text that reads
-// the same, and a function list found is the list its hash names.
+// A fuzzer for the readers of a project report's own files, the manifest,
+// the function lists and the record of the cross-references: any bytes are
+// read or refused, never crash; what is read names no page outside the
+// folder, writes back to text that reads the same, a function list found
+// is the list its hash names, and a record's parts fit each other.
 //
-// The input: the text of either file (both readers take every input).
+// The input: the text of any of the files (every reader takes every input).
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "project/project_manifest.h"
+#include "project/reference_record.h"
 
 namespace {
 
@@ -54,6 +56,43 @@ void CheckFunctionLists(std::string_view text) {
   }
 }
 
+// The record's text of `sources`, as a run writes it.
+std::string RecordText(const std::vector<brenok::RecordedSource>& sources) {
+  std::string text = brenok::ReferenceRecordHead();
+  size_t count = 0;
+  for (const brenok::RecordedSource& source : sources) {
+    if (brenok::AppendRecordedSource(source.source_path, source.size, source.hash,
+                                     source.references, text)) {
+      ++count;
+    }
+  }
+  brenok::EndReferenceRecord(count, text);
+  return text;
+}
+
+void CheckReferenceRecord(std::string_view text) {
+  std::vector<brenok::RecordedSource> sources;
+  if (!brenok::ParseReferenceRecord(text, sources)) return;
+  for (const brenok::RecordedSource& source : sources) {
+    const brenok::SourceReferences& references = source.references;
+    if (references.name_columns.size() != references.facts.definitions.size() ||
+        references.use_lines.size() != references.use_text_ends.size()) {
+      Fail("a record whose parts do not fit");
+    }
+    for (const uint32_t line : references.use_lines) {
+      if (references.UseLine(line).size() > references.use_text.size()) Fail("a use line outside");
+    }
+    for (const brenok::Use& use : references.facts.uses) {
+      if (use.name >= references.facts.names.size()) Fail("a use of no name");
+    }
+  }
+  const std::string written = RecordText(sources);
+  std::vector<brenok::RecordedSource> again;
+  if (!brenok::ParseReferenceRecord(written, again))
+    Fail("a record written from one read is refused");
+  if (RecordText(again) != written) Fail("a record does not read back as written");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -61,5 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckManifest(text, brenok::PathRules::kPosix);
   CheckManifest(text, brenok::PathRules::kWindows);
   CheckFunctionLists(text);
+  CheckReferenceRecord(text);
   return 0;
 }

@@ -6,8 +6,11 @@
 // recorded size, no file is written outside the output folder, no fresh
 // file is left behind, and the updated folder holds what a fresh run of the
 // changed tree writes. The runs are made with cross-references (but for
-// one input in four), so that an update's links and lists of uses are
-// checked against a fresh run's too.
+// one input in four), so that an update's links and lists of uses, made
+// from the record of the unchanged sources' references, are checked
+// against a fresh run's too; the record the manifest vouches for is there
+// and reads whole, and for one input in five it is damaged before the
+// changed update, which then reads every source.
 //
 // The input: sources separated by 0x01 bytes, each a path (below the tree,
 // '/' between names), a line feed, then its content. The change rewrites
@@ -25,6 +28,7 @@
 
 #include "project/project_manifest.h"
 #include "project/project_run.h"
+#include "project/reference_record.h"
 #include "support/platform_fakes.h"
 #include "support/serial_files.h"
 
@@ -126,6 +130,16 @@ void CheckFolder(const FakeFileSystem& fake, const std::map<std::string, std::st
       }
     }
   }
+  if (read->record_hash != 0) {
+    const auto record = fake.files.find(std::string(kOut) + brenok::kReferenceRecordName);
+    if (record == fake.files.end()) Fail("the recorded references are missing");
+    std::vector<brenok::RecordedSource> recorded;
+    if (record->second.bytes.size() != read->record_size ||
+        brenok::RecordKeyOf(record->second.bytes).hash != read->record_hash ||
+        !brenok::ParseReferenceRecord(record->second.bytes, recorded)) {
+      Fail("the recorded references are not as the manifest records them");
+    }
+  }
   for (size_t i = 0; i < read->xref_pages.size(); ++i) {
     const auto page = fake.files.find(kOut + read->xref_pages[i]);
     if (page == fake.files.end()) Fail("a recorded list page is missing: " + read->xref_pages[i]);
@@ -173,6 +187,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Run(fake, kOut, cross_references);
   if (Below(fake, kOut) != made) Fail("an update of unchanged sources changed a page");
 
+  if (size % 5 == 4) {
+    const auto record = fake.files.find(std::string(kOut) + brenok::kReferenceRecordName);
+    if (record != fake.files.end() && !record->second.bytes.empty()) {
+      record->second.bytes[size % record->second.bytes.size()] ^= 0x10;
+    }
+  }
   if (!order.empty()) {
     const std::string first = order.front();
     sources[first] += "\nint changed(void) { return init(); }\n";

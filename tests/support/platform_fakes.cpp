@@ -231,7 +231,9 @@ FileSystem::Created FakeFileSystem::CreateNewFile(const std::string& path, Acces
 
 FileStatus FakeFileSystem::RenameOver(const std::string& from, const std::string& to) {
   const std::lock_guard lock(mutex_);
-  if (++renames == fail_rename) return Fault(FileStatus::Code::kFailed, "Input/output error");
+  if (++renames == fail_rename || (fail_renames_from != 0 && renames >= fail_renames_from)) {
+    return Fault(FileStatus::Code::kFailed, "Input/output error");
+  }
   auto it = files.find(from);
   if (it == files.end()) return Missing();
   if (folders.count(Trimmed(to))) return Fault(FileStatus::Code::kFailed, "Is a directory");

@@ -146,8 +146,11 @@ class FakeFileSystem final : public FileSystem {
   int creations = 0;      // creation attempts so far
   int fail_write = 0;     // write number (from 1, over all files) that fails; 0: none
   int fail_rename = 0;    // rename number (from 1) that fails; 0: none
-  int renames = 0;        // rename attempts so far
-  int writes = 0;         // writes so far
+  // Rename number (from 1) from which every rename fails, as if the run
+  // had been stopped there; 0: none.
+  int fail_renames_from = 0;
+  int renames = 0;  // rename attempts so far
+  int writes = 0;   // writes so far
   int existence_checks = 0;
   int listings = 0;                // folders listed so far
   uint64_t bytes_read = 0;         // bytes handed out by ReadFile so far
