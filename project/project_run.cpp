@@ -271,11 +271,13 @@ class Jobs {
 
   // The first pass of a run with cross-references: reads each pending
   // source's facts into `references` (one per source), or marks the
-  // source unreadable. Run then writes each page with its links from
-  // `links`, set once the table is joined.
-  // With `kept_too`, the kept sources' facts are read as well. `uses` says
-  // of each source whether its references are read or were taken from the
-  // folder's record (TakeRecordedReferences).
+  // source unreadable; the analyses of pending sources are held for their
+  // pages as far as the request allows (HoldAnalysis). Run then writes
+  // each page with its links from `links`, set once the table is joined.
+  // With `kept_too`, the kept sources' facts are read as well (and no
+  // analysis is held). `uses` says of each source whether its references
+  // are read or were taken from the folder's record
+  // (TakeRecordedReferences).
   void Gather(std::vector<SourceReferences>& references, const std::vector<RecordUse>& uses,
               bool kept_too = false) {
     references_ = &references;
@@ -555,7 +557,8 @@ class Jobs {
 
   // With cross-references: keeps the earlier report when the source was
   // read as recorded (by Gather) and its links are the recorded ones, else
-  // reads it again and writes its report with its links.
+  // writes its report with its links from the analysis Gather held, or
+  // reads and analyses it again when none was held.
   void ReportLinked(size_t i, ProjectSource& source, const TreeFile& file, JobTools& tools) {
     // The first pass's analysis of the source, if held: let go with this page.
     const std::unique_ptr<HeldAnalysis> held =
