@@ -909,6 +909,18 @@ void Append(ReferencePages& pages, ReferencePages&& more) {
                         std::make_move_iterator(more.failures.end()));
 }
 
+// Writes the names script, then the list pages: once the pages are
+// written, and the analyses the first pass held for them let go.
+ReferencePages WriteNamesAndLists(const ProjectReferences& references, OutputFolder& folder,
+                                  const Manifest* before, CodePage& code_page,
+                                  const ProjectRequest& request) {
+  ReferencePages pages = WriteReferencePages(references, ReferencePageSet::kNames, folder, before,
+                                             code_page, request.line_end, 1);
+  Append(pages, WriteReferencePages(references, ReferencePageSet::kLists, folder, before, code_page,
+                                    request.line_end, std::max(1u, request.jobs)));
+  return pages;
+}
+
 // Whether no source's facts can have changed since the folder's reports
 // were written with their links, short of reading the sources the result
 // names: the same options, no source added or removed, each one's report
@@ -1139,16 +1151,9 @@ bool RunProject(ProjectPlan& plan, const ProjectRequest& request, FileSystem& fi
   } else {
     jobs.Run(true);
   }
-  if (project_references && !unchanged) {
-    // The names script once the pages are written, and the analyses the
-    // first pass held for them let go.
-    reference_pages = WriteReferencePages(*project_references, ReferencePageSet::kNames, folder,
-                                          before, *page_code, request.line_end, 1);
-  }
+  // (Made here only when the pages were.)
   if (project_references) {
-    Append(reference_pages,
-           WriteReferencePages(*project_references, ReferencePageSet::kLists, folder, before,
-                               *page_code, request.line_end, std::max(1u, request.jobs)));
+    reference_pages = WriteNamesAndLists(*project_references, folder, before, *page_code, request);
   }
   // The pages of an unchanged folder are those it records: none is stale.
   if (!unchanged) RemoveStaleReferencePages(plan, reference_pages.pages, folder);
