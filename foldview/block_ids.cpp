@@ -1,5 +1,7 @@
 #include "foldview/block_ids.h"
 
+#include <algorithm>
+
 #include "analysis/prefix.h"
 #include "platform/byte_search.h"
 
@@ -44,21 +46,36 @@ int BlockNumbering::Next(std::string_view report_line, std::string& id) {
   const int depth = ReadBlockDepth(report_line);
   if (depth <= 0) return 0;
 
-  if (FindBytes(report_line, kTreeOpenCorner) != std::string_view::npos) {
+  // "┌" anywhere in the line opens, else "└" closes: one search finds the
+  // first of the two, a second one (after a "└") looks for a later "┌".
+  const size_t corner = FindEitherBytes(report_line, kTreeOpenCorner, kTreeCloseCorner);
+  const bool opens = corner != std::string_view::npos &&
+                     (report_line.substr(corner).starts_with(kTreeOpenCorner) ||
+                      FindBytes(report_line, kTreeOpenCorner, corner + kTreeCloseCorner.size()) !=
+                          std::string_view::npos);
+  // The first counter the line changes.
+  int changed = depth;
+  if (opens) {
     Bump(depth);
-  } else if (FindBytes(report_line, kTreeCloseCorner) != std::string_view::npos) {
+  } else if (corner != std::string_view::npos) {
     Bump(depth);
     Clear(depth + 1);
   } else {
     Bump(depth + 1);
+    changed = depth + 1;
   }
 
-  int level = 0;
+  // Groups 0 .. changed - 2 stand for counters the line left alone, all
+  // non-zero when they were in the id; the rest are made again.
+  int level = std::min(groups_, changed - 1);
+  id_.resize(level == 0 ? 0 : 6 + 5 * static_cast<size_t>(level - 1));
   while (level < kMaxLevel && counters_[level + 1] != 0) {
-    id.append(level == 0 ? "mn" : "_");
-    AppendHexGroup(counters_[level + 1], id);
+    id_.append(level == 0 ? "mn" : "_");
+    AppendHexGroup(counters_[level + 1], id_);
     ++level;
   }
+  groups_ = level;
+  id.assign(id_);
   return level;
 }
 

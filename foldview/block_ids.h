@@ -43,6 +43,10 @@ class BlockNumbering {
   // counters_[k] numbers the level-k elements under the current level
   // k - 1 element; counters_[0] is never used.
   std::array<int32_t, kMaxLevel + 1> counters_{};
+  // The id of the counters as they are, made a group at a time: a line
+  // changes only the groups from its depth on.
+  std::string id_;
+  int groups_ = 0;  // the groups in id_
 };
 
 }  // namespace brenok

@@ -26,7 +26,9 @@ void BlockHead(int level, const std::string& id, std::string& head) {
     return;
   }
   head.assign("<DIV class=\"ex");
-  head.append(std::to_string(level));
+  // A level is 1 to 20.
+  if (level >= 10) head.push_back(static_cast<char>('0' + level / 10 % 10));
+  head.push_back(static_cast<char>('0' + level % 10));
   head.append("\" id=\"");
   head.append(id);
   head.append("\">");
@@ -42,10 +44,14 @@ void WriteSourceBlocks(PageWriter& page, const AnalysisResult& result, Feedback&
   std::string linked;
   ForEachReportLine(result, feedback, [&](size_t i, std::string_view entry) {
     BlockHead(numbering.Next(entry, id), id, head);
-    page.Text(head);
+    page.WellFormedText(head);
     linked.clear();
-    page.Text(links != nullptr && links->Draw(i, entry, linked) ? std::string_view(linked) : entry);
-    page.Text(kBlockEnd);
+    if (links != nullptr && links->Draw(i, entry, linked)) {
+      page.Text(linked);
+    } else {
+      page.WellFormedText(entry);
+    }
+    page.WellFormedText(kBlockEnd);
   });
 }
 

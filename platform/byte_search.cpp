@@ -1,5 +1,6 @@
 #include "platform/byte_search.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -186,6 +187,48 @@ size_t FindBytes(const char* data, size_t n, std::string_view pattern, size_t fr
   return npos;
 }
 
+size_t FindEitherBytes(const char* data, size_t n, std::string_view a, std::string_view b,
+                       size_t from) {
+  const size_t k = a.size();
+  const size_t last = n - k;  // the last position a match can start at
+  const auto matches_at = [&](size_t at) {
+    return std::memcmp(data + at, a.data(), k) == 0 || std::memcmp(data + at, b.data(), k) == 0;
+  };
+  size_t i = from;
+  if (last - i < 15) {
+    // Fewer than 16 starting positions: one after the other.
+    for (; i <= last; ++i) {
+      if ((data[i] == a[0] || data[i] == b[0]) && matches_at(i)) return i;
+    }
+    return npos;
+  }
+  // As FindBytes: 16 starting positions at a time, those whose first and
+  // last bytes match either pattern's compared in full.
+  const __m128i a_first = _mm_set1_epi8(a[0]), a_last = _mm_set1_epi8(a[k - 1]);
+  const __m128i b_first = _mm_set1_epi8(b[0]), b_last = _mm_set1_epi8(b[k - 1]);
+  // The first candidates of the 16 positions from `at`, `skip` of them left
+  // out (already looked at), or npos.
+  const auto find_in_block = [&](size_t at, unsigned skip) {
+    const __m128i firsts = Load16(data + at), lasts = Load16(data + at + k - 1);
+    unsigned mask = MaskOf(_mm_or_si128(
+        _mm_and_si128(_mm_cmpeq_epi8(firsts, a_first), _mm_cmpeq_epi8(lasts, a_last)),
+        _mm_and_si128(_mm_cmpeq_epi8(firsts, b_first), _mm_cmpeq_epi8(lasts, b_last))));
+    mask &= ~((1u << skip) - 1);
+    for (; mask != 0; mask &= mask - 1) {
+      const size_t candidate = at + static_cast<size_t>(std::countr_zero(mask));
+      if (matches_at(candidate)) return candidate;
+    }
+    return npos;
+  };
+  for (; i + 15 <= last; i += 16) {
+    if (const size_t found = find_in_block(i, 0); found != npos) return found;
+  }
+  if (i > last) return npos;
+  // The last positions, as the 16 that end at `last`: the ones before `i`
+  // are already looked at.
+  return find_in_block(last - 15, static_cast<unsigned>(i - (last - 15)));
+}
+
 #else
 
 // Other machines: the standard library's searches.
@@ -206,6 +249,12 @@ size_t FindNonAscii(const char* data, size_t size, size_t from) {
     if (static_cast<unsigned char>(data[i]) >= 0x80) return i;
   }
   return std::string_view::npos;
+}
+
+size_t FindEitherBytes(const char* data, size_t size, std::string_view a, std::string_view b,
+                       size_t from) {
+  const std::string_view s(data, size);
+  return std::min(s.find(a, from), s.find(b, from));
 }
 
 #endif

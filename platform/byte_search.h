@@ -21,6 +21,9 @@ size_t FindByte(const char* data, size_t size, char c, size_t from);
 size_t FindAnyByte(const char* data, size_t size, std::string_view set, size_t from);
 size_t FindBytes(const char* data, size_t size, std::string_view pattern, size_t from);
 size_t FindNonAscii(const char* data, size_t size, size_t from);
+// REQUIRES: 2 <= a.size() == b.size() <= size - from.
+size_t FindEitherBytes(const char* data, size_t size, std::string_view a, std::string_view b,
+                       size_t from);
 }  // namespace byte_search_internal
 
 // The position of the first byte `c` of `s` at or after `from`, or npos.
@@ -44,6 +47,16 @@ inline size_t FindBytes(std::string_view s, std::string_view pattern, size_t fro
   if (from > s.size() || pattern.size() > s.size() - from) return std::string_view::npos;
   if (pattern.size() <= 1) return pattern.empty() ? from : FindByte(s, pattern[0], from);
   return byte_search_internal::FindBytes(s.data(), s.size(), pattern, from);
+}
+
+// The position of the first occurrence of `a` or of `b` in `s` that starts
+// at or after `from`, or npos: the lesser of FindBytes(s, a, from) and
+// FindBytes(s, b, from), in one look at the text. REQUIRES: `a` and `b` of
+// one size, at least 2 bytes.
+inline size_t FindEitherBytes(std::string_view s, std::string_view a, std::string_view b,
+                              size_t from = 0) {
+  if (from > s.size() || a.size() > s.size() - from) return std::string_view::npos;
+  return byte_search_internal::FindEitherBytes(s.data(), s.size(), a, b, from);
 }
 
 // The position of the first byte of `s` at or after `from` that is not

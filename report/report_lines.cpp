@@ -25,7 +25,11 @@ void WriteReportLines(const AnalysisResult& result, Feedback& feedback, PageWrit
   std::string linked;
   ForEachReportLine(result, feedback, [&](size_t i, std::string_view line) {
     linked.clear();
-    page.Line(links != nullptr && links->Draw(i, line, linked) ? std::string_view(linked) : line);
+    if (links != nullptr && links->Draw(i, line, linked)) {
+      page.Line(linked);
+    } else {
+      page.WellFormedLine(line);
+    }
   });
 }
 

@@ -1,9 +1,11 @@
 #include "report/report_page.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #include "platform/byte_copy.h"
+#include "platform/utf8.h"
 
 namespace brenok {
 namespace {
@@ -20,6 +22,7 @@ PageWriter::PageWriter(WritableFile& sink, CodePage& code_page, std::string_view
     : sink_(sink),
       code_page_(code_page),
       line_end_(line_end),
+      line_end_well_formed_(IsValidUtf8(line_end)),
       text_(std::make_unique_for_overwrite<char[]>(kFlushSize + 4096)),
       capacity_(kFlushSize + 4096) {}
 
@@ -38,13 +41,28 @@ PageWriter::~PageWriter() {
   }
 }
 
-void PageWriter::Text(std::string_view text) {
+void PageWriter::Append(std::string_view text, bool checked) {
   if (!ok_ || finished_) return;
   if (text.size() > capacity_ - used_) MakeRoom(text.size());
+  if (checked && !text.empty()) {
+    if (check_begin_ == check_end_) check_begin_ = used_;
+    check_end_ = used_ + text.size();
+  }
   // Most pieces are short: copied without a call.
   CopyBytes(text_.get() + used_, text.data(), text.size());
   used_ += text.size();
   if (used_ >= kFlushSize) Flush();
+}
+
+void PageWriter::Text(std::string_view text) { Append(text, true); }
+
+void PageWriter::WellFormedText(std::string_view text) {
+#ifndef NDEBUG
+  // The callers' promise, held to wherever assertions are on (the tests
+  // and the fuzzers): a broken one would let malformed bytes through.
+  assert(IsValidUtf8(text));
+#endif
+  Append(text, false);
 }
 
 void PageWriter::MakeRoom(size_t more) {
@@ -57,7 +75,12 @@ void PageWriter::MakeRoom(size_t more) {
 
 void PageWriter::Line(std::string_view text) {
   Text(text);
-  Text(line_end_);
+  Append(line_end_, !line_end_well_formed_);
+}
+
+void PageWriter::WellFormedLine(std::string_view text) {
+  WellFormedText(text);
+  Append(line_end_, !line_end_well_formed_);
 }
 
 void PageWriter::Flush() {
@@ -67,7 +90,7 @@ void PageWriter::Flush() {
     // Text already in its code-page form goes out as it is, without a copy.
     const std::string_view text(text_.get(), used_);
     ok_ = false;
-    if (code_page_.EncodesAsItself(text)) {
+    if (code_page_.EncodesAsItself(text.substr(check_begin_, check_end_ - check_begin_))) {
       ok_ = sink_.Write(text);
     } else {
       bytes_.clear();
@@ -76,6 +99,7 @@ void PageWriter::Flush() {
     }
   }
   used_ = 0;
+  check_begin_ = check_end_ = 0;
 }
 
 bool PageWriter::Finish() {

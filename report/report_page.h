@@ -68,6 +68,12 @@ class PageWriter {
   void Line(std::string_view text);
   // `text` without a line end.
   void Text(std::string_view text);
+  // As Line and Text, for text already known to be well-formed UTF-8 (a
+  // report line of the analysis: its source text was checked or decoded
+  // when it was read, and the rest is the program's own). A UTF-8 page then
+  // passes it on without checking it again; other code pages encode it.
+  void WellFormedLine(std::string_view text);
+  void WellFormedText(std::string_view text);
   // Flushes the buffer and closes the sink. Returns false when any write of
   // the page failed.
   bool Finish();
@@ -77,6 +83,9 @@ class PageWriter {
 
  private:
   void Flush();
+  // Appends `text` to the buffer; `checked` when it is not known to be
+  // well-formed, so that the flush looks at it.
+  void Append(std::string_view text, bool checked);
   // Room for `more` bytes after the used ones (a piece longer than the
   // buffer's slack makes it larger).
   void MakeRoom(size_t more);
@@ -84,10 +93,17 @@ class PageWriter {
   WritableFile& sink_;
   CodePage& code_page_;
   std::string_view line_end_;
+  bool line_end_well_formed_;  // as CR LF and LF are
   // The UTF-8 not yet encoded: `used_` bytes of `capacity_` at `text_`.
   std::unique_ptr<char[]> text_;
   size_t capacity_ = 0;
   size_t used_ = 0;
+  // The bytes of the buffer from the first piece not known to be
+  // well-formed to the end of the last one: all that a flush checks, as the
+  // pieces before and after are well-formed each and begin on a character.
+  // Empty (both 0) when every piece is known to be.
+  size_t check_begin_ = 0;
+  size_t check_end_ = 0;
   std::string bytes_;  // the encoded form of one buffer
   bool ok_ = true;
   bool finished_ = false;

@@ -74,6 +74,9 @@ TEST(BlockNumbering, SearchesCornersInTheWholeLine) {
       {Line("01", "┌--{"), "mn0001", 1},
       {Line("01", "│    s = \"└\";"), "mn0002", 1},  // counts as a closing line
       {Line("01", "│    t = \"┌\";"), "mn0003", 1},  // and this as an opening line
+      {Line("01", "└--} // ┌"), "mn0004", 1},        // "┌" after "└": still opening
+      {Line("01", "│    u = \"└┌└\";"), "mn0005", 1},
+      {Line("01", "│    v = 0;"), "mn0005_0001", 2},
   });
 }
 

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace brenok {
 namespace {
@@ -71,6 +73,37 @@ TEST(ByteSearch, FindsAMatchAtEveryPositionOfEveryLength) {
             ASSERT_EQ(FindAnyByte(text, "\r\n" + pattern + "\t", from), expected)
                 << "set with " << pattern << ", length " << length << ", at " << place << ", from "
                 << from;
+          }
+        }
+      }
+    }
+  }
+}
+
+// Two patterns of one size, each placed at every position (or left out) of
+// texts of every length up to 52, with filler that begins both patterns:
+// the answer is the first of the two standard searches' answers, from every
+// start.
+TEST(ByteSearch, FindsTheFirstOfTwoPatterns) {
+  const std::pair<std::string, std::string> pairs[] = {
+      {"\xE2\x94\x8C", "\xE2\x94\x94"},  // "┌" and "└", whose first two bytes agree
+      {"/*", "*/"},
+  };
+  for (const auto& [a, b] : pairs) {
+    for (size_t length = 0; length <= 52; ++length) {
+      for (size_t at_a = 0; at_a <= length; ++at_a) {
+        for (size_t at_b = 0; at_b <= length; at_b += 3) {
+          std::string buffer(length, ' ');
+          for (size_t i = 0; i + 1 < length; i += 4) buffer.replace(i, 2, a.substr(0, 2));
+          buffer += a;  // just past the end: never found
+          if (at_b + b.size() <= length) buffer.replace(at_b, b.size(), b);
+          if (at_a + a.size() <= length) buffer.replace(at_a, a.size(), a);
+          const std::string_view text = std::string_view(buffer).substr(0, length);
+          for (size_t from = 0; from <= length + 1; ++from) {
+            ASSERT_EQ(FindEitherBytes(text, a, b, from),
+                      std::min(text.find(a, from), text.find(b, from)))
+                << a << " " << b << ", length " << length << ", at " << at_a << " and " << at_b
+                << ", from " << from;
           }
         }
       }

@@ -31,19 +31,38 @@ TEST(PageWriter, EndsEveryLineAsThePageAsks) {
 }
 
 // Well-formed UTF-8 goes to a UTF-8 page as it is; broken text, and text
-// for another code page, is encoded.
+// for another code page, is encoded. Text known to be well-formed is not
+// checked again, but broken text among it still is, in whichever buffer it
+// falls.
 TEST(PageWriter, WritesEachBufferInTheCodePageOfThePage) {
+  struct Piece {
+    std::string text;
+    bool well_formed = false;
+  };
+  const std::string bar = "\xE2\x94\x82";  // "│"
+  std::vector<Piece> long_page;
+  std::string long_expected;
+  for (int i = 0; i < 50000; ++i) {
+    long_page.push_back({bar, true});
+    long_expected += bar;
+    if (i == 30000) {  // in the second buffer of 64 KiB
+      long_page.push_back({"\xFF"});
+      long_expected += "?";
+    }
+  }
   const struct Case {
     const char* code_page;
-    std::string text;
+    std::vector<Piece> pieces;
     std::string expected;
   } cases[] = {
-      {"UTF-8", "a \xE2\x94\x82 \xF0\x9F\x98\x80", "a \xE2\x94\x82 \xF0\x9F\x98\x80\r\n"},
-      {"UTF-8",
-       "a\xFF"
-       "b\xE3\x81",
-       "a?b?\r\n"},
-      {"CP932", "\xE3\x81\x82x", "\x82\xA0x\r\n"},
+      {"UTF-8", {{"a \xE2\x94\x82 \xF0\x9F\x98\x80"}}, "a \xE2\x94\x82 \xF0\x9F\x98\x80"},
+      {"UTF-8", {{"a\xFF"}, {"b\xE3\x81"}}, "a?b?"},
+      {"CP932", {{"\xE3\x81\x82x"}}, "\x82\xA0x"},
+      {"UTF-8", {{"a " + bar, true}, {"x\xFF"}, {"b", true}}, "a " + bar + "x?b"},
+      {"UTF-8", {{"\xE2\x94"}, {bar, true}}, "?" + bar},  // cut before a whole one
+      {"UTF-8", {{bar, true}, {"y"}, {bar, true}}, bar + "y" + bar},
+      {"CP932", {{"\xE3\x81\x82", true}, {"x"}}, "\x82\xA0x"},
+      {"UTF-8", long_page, long_expected},
   };
   for (const Case& c : cases) {
     const std::unique_ptr<CodePage> code_page = CodePage::Open(c.code_page);
@@ -51,8 +70,13 @@ TEST(PageWriter, WritesEachBufferInTheCodePageOfThePage) {
     ReportPlace::Page page{"p", std::make_unique<StringSink>(), kCrLf};
     const StringSink& sink = static_cast<const StringSink&>(*page.sink);
     NullFeedback feedback;
-    EXPECT_TRUE(WritePage(page, *code_page, feedback, [&](PageWriter& out) { out.Line(c.text); }));
-    EXPECT_EQ(sink.text(), c.expected) << c.code_page << " " << c.text;
+    EXPECT_TRUE(WritePage(page, *code_page, feedback, [&](PageWriter& out) {
+      for (const Piece& piece : c.pieces) {
+        piece.well_formed ? out.WellFormedText(piece.text) : out.Text(piece.text);
+      }
+      out.WellFormedLine("");
+    }));
+    EXPECT_EQ(sink.text(), c.expected + "\r\n") << c.code_page << " " << c.expected.substr(0, 20);
   }
 }
 
