@@ -1,6 +1,7 @@
 #include "analysis/line_format.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "analysis/html_escape.h"
 #include "platform/byte_search.h"
@@ -8,17 +9,46 @@
 namespace brenok {
 namespace {
 
-// `value` in decimal with zeros before it to at least `width` digits
-// (at most 20), appended at once: every report line has two such fields.
-void AppendPadded(unsigned long long value, size_t width, std::string& out) {
-  char digits[24];
-  char* const end = digits + sizeof digits;
+// Writes `value` in decimal with zeros before it to at least `width`
+// digits (at most 20) so that it ends just before `end`; returns where it
+// begins.
+char* PutPadded(unsigned long long value, size_t width, char* end) {
   char* first = end;
   do {
     *--first = static_cast<char>('0' + value % 10);
     value /= 10;
   } while (value != 0);
   while (static_cast<size_t>(end - first) < width) *--first = '0';
+  return first;
+}
+
+// Writes `text` so that it ends just before `end`; returns where it begins.
+char* Put(std::string_view text, char* end) {
+  return static_cast<char*>(std::memcpy(end - text.size(), text.data(), text.size()));
+}
+
+// Writes the depth field so that it ends just before `end`; returns where
+// it begins.
+char* PutDepth(int depth, char* end) {
+  const auto magnitude = depth < 0 ? 0ull - static_cast<unsigned long long>(depth)
+                                   : static_cast<unsigned long long>(depth);
+  char* first = PutPadded(magnitude, 2, end);
+  if (depth < 0) *--first = '-';
+  return first;
+}
+
+// Appends the number and depth fields of a report line, in the plain or
+// the HTML form, at once: every report line begins with them. They are
+// made from their end backwards in a buffer that holds the longest ones.
+void AppendFields(size_t number, int depth, bool plain, std::string& out) {
+  char buffer[96];
+  char* const end = buffer + sizeof buffer;
+  char* first = end;
+  if (!plain) first = Put("</font>", first);
+  first = PutDepth(depth, first);
+  first = Put(plain ? ":" : ":</font><font color=GREEN>", first);
+  first = PutPadded(number, 5, first);
+  first = Put(plain ? " " : "<font color=BLUE> ", first);
   out.append(first, static_cast<size_t>(end - first));
 }
 
@@ -37,18 +67,6 @@ void AppendRange(std::string_view text, size_t markup, size_t from, size_t to, s
 
 }  // namespace
 
-void AppendNumberField(size_t number, std::string& out) {
-  out.push_back(' ');
-  AppendPadded(number, 5, out);
-}
-
-void AppendDepthField(int depth, std::string& out) {
-  if (depth < 0) out.push_back('-');
-  AppendPadded(depth < 0 ? 0ull - static_cast<unsigned long long>(depth)
-                         : static_cast<unsigned long long>(depth),
-               2, out);
-}
-
 void AppendEscapedSource(std::string_view text, size_t markup, std::string& out) {
   markup = std::min(markup, text.size());
   out.append(text.substr(0, markup));
@@ -57,19 +75,12 @@ void AppendEscapedSource(std::string_view text, size_t markup, std::string& out)
 
 void FormatReportLine(const ReportLineParts& parts, bool plain, bool colour_comments,
                       std::string& out) {
+  AppendFields(parts.number, parts.shown_depth, plain, out);
   if (plain) {
-    AppendNumberField(parts.number, out);
-    out.push_back(':');
-    AppendDepthField(parts.shown_depth, out);
     out.append(parts.prefix);
     out.append(parts.text);
     return;
   }
-  out.append("<font color=BLUE>");
-  AppendNumberField(parts.number, out);
-  out.append(":</font><font color=GREEN>");
-  AppendDepthField(parts.shown_depth, out);
-  out.append(kFontEnd);
   // The prefix is the program's own markup throughout.
   out.append(parts.prefix);
 

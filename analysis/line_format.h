@@ -30,11 +30,6 @@ void FormatReportLine(const ReportLineParts& parts, bool plain, bool colour_comm
 // source text can become markup.
 void AppendEscapedSource(std::string_view text, size_t markup, std::string& out);
 
-// " 00012": a blank and at least five digits.
-void AppendNumberField(size_t number, std::string& out);
-// "03", "-01": at least two digits, a minus sign before a negative depth.
-void AppendDepthField(int depth, std::string& out);
-
 }  // namespace brenok
 
 #endif  // BRENOK_ANALYSIS_LINE_FORMAT_H_

@@ -36,6 +36,13 @@ TEST(FormatReportLine, NumberAndDepthFields) {
     std::string out;
     FormatReportLine(parts, true, false, out);
     EXPECT_EQ(out, c.line);
+    // The same fields in the HTML form's colours.
+    const std::string plain = c.line;
+    const size_t colon = plain.find(':');
+    out.clear();
+    FormatReportLine(parts, false, false, out);
+    EXPECT_EQ(out, "<font color=BLUE>" + plain.substr(0, colon) + ":</font><font color=GREEN>" +
+                       plain.substr(colon + 1) + "</font>");
   }
 }
 
