@@ -56,18 +56,20 @@ LineKind ClassifyLine(std::string_view code, const ConditionalState& state, int&
         break;
     }
   }
-  // Upper-casing changes no colon, quote or backslash: look for the colon
-  // first and upper-case only lines that have one.
+  // Upper-casing changes no colon, quote, backslash, "/" or "*", nor the
+  // length of the text: look for the colon first, and upper-case only the
+  // text before it, where a label word must end (a word of letters cannot
+  // hold the colon), in lines that have one.
   const size_t colon = FindUnquoted(code, ":");
   if (colon == 0) return kind;
-  const std::string upper = UpperCase(code);
+  const std::string upper = UpperCase(code.substr(0, colon - 1));
   for (std::string_view word : {std::string_view("CASE"), std::string_view("DEFAULT")}) {
     const size_t x = FindUnquoted(upper, word);
-    if (x == 0 || x >= colon) continue;
+    if (x == 0) continue;
     // A label is not taken when it stands inside a block comment that a
     // line comment follows (a missing text counts as position 0).
-    const bool in_comment = FindUnquoted(upper, "//") > x && FindUnquoted(upper, "/*") < x &&
-                            FindUnquoted(upper, "*/") > x;
+    const bool in_comment = FindUnquoted(code, "//") > x && FindUnquoted(code, "/*") < x &&
+                            FindUnquoted(code, "*/") > x;
     if (!in_comment) kind = LineKind::Middle;
   }
   return kind;

@@ -91,6 +91,10 @@ TEST(ClassifyLine, BracesAndLabels) {
       {"Default :", LineKind::Middle, 0},
       {"x = \"case\" ? a : b;", LineKind::Plain, 0},  // CASE inside a literal is not found
       {"} }", LineKind::Close, -1},                   // at most one step per line
+      {"CaSe 1:", LineKind::Middle, 0},
+      {"s = \"a:\"; case 1:", LineKind::Middle, 0},  // a quoted colon is not the first
+      {"/* case 1 */ y: // z", LineKind::Plain, 0},  // in a block comment a line comment follows
+      {"/* case 1 */ y:", LineKind::Middle, 0},
   };
   for (const Case& c : cases) {
     ConditionalState state;
