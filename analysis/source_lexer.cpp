@@ -70,7 +70,9 @@ class Lexer {
   uint32_t line_ = 0;
 };
 
-void Lexer::Emit(size_t begin, size_t end, TokenKind kind) {
+// Inlined into each caller: a call per token costs about as much as the
+// token's own append.
+[[gnu::always_inline]] inline void Lexer::Emit(size_t begin, size_t end, TokenKind kind) {
   if (in_directive_) return;
   tokens_->push_back(
       {line_, static_cast<uint32_t>(begin), static_cast<uint32_t>(end - begin), kind, spaced_});
