@@ -17,10 +17,26 @@ void AppendHexGroup(int32_t value, std::string& out) {
   for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kDigits[(low >> shift) & 0xFu]);
 }
 
+// The first kDepthMark of `line`, or npos. A report line of a source line
+// in HTML form begins with its number field and then the depth field: the
+// mark is then known to stand after the number's digits, with nothing
+// before it that could be one. Any other line is searched.
+size_t FindDepthMark(std::string_view line) {
+  constexpr std::string_view kNumberStart = "<font color=BLUE> ";
+  constexpr std::string_view kDepthStart = ":</font><font color=GREEN>";
+  static_assert(kDepthStart.ends_with(kDepthMark));
+  if (line.starts_with(kNumberStart)) {
+    size_t i = kNumberStart.size();
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9') ++i;
+    if (line.substr(i).starts_with(kDepthStart)) return i + kDepthStart.size() - kDepthMark.size();
+  }
+  return FindBytes(line, kDepthMark);
+}
+
 }  // namespace
 
 int ReadBlockDepth(std::string_view report_line) {
-  const size_t mark = FindBytes(report_line, kDepthMark);
+  const size_t mark = FindDepthMark(report_line);
   if (mark == std::string_view::npos) return 0;
   const std::string_view field = report_line.substr(mark + kDepthMark.size(), 2);
   size_t i = 0;

@@ -1,5 +1,6 @@
 #include "foldview/collapsible_report.h"
 
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -19,19 +20,34 @@ namespace {
 
 constexpr std::string_view kBlockEnd = "</DIV>";
 
-// The start tag of the block element of a line at `level` with `id`.
+// The start tag of the block element of a line at `level` (at most
+// BlockNumbering::kMaxLevel) with `id`, made in a buffer and assigned at
+// once: every line of the page has one.
 void BlockHead(int level, const std::string& id, std::string& head) {
   if (level <= 0) {
     head.assign("<DIV>");
     return;
   }
-  head.assign("<DIV class=\"ex");
-  // A level is 1 to 20.
-  if (level >= 10) head.push_back(static_cast<char>('0' + level / 10 % 10));
-  head.push_back(static_cast<char>('0' + level % 10));
-  head.append("\" id=\"");
-  head.append(id);
-  head.append("\">");
+  constexpr std::string_view kStart = "<DIV class=\"ex";
+  constexpr std::string_view kId = "\" id=\"";
+  constexpr std::string_view kEnd = "\">";
+  char buffer[kStart.size() + 2 + kId.size() + 128 + kEnd.size()];
+  if (id.size() > 128 || level > 99) {  // beyond any level and id that the numbering gives
+    head.assign(kStart).append(std::to_string(level)).append(kId).append(id).append(kEnd);
+    return;
+  }
+  char* at = buffer;
+  const auto put = [&at](std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+  };
+  put(kStart);
+  if (level >= 10) *at++ = static_cast<char>('0' + level / 10);
+  *at++ = static_cast<char>('0' + level % 10);
+  put(kId);
+  put(id);
+  put(kEnd);
+  head.assign(buffer, static_cast<size_t>(at - buffer));
 }
 
 // Every report line and the empty entry after the last one, each as a block

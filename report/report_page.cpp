@@ -58,8 +58,9 @@ void PageWriter::Text(std::string_view text) { Append(text, true); }
 
 void PageWriter::WellFormedText(std::string_view text) {
 #ifndef NDEBUG
-  // The callers' promise, held to wherever assertions are on (the tests
-  // and the fuzzers): a broken one would let malformed bytes through.
+  // The callers' promise, held to wherever assertions are on (the
+  // sanitised debug build of the tests); the report fuzzer checks the
+  // report lines for it. A broken promise would let malformed bytes through.
   assert(IsValidUtf8(text));
 #endif
   Append(text, false);

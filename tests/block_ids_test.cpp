@@ -30,6 +30,11 @@ TEST(ReadBlockDepth, ReadsTheTwoCharactersAfterTheFirstGreenTag) {
       {"=GREEN>", 0},
       {"=GREEN>ab", 0},
       {Line("02", "<font color=GREEN>// 05 remark</font>"), 2},
+      {"<font color=BLUE> 1234567:</font><font color=GREEN>-3", -3},
+      {"<font color=BLUE> :</font><font color=GREEN>05", 5},  // no digits
+      {"<font color=BLUE> 12x =GREEN>04", 4},                 // not the usual head
+      {"<font color=BLUE> 12:</font><font color=RED>01 =GREEN>06", 6},
+      {"<font color=BLUE> 123456789", 0},
       {"#ifdef WIN32", 0},
       {"", 0},
   };

@@ -1,7 +1,8 @@
 // A coverage-guided fuzzer for the whole path from bytes to every report
 // form: any input must give reports without a crash, a leak or undefined
 // behaviour, no outside text may escape into an HTML page's markup, and a
-// report written as its lines are made is the report held whole.
+// report written as its lines are made is the report held whole, and
+// every report line is well-formed UTF-8.
 // Built with clang when BRENOK_FUZZ is on (scripts/fuzz builds and runs it).
 //
 // The input: a byte of flags (form, comment colouring, frames, sorting,
@@ -22,6 +23,7 @@
 #include "analysis/analyser.h"
 #include "foldview/collapsible_report.h"
 #include "fuzz/html_check.h"
+#include "platform/utf8.h"
 #include "report/all_open_report.h"
 #include "report/text_report.h"
 #include "support/memory_report_place.h"
@@ -78,6 +80,17 @@ void CheckStreamedReport(std::string_view source, const std::string& path, bool 
   }
 }
 
+// Every report line is well-formed UTF-8 whatever the source's bytes: the
+// pages pass them on without checking them again.
+void CheckReportLinesAreWellFormed(const brenok::AnalysisResult& result) {
+  for (size_t i = 0; i < result.ReportLines.size(); ++i) {
+    if (!brenok::IsValidUtf8(result.ReportLines[i])) {
+      std::fprintf(stderr, "report line %zu is not well-formed UTF-8\n", i + 1);
+      std::abort();
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -114,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const AnalysisOutcome outcome = AnalyseSourceBytes(source, path, plain, options, *code_page,
                                                      feedback, result, max_report_bytes);
   CheckStreamedReport(source, path, plain, options, *code_page, max_report_bytes, outcome, result);
+  CheckReportLinesAreWellFormed(result);
 
   testing::MemoryReportPlace place;
   place.fail_creation = fail_creation;
