@@ -13,11 +13,25 @@ namespace {
 // digits (at most 20) so that it ends just before `end`; returns where it
 // begins.
 char* PutPadded(unsigned long long value, size_t width, char* end) {
+  // Two digits a step, from a table of the pairs 00 to 99.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839404142434445"
+      "46"
+      "47484950515253545556575859606162636465666768697071727374757677787980818283848586878889909192"
+      "9394"
+      "9596979899";
   char* first = end;
-  do {
-    *--first = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
+  while (value >= 100) {
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * (value % 100), 2);
+    value /= 100;
+  }
+  if (value >= 10) {
+    first -= 2;
+    std::memcpy(first, kPairs + 2 * value, 2);
+  } else {
+    *--first = static_cast<char>('0' + value);
+  }
   while (static_cast<size_t>(end - first) < width) *--first = '0';
   return first;
 }
