@@ -375,7 +375,9 @@ bool ReadSourceText(std::string_view bytes, size_t line_count, const Options& op
     // and so can what the user is told about them.
     CodePage& page = code_page.SourceCodePage(bytes);
     text.lines.Reserve(line_count);
-    ReadSourceLines(bytes, options.Tab, page, feedback, text);
+    // The precise analysis finds the file's depth itself.
+    ReadSourceLines(bytes, options.Tab, page, feedback, text,
+                    options.Analysis != AnalysisKind::kPrecise);
     done = true;
     result.Decoding.code_page = page.name();
     result.Decoding.undecodable_bytes = text.undecodable_bytes;

@@ -20,8 +20,9 @@ class LineMaker {
  public:
   // `bytes` is the whole source.
   LineMaker(int tab, std::string_view bytes, CodePage& code_page, Feedback& feedback,
-            SourceText& text)
+            SourceText& text, bool estimate_depth)
       : tab_(static_cast<size_t>(std::clamp(tab, 0, kMaxTabWidth))),
+        estimate_depth_(estimate_depth),
         length_(bytes.size()),
         code_page_(code_page),
         feedback_(feedback),
@@ -56,7 +57,7 @@ class LineMaker {
       line = Clean(Decode(raw));
       text_.lines.Append(line);
     }
-    CountNesting(line);
+    if (estimate_depth_) CountNesting(line);
   }
 
   int max() const { return max_; }
@@ -135,6 +136,7 @@ class LineMaker {
   }
 
   size_t tab_;
+  const bool estimate_depth_;
   uint64_t length_;
   CodePage& code_page_;
   Feedback& feedback_;
@@ -150,8 +152,8 @@ class LineMaker {
 }  // namespace
 
 void ReadSourceLines(std::string_view bytes, int tab, CodePage& code_page, Feedback& feedback,
-                     SourceText& text) {
-  LineMaker maker(tab, bytes, code_page, feedback, text);
+                     SourceText& text, bool estimate_depth) {
+  LineMaker maker(tab, bytes, code_page, feedback, text, estimate_depth);
   size_t at = 0;
   while (at < bytes.size()) {
     const size_t lf = FindByte(bytes, '\n', at);

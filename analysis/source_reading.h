@@ -28,10 +28,12 @@ struct SourceText {
 // tab becomes `tab` blanks. A final LF ends the last line (no empty line
 // follows it), and an empty source gives no line. Counts the first-pass
 // nesting (at most one step per line each way, braces in literals left out)
-// for MaxDepth, at least 2. Draws the red band on `feedback`. The lines
-// may be views of `bytes`, which must stay unchanged while `text` holds them.
+// for MaxDepth, at least 2, unless `estimate_depth` is false (an analysis
+// that finds the depth itself): MaxDepth is then 2. Draws the red band on
+// `feedback`. The lines may be views of `bytes`, which must stay unchanged
+// while `text` holds them.
 void ReadSourceLines(std::string_view bytes, int tab, CodePage& code_page, Feedback& feedback,
-                     SourceText& text);
+                     SourceText& text, bool estimate_depth = true);
 
 }  // namespace brenok
 

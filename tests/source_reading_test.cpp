@@ -142,7 +142,16 @@ TEST(ReadSourceLines, FirstPassEstimatesTheDepth) {
       {"// {\n{\n/* { */\n", 3},       // and so does one in a comment
       {"", 2},
   };
-  for (const Case& c : cases) EXPECT_EQ(ReadBytes(c.bytes).max_depth, c.max_depth) << c.bytes;
+  for (const Case& c : cases) {
+    EXPECT_EQ(ReadBytes(c.bytes).max_depth, c.max_depth) << c.bytes;
+    // Without the estimate: 2, and the same lines.
+    auto page = CodePage::Open("UTF-8");
+    NullFeedback feedback;
+    SourceText text;
+    ReadSourceLines(c.bytes, 2, *page, feedback, text, false);
+    EXPECT_EQ(text.MaxDepth, 2) << c.bytes;
+    EXPECT_EQ(text.lines.size(), ReadBytes(c.bytes).lines.size()) << c.bytes;
+  }
 }
 
 TEST(ReadSourceLines, DrawsTheRedBandByBytesRead) {
