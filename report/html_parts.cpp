@@ -1,6 +1,7 @@
 #include "report/html_parts.h"
 
-#include "analysis/function_anchor.h"
+#include <string>
+
 #include "analysis/guarded.h"
 #include "analysis/html_escape.h"
 #include "report/html_head.h"
@@ -18,20 +19,47 @@ ReportPlace::Page CreateHtmlPage(ReportPlace& place, PageRole role, Feedback& fe
 
 }  // namespace
 
-std::string IndexLine(const IndexRow& row, std::string_view link_file, std::string_view tail) {
-  std::string line = "<a href='";
-  AppendHtmlAttribute(link_file, line);
-  line.push_back('#');
-  AppendHtmlAttribute(FunctionAnchorName(row.number, row.name), line);
+namespace {
+
+// "<a href='" + F + "#", F being `link_file` escaped: the same for every
+// line of an index.
+std::string IndexLinkStart(std::string_view link_file) {
+  std::string start = "<a href='";
+  AppendHtmlAttribute(link_file, start);
+  start.push_back('#');
+  return start;
+}
+
+// Appends the index line of `row` after `link_start` to `line`. The anchor
+// name is the row's number and name, as FunctionAnchorName makes it: its
+// digits need no escaping, so the name is escaped after them.
+void AppendIndexLine(const IndexRow& row, std::string_view link_start, std::string_view tail,
+                     std::string& line) {
+  line.append(link_start);
+  line.append(std::to_string(row.number));
+  AppendHtmlAttribute(row.name, line);
   line.append(tail);
   AppendHtmlText(row.aligned, line);
   line.append("</a>");
+}
+
+}  // namespace
+
+std::string IndexLine(const IndexRow& row, std::string_view link_file, std::string_view tail) {
+  std::string line;
+  AppendIndexLine(row, IndexLinkStart(link_file), tail, line);
   return line;
 }
 
 void WriteIndexLines(const IndexTable& table, std::string_view link_file, std::string_view tail,
                      PageWriter& page) {
-  for (const IndexRow& row : table.rows) page.Line(IndexLine(row, link_file, tail));
+  const std::string link_start = IndexLinkStart(link_file);
+  std::string line;  // one buffer for every line
+  for (const IndexRow& row : table.rows) {
+    line.clear();
+    AppendIndexLine(row, link_start, tail, line);
+    page.Line(line);
+  }
 }
 
 std::string PathLine(std::string_view source_path, std::string_view ending) {
