@@ -33,7 +33,9 @@ SourceReferences GatherReferences(std::string_view bytes, bool java, bool implem
   SourceReferences references;
   Guarded(feedback, "cross-references", [&] {
     SourceText text;
-    ReadSourceLines(bytes, options.Tab, code_page.SourceCodePage(bytes), feedback, text);
+    // The facts need no nesting estimate: the structure pass finds the depth.
+    ReadSourceLines(bytes, options.Tab, code_page.SourceCodePage(bytes), feedback, text,
+                    /*estimate_depth=*/false);
     PreciseStructure structure;
     AnalyseStructure(text.lines, java,
                      options.Ifdef.empty() ? std::string_view(kDefaultIfdef) : options.Ifdef,
