@@ -5,7 +5,11 @@ namespace {
 
 // Each frame puts the line back at `padding` from the top of the window;
 // `still` counts the frames in a row that moved nothing (the line was in
-// place, or the page scrolls no further).
+// place, or the page scrolls no further). A scroll that moved the line
+// with the page since the last frame is the reader's (a drag of the scroll
+// bar, which no event tells): the hold ends. (A run laid out above the
+// line moves the line, or, where the browser anchors the scroll, the page
+// and not the line.)
 constexpr std::string_view kLineHold = R"js(
 var stopLineHold = null;
 function holdLine(topOf) {
@@ -20,6 +24,8 @@ function holdLine(topOf) {
   var done = false;
   var frames = 0;
   var still = 0;
+  var lastY = null;
+  var lastTop = null;
   var stop = function () {
     done = true;
     stopLineHold = null;
@@ -37,10 +43,16 @@ function holdLine(topOf) {
       return;
     }
     var from = window.pageYOffset;
+    if (lastY !== null && from != lastY && Math.abs(from - lastY + top - lastTop) < 1) {
+      stop();
+      return;
+    }
     if (Math.abs(top - padding) >= 1) {
       window.scrollBy(0, top - padding);
     }
     still = window.pageYOffset == from ? still + 1 : 0;
+    lastY = window.pageYOffset;
+    lastTop = topOf();
     frames++;
     if (frames < 180 && still < 30 && window.requestAnimationFrame) {
       requestAnimationFrame(step);

@@ -177,7 +177,9 @@ function linkOn(frame, n, text) {
 }
 
 // The report in `dir` opened at a deep line, then at a line without a
-// number field (a conditional directive).
+// number field (a conditional directive); and a scroll of the reader's
+// (as a drag of the scroll bar makes, which no event tells) at once after
+// the page opened: the page stays where the reader put it.
 async function openAddresses(dir, frame, anchoring) {
   const { page, errors } = await newPage(anchoring);
   const what = anchoring ? 'opened deep down' : 'opened deep down, without scroll anchoring';
@@ -186,6 +188,25 @@ async function openAddresses(dir, frame, anchoring) {
   source = await open(page, dir, 'big.c', frame, `#L${at.directive}`);
   const place = await settled(source, at.directive + 1);
   assert.equal(place.text, '#ifdef FEATURE', `the directive at the top: ${JSON.stringify(place)}`);
+  source = await open(page, dir, 'big.c', frame, `#L${at.deep}`);
+  // The scroll as soon as the line has come to the top.
+  await source.evaluate((line) => new Promise((resolve) => {
+    const field = Array.from(document.querySelectorAll('FONT[color=BLUE]'))
+      .find((font) => parseInt(font.textContent, 10) === line);
+    const look = () => {
+      if (field.getBoundingClientRect().top < window.innerHeight / 2) {
+        window.scrollTo(0, 300);
+        resolve();
+      } else {
+        requestAnimationFrame(look);
+      }
+    };
+    look();
+  }), at.deep);
+  await page.waitForTimeout(1000);
+  // (The browser may shift it a little as the first lines are laid out.)
+  const y = await source.evaluate(() => window.scrollY);
+  assert.ok(y < 1000, `the reader's scroll stays: ${y}`);
   assert.deepEqual(errors, []);
   await page.close();
 }
