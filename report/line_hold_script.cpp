@@ -5,11 +5,11 @@ namespace {
 
 // Each frame puts the line back at `padding` from the top of the window;
 // `still` counts the frames in a row that moved nothing (the line was in
-// place, or the page scrolls no further). A scroll that moved the line
-// with the page since the last frame is the reader's (a drag of the scroll
-// bar, which no event tells): the hold ends. (A run laid out above the
-// line moves the line, or, where the browser anchors the scroll, the page
-// and not the line.)
+// place, or the page scrolls no further). A run laid out above the line
+// moves the line in the window, or, where the browser anchors the scroll,
+// the page and not the line; a scroll that also moved the line in the
+// window since the last frame is the reader's (a drag of the scroll bar,
+// which no event tells), and the hold ends.
 constexpr std::string_view kLineHold = R"js(
 var stopLineHold = null;
 function holdLine(topOf) {
@@ -43,7 +43,7 @@ function holdLine(topOf) {
       return;
     }
     var from = window.pageYOffset;
-    if (lastY !== null && from != lastY && Math.abs(from - lastY + top - lastTop) < 1) {
+    if (lastY !== null && from != lastY && Math.abs(top - lastTop) >= 1) {
       stop();
       return;
     }
