@@ -3,19 +3,10 @@
 #include <string>
 #include <string_view>
 
+#include "report/line_hold_script.h"
+
 namespace brenok {
 namespace {
-
-// Writes `script`, a raw string that begins with a line end, line by line.
-void WriteScriptLines(PageWriter& page, std::string_view script) {
-  if (!script.empty() && script.front() == '\n') script.remove_prefix(1);
-  while (!script.empty()) {
-    const size_t end = script.find('\n');
-    page.Line(script.substr(0, end));
-    if (end == std::string_view::npos) break;
-    script.remove_prefix(end + 1);
-  }
-}
 
 void OpenScript(PageWriter& page) {
   WriteScriptLines(page, R"js(
@@ -697,8 +688,9 @@ function revealBlock(i) {
 }
 
 // Shows the line that the page's address names, opening the blocks around
-// it, and scrolls it into view: "#L" + a line number, or the anchor of a
-// function, whose body opens too.
+// it, and scrolls it to the top of the window, where it stays while the
+// page settles: "#L" + a line number, or the anchor of a function, whose
+// body opens too.
 function showTarget() {
   var name = location.hash.substring(1);
   if (!name) {
@@ -735,7 +727,13 @@ function showTarget() {
   if (el && el.parentNode && el.parentNode.className == "lines") {
     el.parentNode.style.contentVisibility = "";
   }
-  (el ? el : target).scrollIntoView();
+  var line = el ? el : target;
+  line.scrollIntoView();
+  if (line.getBoundingClientRect) {
+    holdLine(function () {
+      return line.getClientRects().length > 0 ? line.getBoundingClientRect().top : null;
+    });
+  }
 }
 
 // Opens the body of the function whose name stands on the line el: the
@@ -940,6 +938,7 @@ void WriteFoldingScript(PageWriter& page, bool is_java) {
   WriteScriptLines(page, kFoldingHead);
   page.Line(is_java ? "var isJava = true;" : "var isJava = false;");
   WriteScriptLines(page, kFoldingBody);
+  WriteLineHoldScript(page);
   CloseScript(page);
 }
 

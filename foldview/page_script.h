@@ -26,7 +26,8 @@ void WriteStyleScript(PageWriter& page, int max_depth);
 // text toggles nothing, Alt+click opens the whole subtree. Two controls and
 // the keys "+" and "-" open every block and return to the state at load. A
 // page opened at an anchor, or whose anchor changes, opens the blocks
-// around its line. A Java page (`is_java`) opens the first block's direct
+// around its line and shows the line at the top of the window, where it
+// stays while the page settles (holdLine). A Java page (`is_java`) opens the first block's direct
 // children at load.
 void WriteFoldingScript(PageWriter& page, bool is_java);
 

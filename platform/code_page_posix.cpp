@@ -94,6 +94,11 @@ struct CodePage::Impl {
   iconv_t encoder = reinterpret_cast<iconv_t>(-1);
   // The code page is UTF-8 itself: conversion is validation.
   bool utf8 = false;
+  // The converter writes YEN SIGN and OVERLINE as the ASCII bytes 0x5C and
+  // 0x7E (the C library's Shift_JIS and CP932 do), which read back as "\"
+  // and "~": those two are written as "?" instead, as on Windows, so that
+  // a character outside ASCII never becomes an ASCII byte (a "\" in a path).
+  bool ascii_look_alikes = false;
 
   size_t Decode(std::string_view bytes, std::string& out) {
     if (utf8) return AppendValidUtf8(bytes, kReplacementCharacter, out);
@@ -148,13 +153,13 @@ struct CodePage::Impl {
       size_t run_end = pos;
       while (run_end < text.size() && static_cast<unsigned char>(text[run_end]) >= 0x80) {
         const Utf8Character c = ReadUtf8(text, run_end);
-        if (!c.valid) break;
+        if (!c.valid || (ascii_look_alikes && IsAsciiLookAlike(c.code_point))) break;
         run_end += c.length;
       }
       EncodeWellFormed(text.substr(pos, run_end - pos), out);
       pos = run_end;
       if (pos < text.size() && static_cast<unsigned char>(text[pos]) >= 0x80) {
-        out.push_back('?');  // a broken character
+        out.push_back('?');  // a broken character, or one written as ASCII
         pos += ReadUtf8(text, pos).length;
       }
     }
@@ -167,6 +172,21 @@ struct CodePage::Impl {
       out.push_back('?');
       return ReadUtf8(text, offset).length;
     });
+  }
+
+  static bool IsAsciiLookAlike(char32_t c) { return c == 0xA5 || c == 0x203E; }
+
+  // True when the converter writes a look-alike as one ASCII byte.
+  bool WritesAsciiLookAlikes() {
+    std::string encoded;
+    for (std::string_view c : {"\xC2\xA5", "\xE2\x80\xBE"}) {
+      encoded.clear();
+      EncodeWellFormed(c, encoded);
+      if (encoded.size() == 1 && static_cast<unsigned char>(encoded[0]) < 0x80 && encoded != "?") {
+        return true;
+      }
+    }
+    return false;
   }
 
   // True when the ASCII characters are single bytes of the same value
@@ -215,6 +235,7 @@ std::unique_ptr<CodePage> CodePage::OpenNamed(std::string_view name, OpenFailure
     if (failure != nullptr) *failure = OpenFailure::kNotAsciiCompatible;
     return nullptr;
   }
+  impl->ascii_look_alikes = !impl->utf8 && impl->WritesAsciiLookAlikes();
   return std::unique_ptr<CodePage>(new CodePage(resolved, std::move(impl)));
 }
 

@@ -89,6 +89,33 @@ bool HasRoundTripStandIn(UINT code_page, const std::wstring& w) {
          });
 }
 
+// Seven characters have two forms in the Unicode tables of Shift_JIS: the
+// one of JIS X 0208 (U+2014 EM DASH, U+301C WAVE DASH ...) and the one of
+// code page 932 (U+2015, U+FF5E ...). Windows writes only the latter; the C
+// library's CP932 writes both, as one expects of the same character. Each
+// former is written as its code page 932 form here, so that both systems
+// write the same bytes. (Bytes decode to the code page 932 forms on both.)
+wchar_t Cp932Form(UINT code_page, wchar_t c) {
+  if (code_page != 932) return c;
+  struct Pair {
+    wchar_t jis;
+    wchar_t cp932;
+  };
+  static constexpr Pair kPairs[] = {
+      {0x00A2, 0xFFE0},  // CENT SIGN, 0x8191
+      {0x00A3, 0xFFE1},  // POUND SIGN, 0x8192
+      {0x00AC, 0xFFE2},  // NOT SIGN, 0x81CA
+      {0x2014, 0x2015},  // EM DASH, 0x815C
+      {0x2016, 0x2225},  // DOUBLE VERTICAL LINE, 0x8161
+      {0x2212, 0xFF0D},  // MINUS SIGN, 0x817C
+      {0x301C, 0xFF5E},  // WAVE DASH, 0x8160
+  };
+  for (const Pair& pair : kPairs) {
+    if (c == pair.jis) return pair.cp932;
+  }
+  return c;
+}
+
 // Code pages that Windows knows but that write ASCII otherwise than as
 // itself, and so never open: UTF-16 and UTF-32 in both byte orders, UTF-7.
 bool IsWideOrSevenBitUnicode(UINT code_page) {
@@ -114,12 +141,14 @@ void AppendFromUtf16(const wchar_t* w, size_t n, std::string& out) {
   }
 }
 
-void AppendUtf16Unit(char32_t c, std::wstring& w) {
+// Appends `c` in UTF-16, a character of two forms in code page 932 in the
+// form that `code_page` writes.
+void AppendUtf16Unit(UINT code_page, char32_t c, std::wstring& w) {
   if (c >= 0x10000) {
     w.push_back(static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10)));
     w.push_back(static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
   } else {
-    w.push_back(static_cast<wchar_t>(c));
+    w.push_back(Cp932Form(code_page, static_cast<wchar_t>(c)));
   }
 }
 
@@ -280,7 +309,7 @@ void CodePage::Impl::EncodeSegment(std::string_view text, std::string& out) {
     const Utf8Character c = ReadUtf8(text, pos);
     whole = c.valid && (c.code_point >= 0x10000 ||
                         !IsRoundTripStandIn(code_page, static_cast<wchar_t>(c.code_point)));
-    AppendUtf16Unit(c.code_point, wide);
+    AppendUtf16Unit(code_page, c.code_point, wide);
     pos += c.length;
   }
   if (whole && EncodeStrict(wide, out)) return;
@@ -297,7 +326,7 @@ void CodePage::Impl::EncodeByCharacter(std::string_view text, std::string& out) 
       continue;
     }
     one.clear();
-    AppendUtf16Unit(c.code_point, one);
+    AppendUtf16Unit(code_page, c.code_point, one);
     if (!c.valid || HasRoundTripStandIn(code_page, one) || !EncodeStrict(one, out)) {
       out.push_back('?');
     }

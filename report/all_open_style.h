@@ -16,6 +16,10 @@ namespace brenok {
 // line ends stay as they are, so what the page shows, prints and copies is
 // the same; printing draws every run. A browser without the style
 // properties this needs, or without scripts, shows the page as written.
+// The same script shows the line that a "#L" + number address names, at
+// load, when the address changes and when a link names the line the
+// address already names: the line goes to the top of the window and stays
+// there while the page settles (holdLine).
 void WriteAllOpenStyle(PageWriter& page);
 
 }  // namespace brenok

@@ -71,6 +71,45 @@ TEST(CodePage, UnencodableCharactersBecomeQuestionMarks) {
   EXPECT_EQ(sjis->Encoded("\xC2\x80\xEF\xA3\xB0"), "??");
 }
 
+// Characters with two Unicode forms in Shift_JIS tables (JIS X 0208's and
+// code page 932's) are written as the same bytes on every system, alone,
+// among other characters in one piece, and beside an unencodable one; the
+// bytes read back as code page 932's form. YEN SIGN and OVERLINE, which
+// some tables write as the ASCII "\" and "~", have no form.
+TEST(CodePage, Cp932WritesBothFormsOfItsCharactersAlike) {
+  auto sjis = CodePage::Open("CP932");
+  ASSERT_NE(sjis, nullptr);
+  struct Case {
+    const char* jis;    // the JIS X 0208 form
+    const char* cp932;  // the code page 932 form
+    const char* bytes;
+  } cases[] = {
+      {"\xE2\x80\x94", "\xE2\x80\x95", "\x81\x5C"},  // U+2014 EM DASH, U+2015
+      {"\xE2\x80\x96", "\xE2\x88\xA5", "\x81\x61"},  // U+2016, U+2225
+      {"\xE2\x88\x92", "\xEF\xBC\x8D", "\x81\x7C"},  // U+2212 MINUS SIGN, U+FF0D
+      {"\xE3\x80\x9C", "\xEF\xBD\x9E", "\x81\x60"},  // U+301C WAVE DASH, U+FF5E
+      {"\xC2\xA2", "\xEF\xBF\xA0", "\x81\x91"},      // U+00A2 CENT SIGN, U+FFE0
+      {"\xC2\xA3", "\xEF\xBF\xA1", "\x81\x92"},      // U+00A3 POUND SIGN, U+FFE1
+      {"\xC2\xAC", "\xEF\xBF\xA2", "\x81\xCA"},      // U+00AC NOT SIGN, U+FFE2
+  };
+  const std::string smile = "\xF0\x9F\x98\x80";  // no form in code page 932
+  for (const Case& c : cases) {
+    const std::string bytes = c.bytes;
+    EXPECT_EQ(sjis->Encoded(c.jis), bytes) << c.jis;
+    EXPECT_EQ(sjis->Encoded(c.cp932), bytes) << c.cp932;
+    EXPECT_EQ(sjis->Encoded(std::string("\xE6\x97\xA5") + c.jis + "\xE6\x97\xA5"),
+              "\x93\xFA" + bytes + "\x93\xFA")
+        << c.jis;
+    EXPECT_EQ(sjis->Encoded(c.jis + smile), bytes + "?") << c.jis;
+    EXPECT_EQ(sjis->Decoded(bytes), c.cp932) << c.jis;
+  }
+  // The title of a link to a definition, as a page in code page 932 holds it.
+  EXPECT_EQ(sjis->Encoded("void f(void) \xE2\x80\x94 f.c:587"), "void f(void) \x81\x5C f.c:587");
+  EXPECT_EQ(sjis->Encoded("\xC2\xA5"
+                          "1 \xE2\x80\xBE \xE6\x97\xA5\xC2\xA5"),
+            "?1 ? \x93\xFA?");
+}
+
 TEST(CodePage, OnlyWellFormedTextOfAUtf8CodePageEncodesAsItself) {
   const auto utf8 = CodePage::Open("UTF-8");
   const auto sjis = CodePage::Open("CP932");
