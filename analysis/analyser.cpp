@@ -365,10 +365,11 @@ size_t LineCount(std::string_view bytes) {
 }
 
 // Reads the `line_count` lines of `bytes` into `text`, whose index takes
-// its full size at once; false when that failed.
-bool ReadSourceText(std::string_view bytes, size_t line_count, const Options& options,
-                    CodePage& code_page, Feedback& feedback, AnalysisResult& result,
-                    SourceText& text) {
+// its full size at once; false when that failed. When `bytes` are those of
+// `owner`, the lines may be read within it.
+bool ReadSourceText(std::string_view bytes, size_t line_count, ReadBuffer* owner,
+                    const Options& options, CodePage& code_page, Feedback& feedback,
+                    AnalysisResult& result, SourceText& text) {
   bool done = false;
   Guarded(feedback, "read source", [&] {
     // The code page the source is read in can depend on all of its bytes,
@@ -376,11 +377,16 @@ bool ReadSourceText(std::string_view bytes, size_t line_count, const Options& op
     CodePage& page = code_page.SourceCodePage(bytes);
     text.lines.Reserve(line_count);
     // The precise analysis finds the file's depth itself.
-    ReadSourceLines(bytes, options.Tab, page, feedback, text,
-                    options.Analysis != AnalysisKind::kPrecise);
+    const bool estimate_depth = options.Analysis != AnalysisKind::kPrecise;
+    if (owner != nullptr) {
+      ReadOwnSourceLines(*owner, options.Tab, page, feedback, text, estimate_depth);
+    } else {
+      ReadSourceLines(bytes, options.Tab, page, feedback, text, estimate_depth);
+    }
     done = true;
     result.Decoding.code_page = page.name();
     result.Decoding.undecodable_bytes = text.undecodable_bytes;
+    // Bytes read in place are changed only where every byte decoded.
     result.Decoding.decodes_as_cp932 =
         text.undecodable_bytes > 0 && code_page.DecodesAsCp932(bytes);
   });
@@ -396,7 +402,10 @@ size_t ReportLineCost::Most() const { return kReportBytesPerLine; }
 // makes one line after the other.
 class PreparedReport final : public ReportLineStream {
  public:
-  PreparedReport(const Options& options, bool plain) : options_(options), plain_(plain) {}
+  // `page_alone`: nothing but the page's writer reads the analysis, so
+  // the functions found go once they stand in the index and the anchors.
+  PreparedReport(const Options& options, bool plain, bool page_alone)
+      : options_(options), plain_(plain), page_alone_(page_alone) {}
 
   std::string_view NextLine(Feedback& feedback) override {
     if (decorator_ == nullptr || made_ >= text_.lines.size()) return {};
@@ -417,6 +426,7 @@ class PreparedReport final : public ReportLineStream {
   size_t line_count() const { return text_.lines.size(); }
   const LineStore& lines() const { return text_.lines; }
   const PreciseStructure* structure() const { return precise() ? &precise_ : nullptr; }
+  bool page_alone() const { return page_alone_; }
   std::string_view source_line(size_t i) const {
     return i < text_.lines.size() ? text_.lines[i] : std::string_view();
   }
@@ -444,6 +454,7 @@ class PreparedReport final : public ReportLineStream {
   const Options options_;  // a copy: the caller's may end before the report is written
   ReadBuffer bytes_;       // the source's bytes when they are the analysis's own
   const bool plain_;
+  const bool page_alone_;
   SourceText text_;
   PreciseStructure precise_;
   std::vector<PlacedAnchor> anchors_;
@@ -463,6 +474,9 @@ bool PreparedReport::PrepareFromStructure(Feedback& feedback, AnalysisResult& re
   if (precise_.lines.size() != text_.lines.size()) precise_.lines.assign(text_.lines.size(), {});
   result.MaxDepth = precise_.max_depth;
   PlacePreciseFunctions(precise_, plain_, result, anchors_);
+  // The functions now stand in the index and the anchors; the lines are
+  // made from the structure's lines alone.
+  if (page_alone_) std::vector<FoundDefinition>().swap(precise_.functions);
   if (PreciseReportBound(text_.lines, precise_, anchors_, MostAround(line_cost)) <=
       max_report_bytes) {
     return true;
@@ -500,7 +514,8 @@ AnalysisOutcome PreparedReport::Prepare(std::string_view bytes, size_t line_coun
                                         ReadBuffer* owner, CodePage& code_page, Feedback& feedback,
                                         AnalysisResult& result, size_t max_report_bytes,
                                         ReportLineCost* line_cost) {
-  const bool read = ReadSourceText(bytes, line_count, options_, code_page, feedback, result, text_);
+  const bool read =
+      ReadSourceText(bytes, line_count, owner, options_, code_page, feedback, result, text_);
   // The lines may be views of the bytes: the bytes live as long as they.
   if (owner != nullptr) bytes_ = std::move(*owner);
   if (!read) {
@@ -563,7 +578,8 @@ AnalysisOutcome SourceAnalysis::Analyse(std::string_view bytes, ReadBuffer* owne
     ResetToEmptyFile(result_, feedback);
     return AnalysisOutcome::kReportTooLarge;
   }
-  auto prepared = std::make_unique<PreparedReport>(options, plain);
+  // A file read here is analysed for its page alone.
+  auto prepared = std::make_unique<PreparedReport>(options, plain, owner != nullptr);
   const AnalysisOutcome outcome = prepared->Prepare(bytes, line_count, owner, code_page, feedback,
                                                     result_, max_report_bytes, line_cost);
   if (outcome == AnalysisOutcome::kReportTooLarge) {
@@ -618,7 +634,8 @@ const LineStore* SourceAnalysis::Lines() const {
 }
 
 const std::vector<FoundDefinition>* SourceAnalysis::PreciseFunctions() const {
-  const PreciseStructure* structure = prepared_ != nullptr ? prepared_->structure() : nullptr;
+  const PreciseStructure* structure =
+      prepared_ != nullptr && !prepared_->page_alone() ? prepared_->structure() : nullptr;
   return structure != nullptr ? &structure->functions : nullptr;
 }
 

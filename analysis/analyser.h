@@ -139,7 +139,8 @@ class SourceAnalysis {
   // HoldReport was not called since): the source's lines as the report
   // shows them, and the functions the precise analysis found in them (none
   // for the classic one). For facts drawn from the same pass as the
-  // report. Null otherwise.
+  // report. Null otherwise, and the functions null after AnalyseFile too,
+  // whose analysis is for its page alone and lets them go once placed.
   const LineStore* Lines() const;
   const std::vector<FoundDefinition>* PreciseFunctions() const;
 

@@ -1,12 +1,19 @@
 #include "analysis/line_store.h"
 
+#include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 #include "platform/byte_copy.h"
 
 namespace brenok {
 namespace {
 constexpr size_t kBlockSize = size_t{1} << 20;
+}
+
+uint32_t LineStore::SizeOf(size_t n) {
+  if (n > kMostBytes) throw std::length_error("line too long to hold");
+  return static_cast<uint32_t>(n);
 }
 
 char* LineStore::Allocate(size_t n) {
@@ -34,9 +41,10 @@ void LineStore::Append(std::string_view text) {
     lines_.push_back({nullptr, 0, kCounted});
     return;
   }
-  char* p = text.empty() ? nullptr : Allocate(text.size());
-  if (p != nullptr) CopyBytes(p, text.data(), text.size());
-  lines_.push_back({p, text.size(), text.size()});
+  const uint32_t size = SizeOf(text.size());
+  char* p = text.empty() ? nullptr : Allocate(size);
+  if (p != nullptr) CopyBytes(p, text.data(), size);
+  lines_.push_back({p, size, size});
 }
 
 void LineStore::AppendBorrowed(std::string_view text) {
@@ -44,9 +52,10 @@ void LineStore::AppendBorrowed(std::string_view text) {
     Append(text);
     return;
   }
-  text_bytes_ += text.size();
+  const uint32_t size = SizeOf(text.size());
+  text_bytes_ += size;
   // No room of its own: a size above the capacity marks the line borrowed.
-  lines_.push_back({const_cast<char*>(text.data()), text.size(), 0});
+  lines_.push_back({const_cast<char*>(text.data()), size, 0});
 }
 
 void LineStore::AppendEmpty(size_t count) {
@@ -55,28 +64,32 @@ void LineStore::AppendEmpty(size_t count) {
 
 void LineStore::Replace(size_t i, std::string_view text) {
   Line& line = lines_[i];
-  text_bytes_ = text_bytes_ - line.size + text.size();
-  if (text.size() <= line.size && line.Owned()) {
+  const uint32_t size = SizeOf(text.size());
+  text_bytes_ = text_bytes_ - line.size + size;
+  if (size <= line.size && line.Owned()) {
     // Shrinking or same length: overwrite in place.
-    if (!text.empty()) std::memmove(line.data, text.data(), text.size());
-    line.size = text.size();
+    if (size > 0) std::memmove(line.data, text.data(), size);
+    line.size = size;
     return;
   }
   if (text.empty()) {
     line = {nullptr, 0, 0};
     return;
   }
-  char* p = Allocate(text.size());
-  std::memcpy(p, text.data(), text.size());
-  line = {p, text.size(), text.size()};
+  char* p = Allocate(size);
+  std::memcpy(p, text.data(), size);
+  line = {p, size, size};
 }
 
 void LineStore::AppendTo(size_t i, std::string_view text) {
   if (text.empty()) return;
   Line& line = lines_[i];
+  if (line.capacity == kCounted) {
+    text_bytes_ += text.size();
+    return;
+  }
+  const uint32_t size = SizeOf(line.size + text.size());
   text_bytes_ += text.size();
-  if (line.capacity == kCounted) return;
-  const size_t size = line.size + text.size();
   // A borrowed line has no room of its own: it takes the last way.
   const bool owned = line.Owned();
   if (owned && size <= line.capacity) {
@@ -88,7 +101,7 @@ void LineStore::AppendTo(size_t i, std::string_view text) {
   if (owned && line.data != nullptr && line.data + line.capacity == cursor_ &&
       size - line.capacity <= room_) {
     // The line ends at the cursor: grow it where it stands.
-    const size_t more = size - line.capacity;
+    const size_t more = size_t{size} - line.capacity;
     std::memcpy(line.data + line.size, text.data(), text.size());
     cursor_ += more;
     room_ -= more;
@@ -97,7 +110,7 @@ void LineStore::AppendTo(size_t i, std::string_view text) {
   }
   // New room, twice the new size: the old copy stays (views may hold it),
   // and the copies of one line add up to less than twice its final size.
-  const size_t capacity = 2 * size;
+  const uint32_t capacity = static_cast<uint32_t>(std::min(2 * size_t{size}, kMostBytes));
   char* p = Allocate(capacity);
   if (line.size > 0) std::memcpy(p, line.data, line.size);
   std::memcpy(p + line.size, text.data(), text.size());

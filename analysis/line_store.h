@@ -2,6 +2,7 @@
 #define BRENOK_ANALYSIS_LINE_STORE_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -64,14 +65,20 @@ class LineStore {
   bool keeping() const { return keeping_; }
 
  private:
+  // Sixteen bytes a line, as a source of millions of lines holds one each.
   struct Line {
     char* data;
-    size_t size;
-    size_t capacity;  // bytes at `data` that belong to the line; kCounted: none kept
+    uint32_t size;
+    uint32_t capacity;  // bytes at `data` that belong to the line; kCounted: none kept
     // Bytes at `data` that the store owns: none for a borrowed line.
     bool Owned() const { return capacity >= size; }
   };
-  static constexpr size_t kCounted = static_cast<size_t>(-1);
+  static constexpr uint32_t kCounted = UINT32_MAX;
+  // The longest line held: a longer one throws std::length_error (a report
+  // is refused long before one of its lines could be that long).
+  static constexpr size_t kMostBytes = kCounted - 1;
+  // `n` as a line's size. Throws std::length_error when it passes kMostBytes.
+  static uint32_t SizeOf(size_t n);
   // Room for `n` bytes at the block cursor.
   char* Allocate(size_t n);
 

@@ -6,7 +6,7 @@
 namespace brenok {
 
 // The structural kind of a line.
-enum class LineKind {
+enum class LineKind : unsigned char {
   Plain,   // no block boundary
   Open,    // opens a block: Depth was raised by 1
   Close,   // closes a block: Depth was lowered by 1

@@ -13,15 +13,18 @@
 namespace brenok {
 
 // The structure of one line as the precise analysis sees it.
+// Eight bytes, as a file of millions of lines holds one per line: the
+// depth first, then the one-byte fields.
 struct PreciseLine {
-  LineKind kind = LineKind::Plain;
   int depth = 0;  // the nesting depth after the line
+  LineKind kind = LineKind::Plain;
   // BlockOpen after the line and CommentLead of the line, for the colouring.
   CommentState comment;
   // A conditional directive ("#ifdef", "#ifndef", "#else", "#endif"): its
   // report line is its text alone.
   bool directive_text = false;
 };
+static_assert(sizeof(PreciseLine) == 8);
 
 // The structure of a whole file: every line and the functions in the order
 // their bodies open.

@@ -7,6 +7,7 @@
 #include "analysis/line_store.h"
 #include "platform/code_page.h"
 #include "platform/feedback.h"
+#include "platform/read_buffer.h"
 
 namespace brenok {
 
@@ -34,6 +35,15 @@ struct SourceText {
 // while `text` holds them.
 void ReadSourceLines(std::string_view bytes, int tab, CodePage& code_page, Feedback& feedback,
                      SourceText& text, bool estimate_depth = true);
+
+// As ReadSourceLines, for bytes that are the reader's own: when no line
+// holds a NUL or a CR, every byte reads as itself and no line is cut, the
+// tabs are expanded within `buffer` itself (grown by what they add) and
+// every line is a view of it, so that the source is held once. The
+// buffer's bytes are then the lines' storage, not the source; it must stay
+// unchanged while `text` holds them (it may be moved).
+void ReadOwnSourceLines(ReadBuffer& buffer, int tab, CodePage& code_page, Feedback& feedback,
+                        SourceText& text, bool estimate_depth = true);
 
 }  // namespace brenok
 

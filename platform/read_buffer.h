@@ -3,26 +3,49 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <string_view>
+#include <utility>
 
 namespace brenok {
 
 // Memory into which files are read one after another: kept from file to
 // file, grown when a file needs more, and never filled before a read.
+// It grows by realloc, so that a large buffer is moved by the system's
+// page tables rather than copied into a second one beside it.
 class ReadBuffer {
  public:
+  ReadBuffer() = default;
+  // A buffer moved from is empty, with no room, and can be read into again.
+  ReadBuffer(ReadBuffer&& other) noexcept
+      : data_(std::move(other.data_)),
+        capacity_(std::exchange(other.capacity_, 0)),
+        size_(std::exchange(other.size_, 0)) {}
+  ReadBuffer& operator=(ReadBuffer&& other) noexcept {
+    data_ = std::move(other.data_);
+    capacity_ = std::exchange(other.capacity_, 0);
+    size_ = std::exchange(other.size_, 0);
+    return *this;
+  }
+
   // The bytes of the last file read.
   std::string_view bytes() const { return {data_.get(), size_}; }
 
-  // Room for at least `capacity` bytes; the first size() bytes are kept.
+  // Room for at least `capacity` bytes, at least twice the room there was
+  // when it grows; the first size() bytes are kept.
   void Reserve(size_t capacity) {
+    if (capacity > capacity_) ReserveExactly(std::max(capacity, 2 * capacity_));
+  }
+  // Room for `capacity` bytes and no more when it grows; the first size()
+  // bytes are kept. Throws std::bad_alloc when there is no memory for it.
+  void ReserveExactly(size_t capacity) {
     if (capacity <= capacity_) return;
-    capacity = std::max(capacity, 2 * capacity_);
-    std::unique_ptr<char[]> bigger(new char[capacity]);
-    if (size_ > 0) std::memcpy(bigger.get(), data_.get(), size_);
-    data_ = std::move(bigger);
+    void* bigger = std::realloc(data_.get(), capacity);
+    if (bigger == nullptr) throw std::bad_alloc();
+    static_cast<void>(data_.release());
+    data_.reset(static_cast<char*>(bigger));
     capacity_ = capacity;
   }
   char* data() { return data_.get(); }
@@ -31,7 +54,10 @@ class ReadBuffer {
   void set_size(size_t size) { size_ = size; }  // at most capacity()
 
  private:
-  std::unique_ptr<char[]> data_;
+  struct Free {
+    void operator()(char* p) const { std::free(p); }
+  };
+  std::unique_ptr<char, Free> data_;
   size_t capacity_ = 0;
   size_t size_ = 0;
 };

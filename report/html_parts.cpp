@@ -39,7 +39,7 @@ void AppendIndexLine(const IndexRow& row, std::string_view link_start, std::stri
   line.append(std::to_string(row.number));
   AppendHtmlAttribute(row.name, line);
   line.append(tail);
-  AppendHtmlText(row.aligned, line);
+  AppendHtmlText(row.aligned(), line);
   line.append("</a>");
 }
 

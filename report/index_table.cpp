@@ -11,24 +11,30 @@
 
 namespace brenok {
 
+std::string IndexRow::aligned() const {
+  std::string text;
+  text.reserve(head.size() + blanks + name.size());
+  text.append(head);
+  text.append(blanks, ' ');
+  text.append(name);
+  return text;
+}
+
 IndexTable BuildIndexTable(const std::vector<std::string>& function_list, bool sort) {
   IndexTable table;
   table.rows.reserve(function_list.size());
   std::vector<std::u16string> keys;
   if (sort) keys.reserve(function_list.size());
-  std::vector<std::string_view> heads;
-  heads.reserve(function_list.size());
 
   int number = 0;
   for (const std::string& entry : function_list) {
     // An entry always holds a blank before its name; one without is all name.
     const auto [before, after] = SplitTypeAndName(entry);
     table.head_width = std::max(table.head_width, static_cast<int>(Utf16Length(before)));
-    heads.push_back(TrimBlanks(before));
 
     IndexRow row;
-    row.entry = entry;
     row.number = ++number;
+    row.head = std::string(TrimBlanks(before));
     row.name = std::string(TrimBlanks(after));
     table.rows.push_back(std::move(row));
     if (sort) keys.push_back(ToUtf16(after));
@@ -37,13 +43,7 @@ IndexTable BuildIndexTable(const std::vector<std::string>& function_list, bool s
   // Every head is padded with blanks to the same width, two more than the
   // longest text before a name, so that the names form one column.
   const size_t column = static_cast<size_t>(table.head_width) + 2;
-  for (size_t i = 0; i < table.rows.size(); ++i) {
-    IndexRow& row = table.rows[i];
-    row.aligned.reserve(column + row.name.size() + heads[i].size());
-    row.aligned.append(heads[i]);
-    row.aligned.append(column - Utf16Length(heads[i]), ' ');
-    row.aligned.append(row.name);
-  }
+  for (IndexRow& row : table.rows) row.blanks = column - Utf16Length(row.head);
 
   if (sort) {
     std::vector<IndexRow> sorted;

@@ -1,17 +1,24 @@
 #ifndef BRENOK_REPORT_INDEX_TABLE_H_
 #define BRENOK_REPORT_INDEX_TABLE_H_
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 namespace brenok {
 
-// One row of the function index: a FunctionList entry and its number.
+// One row of the function index: a FunctionList entry's name and number.
+// The aligned text is made when it is written, not held: one long head
+// pads every row to its width.
 struct IndexRow {
-  std::string entry;    // type, one blank, name: unchanged from FunctionList
-  int number = 0;       // position in FunctionList, from 1; travels with the entry
-  std::string name;     // the text from the last blank on, trimmed
-  std::string aligned;  // head padded with blanks to exactly width + 2 characters, then name
+  int number = 0;     // position in FunctionList, from 1; travels with the name
+  size_t blanks = 0;  // the blanks after the head, up to the table's column
+  std::string head;   // the text before the entry's last blank, trimmed
+  std::string name;   // the text from the last blank on, trimmed
+
+  // The head padded with blanks to exactly the table's width + 2
+  // characters, then the name.
+  std::string aligned() const;
 };
 
 // The function index of one report.

@@ -19,7 +19,7 @@ bool WriteTextReport(const AnalysisResult& result, const std::string& source_pat
                               out.Line("");
                               out.Line("");
                               out.Line("【関数一覧】");
-                              for (const IndexRow& row : table.rows) out.Line(row.aligned);
+                              for (const IndexRow& row : table.rows) out.Line(row.aligned());
                               out.Line("");
                               out.Line("【ソース】");
                               WriteReportLines(result, feedback, out);
@@ -32,7 +32,7 @@ void WriteClipboardReportText(const AnalysisResult& result, const std::string& s
   const IndexTable table = StartReport(result, options, feedback);
   piece("【ファイル名】" + source_path + "\r\n\r\n\r\n【関数一覧】\r\n");
   for (const IndexRow& row : table.rows) {
-    piece(row.aligned);
+    piece(row.aligned());
     piece("\r\n");
   }
   piece("\r\n【ソース】\r\n");

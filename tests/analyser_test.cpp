@@ -639,6 +639,42 @@ TEST(SourceAnalysis, StreamedLinesAreTheHeldLinesAtEveryLimit) {
   }
 }
 
+// An analysis of bytes the caller holds keeps its lines and functions for
+// facts drawn from the same pass; one of a file it read itself (its tabs
+// expanded within its own buffer) is for its page alone and lets the
+// functions go, its page the same line for line.
+TEST(SourceAnalysis, AFileReadForItsPageAloneKeepsNoFunctions) {
+  const std::string source =
+      "int f(void)\n{\n\tif (a) {\n\t\treturn 1;\n\t}\n}\nint g(void) {\n}\n";
+  auto page = CodePage::Open("UTF-8");
+  Options options;
+  options.Analysis = AnalysisKind::kPrecise;
+  options.Tab = 4;
+  NullFeedback feedback;
+  testing::FakeFileSystem files;
+  files.Put("/src/x.c", source);
+  SourceAnalysis bytes;
+  SourceAnalysis file;
+  ASSERT_EQ(bytes.AnalyseBytes(source, "/src/x.c", false, options, *page, feedback, kMaxReportBytes,
+                               nullptr),
+            AnalysisOutcome::kAnalysed);
+  ASSERT_EQ(file.AnalyseFile(files, "/src/x.c", false, options, *page, feedback, kMaxReportBytes,
+                             nullptr, nullptr),
+            AnalysisOutcome::kAnalysed);
+  ASSERT_NE(bytes.PreciseFunctions(), nullptr);
+  EXPECT_EQ(bytes.PreciseFunctions()->size(), 2u);
+  EXPECT_EQ(file.PreciseFunctions(), nullptr);
+  ASSERT_NE(file.Lines(), nullptr);
+  EXPECT_EQ(file.SourceLine(3), "        return 1;");
+  EXPECT_EQ(file.result().FunctionList, bytes.result().FunctionList);
+  ASSERT_EQ(file.result().ReportLineCount, bytes.result().ReportLineCount);
+  for (size_t i = 0; i < bytes.result().ReportLineCount; ++i) {
+    EXPECT_EQ(file.result().LineStream->NextLine(feedback),
+              bytes.result().LineStream->NextLine(feedback))
+        << i;
+  }
+}
+
 // HTML anchors are told per entry of the index; plain reports have none.
 TEST(SourceAnalysis, TellsWhichFunctionsHaveTheirAnchor) {
   for (AnalysisKind kind : {AnalysisKind::kClassic, AnalysisKind::kPrecise}) {

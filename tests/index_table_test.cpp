@@ -11,7 +11,7 @@ namespace {
 
 std::vector<std::string> AlignedTexts(const IndexTable& table) {
   std::vector<std::string> texts;
-  for (const IndexRow& row : table.rows) texts.push_back(row.aligned);
+  for (const IndexRow& row : table.rows) texts.push_back(row.aligned());
   return texts;
 }
 
@@ -29,7 +29,7 @@ TEST(IndexTable, AlignsNamesTwoBlanksAfterTheLongestHead) {
                                      "static void  usage",
                                      "             reset",
                                  }));
-  EXPECT_EQ(table.rows[1].entry, "static void usage");
+  EXPECT_EQ(table.rows[1].name, "usage");
   EXPECT_EQ(table.rows[1].number, 2);
 
   EXPECT_EQ(BuildIndexTable({}, true).head_width, 0);

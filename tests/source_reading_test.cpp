@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,13 +18,37 @@ struct Read {
   int max_depth;
 };
 
+// `bytes` in a buffer of their own, with no room to spare.
+ReadBuffer BufferOf(std::string_view bytes) {
+  ReadBuffer buffer;
+  buffer.ReserveExactly(bytes.size());
+  if (!bytes.empty()) std::memcpy(buffer.data(), bytes.data(), bytes.size());
+  buffer.set_size(bytes.size());
+  return buffer;
+}
+
+Read ReadOf(const SourceText& text) {
+  Read read{{}, text.MaxDepth};
+  for (size_t i = 0; i < text.lines.size(); ++i) read.lines.emplace_back(text.lines[i]);
+  return read;
+}
+
+// The lines of `bytes` as ReadSourceLines reads them; every case is read
+// by ReadOwnSourceLines from a buffer of its own too, which must read
+// alike (in place or not).
 Read ReadBytes(const std::string& bytes, int tab = 2, const char* code_page = "UTF-8") {
   auto page = CodePage::Open(code_page);
   NullFeedback feedback;
   SourceText text;
   ReadSourceLines(bytes, tab, *page, feedback, text);
-  Read read{{}, text.MaxDepth};
-  for (size_t i = 0; i < text.lines.size(); ++i) read.lines.emplace_back(text.lines[i]);
+  const Read read = ReadOf(text);
+  ReadBuffer buffer = BufferOf(bytes);
+  SourceText own;
+  ReadOwnSourceLines(buffer, tab, *page, feedback, own);
+  const Read own_read = ReadOf(own);
+  EXPECT_EQ(own_read.lines, read.lines) << "read in its own buffer, tab " << tab;
+  EXPECT_EQ(own_read.max_depth, read.max_depth) << "read in its own buffer";
+  EXPECT_EQ(own.undecodable_bytes, text.undecodable_bytes) << "read in its own buffer";
   return read;
 }
 
@@ -129,6 +155,57 @@ TEST(ReadSourceLines, LinesThatReadAsTheyAreStayViewsOfTheBytes) {
   }
 }
 
+// A source whose lines all read as their bytes are, none cut, is read in
+// its own buffer: every line is a view of it, and the buffer grows by what
+// the tabs add and no more (the source is held once). The rest is read as
+// ReadSourceLines reads it (ReadBytes compares every case of this file).
+TEST(ReadOwnSourceLines, ExpandsTabsWithinTheBufferWhereEveryLineReadsAsItself) {
+  std::string many;  // lines that move by what the tabs before them add
+  for (int i = 0; many.size() < 200'000; ++i) {
+    many += std::string(static_cast<size_t>(i % 5), '\t') + "x" + std::to_string(i) +
+            (i % 3 == 0 ? "\t{" : "") + (i % 7 == 0 ? "\t\t}" : "") + "\n";
+    if (i % 11 == 0) many += "\n";
+  }
+  struct Case {
+    std::string bytes;
+    int tab;
+    bool in_place;
+  } cases[] = {
+      {"\tint a;\n\t\tb\t=\t1;\n\nend\t", 4, true},
+      {"\t\t\n\t\n", 8, true},
+      {"\ta\n\tb", 1, true},  // tabs become one blank each, in place
+      {"no tab\n", 2, true},
+      {"\xE2\x94\x82\tx\n", 3, true},
+      {many, 4, true},
+      {"", 4, true},
+      {"\ta\r\n\tb\n", 4, false},                                // a CR
+      {std::string("\ta\0b\n\tc\n", 8), 4, false},               // a NUL
+      {"\ta\n" + std::string(1001, 'y') + "\n\tb\n", 4, false},  // a cut line
+      {"\ta\xFF\n\tb\n", 4, false},                              // a byte that does not decode
+      {"\ta\n", 0, false},                                       // tabs removed
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes.substr(0, 40));
+    const Read expected = ReadBytes(c.bytes, c.tab);
+    auto page = CodePage::Open("UTF-8");
+    NullFeedback feedback;
+    ReadBuffer buffer = BufferOf(c.bytes);
+    SourceText text;
+    ReadOwnSourceLines(buffer, c.tab, *page, feedback, text);
+    EXPECT_EQ(ReadOf(text).lines, expected.lines);
+    if (!c.in_place) continue;
+    const size_t tabs = static_cast<size_t>(std::count(c.bytes.begin(), c.bytes.end(), '\t'));
+    EXPECT_EQ(buffer.capacity(), c.bytes.size() + tabs * static_cast<size_t>(c.tab - 1));
+    const char* const begin = buffer.data();
+    for (size_t i = 0; i < text.lines.size(); ++i) {
+      const std::string_view line = text.lines[i];
+      if (line.empty()) continue;
+      EXPECT_TRUE(line.data() >= begin && line.data() + line.size() <= begin + buffer.capacity())
+          << "line " << i << " is not a view of the buffer";
+    }
+  }
+}
+
 TEST(ReadSourceLines, FirstPassEstimatesTheDepth) {
   struct Case {
     std::string bytes;
@@ -155,15 +232,23 @@ TEST(ReadSourceLines, FirstPassEstimatesTheDepth) {
 }
 
 TEST(ReadSourceLines, DrawsTheRedBandByBytesRead) {
-  auto page = CodePage::Open("UTF-8");
-  testing::RecordingFeedback feedback;
-  SourceText text;
-  ReadSourceLines("ab\ncd\n", 2, *page, feedback, text);  // 6 bytes, 4 of them text
-  ASSERT_EQ(feedback.bands.size(), 3u);
-  for (const auto& band : feedback.bands) EXPECT_EQ(band.colour, kBandRed);
-  EXPECT_DOUBLE_EQ(feedback.bands[0].fraction, 2.0 / 6);
-  EXPECT_DOUBLE_EQ(feedback.bands[1].fraction, 4.0 / 6);
-  EXPECT_DOUBLE_EQ(feedback.bands[2].fraction, 1.0);
+  // 6 bytes, 4 of them text (a tab counts as the byte it is), read both ways.
+  for (const bool own : {false, true}) {
+    auto page = CodePage::Open("UTF-8");
+    testing::RecordingFeedback feedback;
+    SourceText text;
+    ReadBuffer buffer = BufferOf("a\t\ncd\n");
+    if (own) {
+      ReadOwnSourceLines(buffer, 4, *page, feedback, text);
+    } else {
+      ReadSourceLines(buffer.bytes(), 4, *page, feedback, text);
+    }
+    ASSERT_EQ(feedback.bands.size(), 3u);
+    for (const auto& band : feedback.bands) EXPECT_EQ(band.colour, kBandRed);
+    EXPECT_DOUBLE_EQ(feedback.bands[0].fraction, 2.0 / 6);
+    EXPECT_DOUBLE_EQ(feedback.bands[1].fraction, 4.0 / 6);
+    EXPECT_DOUBLE_EQ(feedback.bands[2].fraction, 1.0);
+  }
 }
 
 }  // namespace
