@@ -58,6 +58,9 @@ void DefinitionFinder::Feed(const Token& token, std::vector<FoundDefinition>& fo
       case ';':
         Semicolon(token);
         return;
+      case ',':
+        if (scope.parens == 0 && DropListedValues(scope)) return;
+        break;
       case '(':
       case '[':
         ++scope.parens;
@@ -121,6 +124,28 @@ void DefinitionFinder::Semicolon(const Token& token) {
     }
   }
   ClearStatement(scope);
+}
+
+bool DefinitionFinder::DropListedValues(Scope& scope) {
+  if (scope.kind != ScopeKind::kCode && scope.kind != ScopeKind::kInitialiser) return false;
+  const size_t b = scope.statement_begin;
+  const size_t e = statement_.size();
+  if (e <= b + 1) return false;
+  const auto value = [&](size_t i) {
+    const TokenKind kind = statement_[i].kind;
+    return kind == TokenKind::kNumber || kind == TokenKind::kLiteral;
+  };
+  if (!value(b)) return false;
+  for (size_t i = b + 1; i < e; ++i) {
+    if (!value(i) && !Is(i, ",")) return false;
+  }
+  // Where no definition can stand, a "{" is judged by the statement's first
+  // word (here none: a value stands first) and by a "new Type(...)" at its
+  // end, which no value or "," is part of. So the values listed so far and
+  // this "," tell nothing more than the first value does alone; a table of
+  // millions of values is held as one.
+  statement_.resize(b + 1);
+  return true;
 }
 
 void DefinitionFinder::ClearStatement(Scope& scope) {

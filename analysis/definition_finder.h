@@ -87,6 +87,11 @@ class DefinitionFinder {
   Opening ClassifyCodeLevel(size_t b, size_t e) const;
   // True when statement_[b, e) ends in "new Type(...)" (Java).
   bool EndsInNewExpression(size_t b, size_t e) const;
+  // At a "," outside parentheses in a block of code or data, when the
+  // statement so far is values (numbers, literals) and commas only: keeps
+  // its first value alone, which every later judgement reads as it would
+  // read the whole. True when it did, and the "," is not kept either.
+  bool DropListedValues(Scope& scope);
   // Ends the statement of `scope`.
   void ClearStatement(Scope& scope);
   // Skips annotations, attributes and template heads at `i`.

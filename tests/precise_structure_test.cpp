@@ -156,6 +156,15 @@ TEST(PreciseStructure, CDefinitions) {
        "struct s {\n  int (*f)(int);\n};\n",
        {1, 1, 0, 0, 1, 1, 0},
        {}},
+      {"tables of values, and what follows them",
+       false,
+       "static const unsigned char t[] = {\n  0x00, 0x01, \"a\" \"b\", 'c',\n  2, { 3, 4 }, "
+       "5,\n};\n"
+       "int f(void) {\n  static int u[] = { 1, 2,\n    3 };\n  struct l { int a; } v = { 1, 2 "
+       "};\n}\n"
+       "int g(int a) {\n}\n",
+       {1, 1, 1, 0, 1, 2, 1, 1, 0, 1, 0},
+       {"int f", "int g"}},
       {"control statements inside functions",
        false,
        "void f(void)\n{\n  if (a) {\n  } else if (b) {\n  }\n  for (;;) {\n  }\n"
@@ -245,6 +254,16 @@ TEST(PreciseStructure, JavaDefinitions) {
        "record R(int a) {\n  int b() {\n  }\n}\ninterface I {\n  default void c() {\n  }\n}\n",
        {1, 2, 3, 2, 1, 1, 2, 1, 2, 1, 0, 1, 2, 1, 0, 1, 2, 1, 0},
        {"void f", " E", " E", "int b", "default void c"}},
+      // A list of values is held as its first value; what follows it is
+      // judged as after the whole list (a "," inside type arguments is
+      // part of the "new" expression, not of the list).
+      {"anonymous classes after listed values",
+       true,
+       "class A {\n  Object[] os = { 1, \"a\", 'b',\n    new Comparator<Map<K, V>>() {\n"
+       "      public int compare(Object a, Object b) {\n      }\n    }, 2, 3 };\n"
+       "  Object[] ps = { 1, 2, new Runnable() {\n    public void run() {\n    }\n  } };\n}\n",
+       {1, 2, 3, 4, 3, 1, 3, 4, 3, 1, 0},
+       {"public int compare", "public void run"}},
   };
   for (const Case& c : cases) Check(c);
 }
