@@ -144,9 +144,9 @@ class LineDecorator {
   // A line re-indented in place: its first text was `blanks` blanks and
   // what now follows the first `head` bytes.
   struct Reindented {
-    size_t index;
-    size_t blanks;
-    size_t head;
+    uint32_t index;
+    uint32_t blanks;
+    uint32_t head;
   };
   std::vector<Reindented> reindented_lines_;
   std::string code_;  // the line without its comment
@@ -239,7 +239,10 @@ std::string_view LineDecorator::Reindent(size_t n, LineKind kind, int level, siz
   const std::string text = MarkIndentation(line, level, plain_, markup);
   // The new text is the line's rest after `head` bytes that stand for its
   // leading blanks.
-  reindented_lines_.push_back({n - 1, blanks, plain_ ? blanks : markup});
+  // A source line is at most kLineBufferSize bytes and an index of lines
+  // fits 32 bits (LineStore's sizes do too).
+  reindented_lines_.push_back({static_cast<uint32_t>(n - 1), static_cast<uint32_t>(blanks),
+                               static_cast<uint32_t>(plain_ ? blanks : markup)});
   lines_.Replace(n - 1, text);
   return lines_[n - 1];
 }

@@ -29,8 +29,12 @@ void FunctionDetector::NoteLine(size_t n) {
   if (form != HeaderForm::kNone) last_header_ = {n, form};
 }
 
+namespace {
+// The longest scan that is not remembered.
+constexpr size_t kShortScan = 64;
+}  // namespace
+
 size_t FunctionDetector::FindNameLine(size_t j, CommentState& state) {
-  if (scans_.empty()) scans_.assign(2 * (lines_.size() + 1), 0);
   auto encode = [](size_t line, bool open) {
     return static_cast<uint32_t>(((line << 1) | (open ? 1u : 0u)) + 1);
   };
@@ -40,7 +44,7 @@ size_t FunctionDetector::FindNameLine(size_t j, CommentState& state) {
   bool open = state.BlockOpen;
   for (size_t line = j; line >= 1; --line) {
     const size_t slot = 2 * line + (open ? 1 : 0);
-    if (uint32_t known = scans_[slot]; known != 0) {
+    if (uint32_t known = scans_.empty() ? 0 : scans_[slot]; known != 0) {
       found = (known - 1) >> 1;
       open_after = ((known - 1) & 1) != 0;
       break;
@@ -55,7 +59,10 @@ size_t FunctionDetector::FindNameLine(size_t j, CommentState& state) {
     }
     open = scan.BlockOpen;
   }
-  for (size_t slot : path) scans_[slot] = encode(found, open_after);
+  if (scans_.empty() && path.size() > kShortScan) scans_.assign(2 * (lines_.size() + 1), 0);
+  if (!scans_.empty()) {
+    for (size_t slot : path) scans_[slot] = encode(found, open_after);
+  }
   if (found > 0) state.BlockOpen = open_after;
   return found;
 }

@@ -58,7 +58,10 @@ class FunctionDetector {
   const LineStore& lines_;
   Header last_header_{0, HeaderForm::kNone};
   // Remembered upward scans: for line j and a starting BlockOpen, the line
-  // found (+1, 0 for none) and the BlockOpen after it, packed.
+  // found (+1, 0 for none) and the BlockOpen after it, packed. Made at the
+  // first scan over more than a few lines: shorter scans cost little when
+  // they are made again, and most files have none longer, so they hold no
+  // table of 8 bytes a line.
   std::vector<uint32_t> scans_;
 };
 

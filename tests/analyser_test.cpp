@@ -136,6 +136,13 @@ TEST(AnalyseSource, FindsFunctionsAndPlacesTheirAnchors) {
        {"int f"},
        {1}},
       {"list on the next line", "\nstatic int\nf\n(int a)\n{\n}\n", {" f"}, {3}},
+      // The search for the name goes over blank and comment lines, a long
+      // run of them as a short one, and again over what it went over.
+      {"name above many blank and comment lines",
+       "\nstatic int\nf\n" + std::string(70, '\n') + "// c\n/* d */\n(int a)\n{\n}\n{\n}\n" +
+           "g\n\n\n\n(int b)\n{\n}\n",
+       {" f", " f", " g"},
+       {75, 77, 84}},
       {"macro", "#define BLOCK {\n}\n", {}, {}},
       {"struct after a function",
        "\nvoid g(void)\n{\n  h(1);\n}\nstruct point {\n};\n",
