@@ -287,6 +287,10 @@ void SortByLine(std::vector<PlacedAnchor>& anchors) {
 void PlacePreciseFunctions(const PreciseStructure& precise, bool plain, AnalysisResult& result,
                            std::vector<PlacedAnchor>& anchors) {
   const std::vector<FoundDefinition>& functions = precise.functions;
+  // At most one entry and anchor for each function found: room for them
+  // all at once, and not twice as much as growth one by one may leave.
+  result.FunctionList.reserve(result.FunctionList.size() + functions.size());
+  if (!plain) anchors.reserve(anchors.size() + functions.size());
   size_t next = 0;
   for (size_t n = 1; n <= precise.lines.size(); ++n) {
     const PreciseLine& line = precise.lines[n - 1];
