@@ -42,6 +42,11 @@ class ReadBuffer {
   // bytes are kept. Throws std::bad_alloc when there is no memory for it.
   void ReserveExactly(size_t capacity) {
     if (capacity <= capacity_) return;
+    // With no bytes to keep, nothing is copied: the old room goes first.
+    if (size_ == 0) {
+      data_.reset();
+      capacity_ = 0;
+    }
     void* bigger = std::realloc(data_.get(), capacity);
     if (bigger == nullptr) throw std::bad_alloc();
     static_cast<void>(data_.release());
