@@ -57,6 +57,28 @@ void Convert(iconv_t cd, std::string_view in, std::string& out, OnError on_error
   }
 }
 
+// The character set a locale's name gives, "ja_JP.SJIS@modifier" ->
+// "SJIS"; empty when the name gives none.
+std::string_view CharsetOfName(std::string_view name) {
+  size_t dot = name.find('.');
+  if (dot == std::string_view::npos) return {};
+  std::string_view charset = name.substr(dot + 1);
+  return charset.substr(0, charset.find('@'));
+}
+
+// True when `charset` names UTF-8 as the C library reads a locale's name:
+// letter case and everything but letters and digits aside ("utf8",
+// "UTF-8").
+bool NamesUtf8(std::string_view charset) {
+  std::string letters;
+  for (char c : charset) {
+    if (std::isalnum(static_cast<unsigned char>(c))) {
+      letters.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    }
+  }
+  return letters == "utf8";
+}
+
 // The character set of the locale named by the environment, without
 // changing the process's own locale.
 std::string LocaleCharset() {
@@ -71,20 +93,18 @@ std::string LocaleCharset() {
   if (value == nullptr || std::strcmp(value, "C") == 0 || std::strcmp(value, "POSIX") == 0) {
     return "UTF-8";
   }
+  const std::string_view named = CharsetOfName(value);
+  // A UTF-8 locale's name says so: its data (a large table for a language
+  // such as Japanese, mapped into every run) is not loaded to learn it.
+  if (NamesUtf8(named)) return "UTF-8";
   if (locale_t loc = newlocale(LC_CTYPE_MASK, value, static_cast<locale_t>(0))) {
     std::string charset = nl_langinfo_l(CODESET, loc);
     freelocale(loc);
     if (!charset.empty() && charset != "ANSI_X3.4-1968") return charset;
     return "UTF-8";
   }
-  // The locale is not installed: take the character set from its name,
-  // "ja_JP.SJIS@modifier" -> "SJIS".
-  std::string_view name = value;
-  size_t dot = name.find('.');
-  if (dot == std::string_view::npos) return "UTF-8";
-  std::string_view charset = name.substr(dot + 1);
-  charset = charset.substr(0, charset.find('@'));
-  return charset.empty() ? "UTF-8" : std::string(charset);
+  // The locale is not installed: take the character set from its name.
+  return named.empty() ? "UTF-8" : std::string(named);
 }
 
 }  // namespace

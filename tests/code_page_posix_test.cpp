@@ -28,6 +28,11 @@ TEST(CodePage, SystemCodePageFollowsTheLocale) {
   EXPECT_EQ(SystemCodePageName(), "UTF-8");
   setenv("LANG", "ja_JP.SJIS", 1);  // installed or not, the name tells
   EXPECT_EQ(SystemCodePageName(), "SJIS");
+  // However the name spells UTF-8, installed or not, it is "UTF-8".
+  for (const char* name : {"ja_JP.UTF-8", "ja_JP.utf8", "xx_YY.Utf-8@mod", "de_DE.UTF8"}) {
+    setenv("LANG", name, 1);
+    EXPECT_EQ(SystemCodePageName(), "UTF-8") << name;
+  }
   setenv("LC_ALL", "C.UTF-8", 1);
   EXPECT_EQ(SystemCodePageName(), "UTF-8");
   for (const Saved& s : saved) {
