@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "analysis/function_anchor.h"
@@ -411,8 +412,9 @@ class PreparedReport final : public ReportLineStream {
  public:
   // `page_alone`: nothing but the page's writer reads the analysis, so
   // the functions found go once they stand in the index and the anchors.
-  PreparedReport(const Options& options, bool plain, bool page_alone)
-      : options_(options), plain_(plain), page_alone_(page_alone) {}
+  // The precise pass keeps its tokens in `lexed` when it is given.
+  PreparedReport(const Options& options, bool plain, bool page_alone, LexedSource* lexed)
+      : options_(options), plain_(plain), page_alone_(page_alone), lexed_(lexed) {}
 
   std::string_view NextLine(Feedback& feedback) override {
     if (decorator_ == nullptr || made_ >= text_.lines.size()) return {};
@@ -462,6 +464,7 @@ class PreparedReport final : public ReportLineStream {
   ReadBuffer bytes_;       // the source's bytes when they are the analysis's own
   const bool plain_;
   const bool page_alone_;
+  LexedSource* const lexed_;
   SourceText text_;
   PreciseStructure precise_;
   std::vector<PlacedAnchor> anchors_;
@@ -476,7 +479,7 @@ bool PreparedReport::PrepareFromStructure(Feedback& feedback, AnalysisResult& re
   Guarded(feedback, "analyse structure", [&] {
     AnalyseStructure(text_.lines, IsJava(result.Language),
                      options_.Ifdef.empty() ? std::string_view(kDefaultIfdef) : options_.Ifdef,
-                     precise_);
+                     precise_, lexed_);
   });
   if (precise_.lines.size() != text_.lines.size()) precise_.lines.assign(text_.lines.size(), {});
   result.MaxDepth = precise_.max_depth;
@@ -574,6 +577,7 @@ AnalysisOutcome SourceAnalysis::Analyse(std::string_view bytes, ReadBuffer* owne
                                         CodePage& code_page, Feedback& feedback,
                                         size_t max_report_bytes, ReportLineCost* line_cost) {
   prepared_.reset();
+  lexed_ = LexedSource();
   result_.Language = LanguageOf(path, options);
   Reset(result_);
   feedback.LetEventsRun();
@@ -586,7 +590,8 @@ AnalysisOutcome SourceAnalysis::Analyse(std::string_view bytes, ReadBuffer* owne
     return AnalysisOutcome::kReportTooLarge;
   }
   // A file read here is analysed for its page alone.
-  auto prepared = std::make_unique<PreparedReport>(options, plain, owner != nullptr);
+  auto prepared = std::make_unique<PreparedReport>(options, plain, owner != nullptr,
+                                                   keep_lexed_ ? &lexed_ : nullptr);
   const AnalysisOutcome outcome = prepared->Prepare(bytes, line_count, owner, code_page, feedback,
                                                     result_, max_report_bytes, line_cost);
   if (outcome == AnalysisOutcome::kReportTooLarge) {
@@ -639,6 +644,8 @@ std::string_view SourceAnalysis::SourceLine(size_t i) const {
 const LineStore* SourceAnalysis::Lines() const {
   return prepared_ != nullptr ? &prepared_->lines() : nullptr;
 }
+
+LexedSource SourceAnalysis::TakeLexedSource() { return std::exchange(lexed_, LexedSource()); }
 
 const std::vector<FoundDefinition>* SourceAnalysis::PreciseFunctions() const {
   const PreciseStructure* structure =

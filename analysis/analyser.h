@@ -11,6 +11,7 @@
 #include "analysis/definition_finder.h"
 #include "analysis/line_store.h"
 #include "analysis/options.h"
+#include "analysis/source_lexer.h"
 #include "platform/code_page.h"
 #include "platform/feedback.h"
 #include "platform/file_system.h"
@@ -143,6 +144,13 @@ class SourceAnalysis {
   // whose analysis is for its page alone and lets them go once placed.
   const LineStore* Lines() const;
   const std::vector<FoundDefinition>* PreciseFunctions() const;
+  // Whether the precise analyses from now on keep their tokens, for facts
+  // drawn from the same lines without lexing them again; off at first, as
+  // a page alone needs none of them.
+  void KeepLexedSource(bool keep) { keep_lexed_ = keep; }
+  // The tokens of the last analysis when it kept them, else none (no
+  // lines); they are then the caller's.
+  LexedSource TakeLexedSource();
 
   // Moves the result into `held`, every report line made into
   // held.ReportLines with the two end entries. REQUIRES: no line was asked
@@ -158,6 +166,8 @@ class SourceAnalysis {
 
   AnalysisResult result_;
   std::unique_ptr<PreparedReport> prepared_;
+  bool keep_lexed_ = false;
+  LexedSource lexed_;
 };
 
 }  // namespace brenok

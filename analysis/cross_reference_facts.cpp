@@ -200,9 +200,11 @@ struct DirectiveState {
 
 class FactsFinder {
  public:
-  FactsFinder(const LineStore& lines, bool java, bool implementation,
+  FactsFinder(const LineStore& lines, const LexedSource& lexed, bool java, bool implementation,
               const std::vector<FoundDefinition>& functions)
       : lines_(lines),
+        tokens_(lexed.tokens),
+        info_(lexed.lines),
         java_(java),
         implementation_(implementation),
         functions_(functions),
@@ -239,11 +241,11 @@ class FactsFinder {
   }
 
   const LineStore& lines_;
+  const std::vector<brenok::Token>& tokens_;
+  const std::vector<LexedLine>& info_;
   const bool java_;
   const bool implementation_;
   const std::vector<FoundDefinition>& functions_;
-  std::vector<brenok::Token> tokens_;
-  std::vector<LexedLine> info_;
   CrossReferenceFacts facts_;
   std::unordered_map<std::string_view, uint32_t> name_index_;
   std::vector<bool> type_body_;  // per open "{": it opens a type's body
@@ -611,7 +613,6 @@ void FactsFinder::Token(size_t i) {
 }
 
 CrossReferenceFacts FactsFinder::Run() {
-  LexSource(lines_, java_, tokens_, info_);
   for (size_t f = 0; f < functions_.size(); ++f) by_line_.emplace_back(functions_[f].name_line, f);
   std::sort(by_line_.begin(), by_line_.end());
   in_type_.assign(functions_.size(), false);
@@ -746,7 +747,15 @@ bool IsImplementationFile(std::string_view path) {
 
 CrossReferenceFacts FindCrossReferenceFacts(const LineStore& lines, bool java, bool implementation,
                                             const std::vector<FoundDefinition>& functions) {
-  return FactsFinder(lines, java, implementation, functions).Run();
+  LexedSource lexed;
+  LexSource(lines, java, lexed.tokens, lexed.lines);
+  return FindCrossReferenceFacts(lines, lexed, java, implementation, functions);
+}
+
+CrossReferenceFacts FindCrossReferenceFacts(const LineStore& lines, const LexedSource& lexed,
+                                            bool java, bool implementation,
+                                            const std::vector<FoundDefinition>& functions) {
+  return FactsFinder(lines, lexed, java, implementation, functions).Run();
 }
 
 }  // namespace brenok

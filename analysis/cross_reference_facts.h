@@ -8,6 +8,7 @@
 
 #include "analysis/definition_finder.h"
 #include "analysis/line_store.h"
+#include "analysis/source_lexer.h"
 
 namespace brenok {
 
@@ -73,6 +74,13 @@ bool IsImplementationFile(std::string_view path);
 // functions are file-local. Every branch of a conditional counts. The work
 // is linear in the size of the file.
 CrossReferenceFacts FindCrossReferenceFacts(const LineStore& lines, bool java, bool implementation,
+                                            const std::vector<FoundDefinition>& functions);
+
+// The same facts from the tokens a pass over `lines` already lexed, as
+// AnalyseStructure keeps them: the lines are not lexed again. REQUIRES:
+// `lexed` is the lexing of `lines` in the same language.
+CrossReferenceFacts FindCrossReferenceFacts(const LineStore& lines, const LexedSource& lexed,
+                                            bool java, bool implementation,
                                             const std::vector<FoundDefinition>& functions);
 
 }  // namespace brenok

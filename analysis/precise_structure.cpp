@@ -149,9 +149,14 @@ LineBraces BracesOf(const LineStore& lines, const std::vector<Token>& tokens) {
 }  // namespace
 
 void AnalyseStructure(const LineStore& lines, bool java, std::string_view symbol,
-                      PreciseStructure& out) {
+                      PreciseStructure& out, LexedSource* lexed) {
   out.lines.assign(lines.size(), PreciseLine());
   out.functions.clear();
+  if (lexed != nullptr) {
+    lexed->tokens.clear();
+    lexed->tokens.reserve(lines.TextBytes() / 5 + 16);
+    lexed->lines.assign(lines.size(), LexedLine());
+  }
   LineLexer lexer(java);
   ConditionalFollower conditionals(symbol);
   StructureFollower follower(lines, java, out);
@@ -160,6 +165,10 @@ void AnalyseStructure(const LineStore& lines, bool java, std::string_view symbol
   for (size_t n = 0; n < lines.size(); ++n) {
     tokens.clear();
     const LexedLine info = lexer.Lex(static_cast<uint32_t>(n), lines[n], tokens);
+    if (lexed != nullptr) {
+      lexed->tokens.insert(lexed->tokens.end(), tokens.begin(), tokens.end());
+      lexed->lines[n] = info;
+    }
     PreciseLine& line = out.lines[n];
     if (info.directive) {
       line.directive_text = conditionals.Directive(lines[n]);

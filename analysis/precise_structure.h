@@ -9,6 +9,7 @@
 #include "analysis/line_store.h"
 #include "analysis/nesting.h"
 #include "analysis/scanning.h"
+#include "analysis/source_lexer.h"
 
 namespace brenok {
 
@@ -40,9 +41,12 @@ struct PreciseStructure {
 // count for nothing. Each branch of a conditional starts from the nesting
 // before it, and the first branch that counts leaves the nesting after it. A line with more "{"
 // than "}" opens (Open), one with fewer closes (Close); one whose braces balance with a "}" first,
-// or that holds a "case" or "default" label, is Middle.
+// or that holds a "case" or "default" label, is Middle. When `lexed` is
+// given, the pass's tokens of every line (those of excluded branches too)
+// and what the lexing says of each line are kept there, the same as
+// LexSource gives, for a later pass over the same lines.
 void AnalyseStructure(const LineStore& lines, bool java, std::string_view symbol,
-                      PreciseStructure& out);
+                      PreciseStructure& out, LexedSource* lexed = nullptr);
 
 }  // namespace brenok
 

@@ -64,6 +64,13 @@ class LineLexer {
   std::unique_ptr<State> state_;
 };
 
+// The tokens of a whole file, in source order, and what the lexing says
+// about each of its lines.
+struct LexedSource {
+  std::vector<Token> tokens;
+  std::vector<LexedLine> lines;
+};
+
 // Lexes every line of `lines` as Java when `java`, else as C/C++, into
 // `tokens` (in source order) and `info` (one entry per line); both are
 // replaced.

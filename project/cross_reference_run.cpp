@@ -37,18 +37,24 @@ SourceReferences GatherReferences(std::string_view bytes, bool java, bool implem
     ReadSourceLines(bytes, options.Tab, code_page.SourceCodePage(bytes), feedback, text,
                     /*estimate_depth=*/false);
     PreciseStructure structure;
+    LexedSource lexed;
     AnalyseStructure(text.lines, java,
                      options.Ifdef.empty() ? std::string_view(kDefaultIfdef) : options.Ifdef,
-                     structure);
-    references = ReferencesOf(text.lines, structure.functions, java, implementation);
+                     structure, &lexed);
+    references = ReferencesOf(text.lines, lexed, structure.functions, java, implementation);
   });
   return references;
 }
 
-SourceReferences ReferencesOf(const LineStore& lines, const std::vector<FoundDefinition>& functions,
-                              bool java, bool implementation) {
+SourceReferences ReferencesOf(const LineStore& lines, const LexedSource& lexed,
+                              const std::vector<FoundDefinition>& functions, bool java,
+                              bool implementation) {
   SourceReferences references;
-  references.facts = FindCrossReferenceFacts(lines, java, implementation, functions);
+  // Tokens of other lines (the pass that would have kept them failed) are
+  // not used: the lines are lexed again.
+  references.facts = lexed.lines.size() == lines.size()
+                         ? FindCrossReferenceFacts(lines, lexed, java, implementation, functions)
+                         : FindCrossReferenceFacts(lines, java, implementation, functions);
   references.line_sizes.reserve(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     references.line_sizes.push_back(static_cast<uint32_t>(lines[i].size()));

@@ -11,6 +11,7 @@
 
 #include "analysis/cross_reference_facts.h"
 #include "analysis/options.h"
+#include "analysis/source_lexer.h"
 #include "platform/code_page.h"
 #include "platform/feedback.h"
 #include "project/cross_reference_links.h"
@@ -47,11 +48,13 @@ struct SourceReferences {
 // as IsImplementationFile says for its path.
 SourceReferences GatherReferences(std::string_view bytes, bool java, bool implementation,
                                   const Options& options, CodePage& code_page, Feedback& feedback);
-// The same from the lines and the functions the precise analysis read
-// from those bytes with those options: facts drawn from the pass that
-// prepares the source's report.
-SourceReferences ReferencesOf(const LineStore& lines, const std::vector<FoundDefinition>& functions,
-                              bool java, bool implementation);
+// The same from the lines, the tokens and the functions the precise
+// analysis read from those bytes with those options: facts drawn from the
+// pass that prepares the source's report. Tokens kept for other lines than
+// these (none at all, say) are not used; the lines are then lexed anew.
+SourceReferences ReferencesOf(const LineStore& lines, const LexedSource& lexed,
+                              const std::vector<FoundDefinition>& functions, bool java,
+                              bool implementation);
 
 // Leaves out of a source the uses of names that no source defines, and the
 // texts of the lines left without uses: such a use leads nowhere, so the

@@ -443,6 +443,7 @@ class Jobs {
     auto held = std::make_unique<HeldAnalysis>();
     held->bytes = std::exchange(tools.buffer, ReadBuffer());
     SourceAnalysis& analysis = held->analysis;
+    analysis.KeepLexedSource(true);
     if (analysis.AnalyseBytes(held->bytes.bytes(), file.source_path, PlainFor(options.Out), options,
                               *tools.code_page, tools.feedback,
                               request_.max_report_bytes) != AnalysisOutcome::kAnalysed ||
@@ -452,8 +453,10 @@ class Jobs {
       tools.buffer = std::move(held->bytes);
       return false;
     }
-    (*references_)[i] =
-        ReferencesOf(*analysis.Lines(), *analysis.PreciseFunctions(), java, implementation);
+    // The tokens serve the facts alone: they go before the analysis is held.
+    (*references_)[i] = ReferencesOf(*analysis.Lines(), analysis.TakeLexedSource(),
+                                     *analysis.PreciseFunctions(), java, implementation);
+    analysis.KeepLexedSource(false);
     // A source of many short lines costs more than its bytes tell: when it
     // does not fit, its page is analysed again.
     if (TakeHeld(HeldCost(bytes.size(), analysis.Lines()->size()) - least)) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "analysis/guarded.h"
+#include "analysis/source_lexer.h"
 #include "support/analysis_helpers.h"
 #include "support/platform_fakes.h"
 
@@ -680,6 +681,48 @@ TEST(SourceAnalysis, AFileReadForItsPageAloneKeepsNoFunctions) {
               bytes.result().LineStream->NextLine(feedback))
         << i;
   }
+}
+
+// The precise pass keeps its tokens only when asked: they are then the
+// lexing of the analysis's own lines, each analysis's its own, and taken
+// once.
+TEST(SourceAnalysis, KeepsTheLexedSourceWhenAsked) {
+  auto page = CodePage::Open("UTF-8");
+  NullFeedback feedback;
+  Options options;
+  options.Analysis = AnalysisKind::kPrecise;
+  const auto tokens_of = [](const LexedSource& lexed) {
+    std::vector<std::string> out;
+    for (const Token& t : lexed.tokens) {
+      out.push_back(std::to_string(t.line) + ":" + std::to_string(t.begin) + "+" +
+                    std::to_string(t.size) + (t.spaced ? " " : ""));
+    }
+    return out;
+  };
+  SourceAnalysis analysis;
+  const std::string first = "#define A 1\nint f(void) {\n\treturn g(\"x\"); /* y\n z */\n}\n";
+  ASSERT_EQ(analysis.AnalyseBytes(first, "a.c", false, options, *page, feedback),
+            AnalysisOutcome::kAnalysed);
+  EXPECT_TRUE(analysis.TakeLexedSource().lines.empty());
+  analysis.KeepLexedSource(true);
+  for (const std::string& source : {first, std::string("int h;\n")}) {
+    ASSERT_EQ(analysis.AnalyseBytes(source, "a.c", false, options, *page, feedback),
+              AnalysisOutcome::kAnalysed);
+    LexedSource expected;
+    LexSource(*analysis.Lines(), false, expected.tokens, expected.lines);
+    const LexedSource kept = analysis.TakeLexedSource();
+    ASSERT_EQ(kept.lines.size(), analysis.Lines()->size());
+    EXPECT_EQ(tokens_of(kept), tokens_of(expected));
+    for (size_t n = 0; n < kept.lines.size(); ++n) {
+      EXPECT_EQ(kept.lines[n].in_directive, expected.lines[n].in_directive) << n;
+      EXPECT_EQ(kept.lines[n].directive, expected.lines[n].directive) << n;
+    }
+    EXPECT_TRUE(analysis.TakeLexedSource().lines.empty());
+  }
+  options.Analysis = AnalysisKind::kClassic;
+  ASSERT_EQ(analysis.AnalyseBytes(first, "a.c", false, options, *page, feedback),
+            AnalysisOutcome::kAnalysed);
+  EXPECT_TRUE(analysis.TakeLexedSource().lines.empty());
 }
 
 // HTML anchors are told per entry of the index; plain reports have none.

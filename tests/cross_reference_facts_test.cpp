@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/cross_reference_helpers.h"
+#include "support/golden_file.h"
 
 namespace brenok {
 namespace {
 
 using Strings = std::vector<std::string>;
+using testing::FactsFromStructureTokens;
 using testing::FactsOfText;
 
 // "kind name line [local]": f function, m macro, t type, d typedef.
@@ -176,6 +180,34 @@ TEST(CrossReferenceFacts, LongLinesAndNames) {
   EXPECT_EQ(facts.names.size(), 102u);  // a0..a99, the long name, f
   ASSERT_EQ(facts.definitions.size(), 2u);
   EXPECT_EQ(facts.definitions[1].name, longest);
+}
+
+// A project run draws the facts from the tokens the structure pass kept:
+// they are those of the lines lexed again, for the golden tree's sources
+// and for lines the structure pass leaves out (an excluded branch, a
+// directive, a comment or literal over lines).
+TEST(CrossReferenceFacts, StructureTokensGiveTheSameFacts) {
+  const std::filesystem::path tree = testing::TestDataPath("xref/tree");
+  std::vector<std::pair<std::string, std::string>> sources = {
+      {"ifdef.c",
+       "#ifdef UNDEFINED_HERE\nstatic int a(void) { return b(); }\n#else\nint c(void) {\n"
+       "  return d(1);\n}\n#endif\n#define E(x) \\\n  f(x) /* g\n h() */\n"},
+      {"lit.cpp", "auto s = R\"x(k() {)x\" \"l\\\nm()\";\nint n() { return o(); }\n"},
+      {"T.java",
+       "class T {\n  String s = \"\"\"\n    p() {\n    \"\"\";\n  void q() { r(); }\n}\n"},
+  };
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(tree)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string path = std::filesystem::relative(entry.path(), tree).generic_string();
+    sources.emplace_back(path, testing::ReadTestData("xref/tree/" + path));
+  }
+  ASSERT_GE(sources.size(), 8u);
+  for (const auto& [path, source] : sources) {
+    SCOPED_TRACE(path);
+    const CrossReferenceFacts facts = FactsFromStructureTokens(source, path);
+    EXPECT_FALSE(facts.definitions.empty());
+    EXPECT_EQ(testing::FactsDump(facts), testing::FactsDump(FactsOfText(source, path)));
+  }
 }
 
 TEST(CrossReferenceFacts, ImplementationFiles) {
