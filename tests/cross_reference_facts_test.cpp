@@ -190,8 +190,9 @@ TEST(CrossReferenceFacts, StructureTokensGiveTheSameFacts) {
   const std::filesystem::path tree = testing::TestDataPath("xref/tree");
   std::vector<std::pair<std::string, std::string>> sources = {
       {"ifdef.c",
-       "#ifdef UNDEFINED_HERE\nstatic int a(void) { return b(); }\n#else\nint c(void) {\n"
-       "  return d(1);\n}\n#endif\n#define E(x) \\\n  f(x) /* g\n h() */\n"},
+       "#ifdef WIN32\nstatic int a(void) { return b(); }\n#else\nint c(void) {\n"
+       "  return d(1);\n}\n#endif\n#define E(x) \\\n  f(x) /* g\n h() */\n"
+       "#ifndef WIN32\nint i(void) { return j(); }\n#endif\n"},
       {"lit.cpp", "auto s = R\"x(k() {)x\" \"l\\\nm()\";\nint n() { return o(); }\n"},
       {"T.java",
        "class T {\n  String s = \"\"\"\n    p() {\n    \"\"\";\n  void q() { r(); }\n}\n"},
