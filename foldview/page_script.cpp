@@ -55,20 +55,24 @@ constexpr std::string_view kStyleOtherBrowsers = R"js(
 )js";
 
 // After the level rules of other browsers: the runs that the folding script
-// groups the lines into; where the browser searches closed blocks (the class
-// untilFound of the body), every line is laid out and a closed one is kept
-// out of sight by its attribute hidden="until-found" instead; the markers
-// after block lines (a closed block says how many lines it hides, an open
-// one that it closes), drawn by the style so that they are never selected
-// or copied; the bar of the open-all and close-all controls, a strip of its
-// own at the top of the window that links and line addresses scroll below;
-// and the printed page (no controls or markers, every run drawn). While the
-// page loads, a second sheet keeps the lines out of the layout; the folding
-// script removes it once the runs stand.
+// groups the lines into, each line of them as high as a line of the
+// preformatted block in its own font (a line with glyphs from another font,
+// such as Japanese text, would be taller, with gaps in its tree bars, and
+// the runs' heights, counted in lines, would be wrong); where the browser
+// searches closed blocks (the class untilFound of the body), every line is
+// laid out and a closed one is kept out of sight by its attribute
+// hidden="until-found" instead; the markers after block lines (a closed
+// block says how many lines it hides, an open one that it closes), drawn by
+// the style so that they are never selected or copied; the bar of the
+// open-all and close-all controls, a strip of its own at the top of the
+// window that links and line addresses scroll below; and the printed page
+// (no controls or markers, every run drawn). While the page loads, a second
+// sheet keeps the lines out of the layout; the folding script removes it
+// once the runs stand.
 constexpr std::string_view kStyleTail = R"js(
   styleStr += "BODY.allOpen DIV  {display:block;}";
   styleStr += "BODY.untilFound DIV  {display:block;}";
-  styleStr += "SPAN.lines  {display:block;content-visibility:auto;}";
+  styleStr += "SPAN.lines  {display:block;line-height:1lh;content-visibility:auto;}";
   styleStr += "HTML  {scroll-padding-top:28px;}";
   styleStr += "DIV[data-hides], DIV[data-open]  {cursor:pointer;}";
   styleStr += "DIV[data-hides]::after  {content:'+ ' attr(data-hides) '\\884C';margin-left:1.5em;padding:0 4px;color:#555;background:#eef2f8;border:1px solid #aab;border-radius:3px;font-weight:normal;font-size:85%;line-height:1;}";

@@ -10,7 +10,11 @@ namespace {
 // A run of lines is as high as its lines ("lh", the height of one line of
 // the run) until the browser has drawn it, and as high as it was drawn
 // after that ("auto"); a glyph that reaches past the run's edge (the tree
-// bars do) is drawn whole. The loading sheet hides the preformatted block
+// bars do) is drawn whole. Every line of a run is as high as a line of the
+// preformatted block in its own font ("1lh" of the block): a line whose
+// text takes glyphs from another font (Japanese in a monospace font
+// without it) would otherwise be taller than the others, with gaps in its
+// tree bars. The loading sheet hides the preformatted block
 // while the parser adds to it: laid out as it grows, it would be laid out
 // again and again, each time whole. The sheets are in place before the
 // runs are made, so that the browser takes the runs out of sight as out of
@@ -35,7 +39,7 @@ constexpr std::string_view kAllOpenHead = R"js(
   }
   var loading = null;
   if (runs) {
-    addSheet("PRE > SPAN.lines  {display:block;content-visibility:auto;" +
+    addSheet("PRE > SPAN.lines  {display:block;line-height:1lh;content-visibility:auto;" +
         "contain-intrinsic-height:auto " + runSize + "lh;overflow-clip-margin:1lh;}" +
         "@media print {PRE > SPAN.lines  {content-visibility:visible;}}");
     loading = addSheet("PRE {display:none;}");

@@ -43,8 +43,10 @@ function writeSource() {
 }
 
 // Writes the report in `form` and, beside each page that holds the source
-// lines, the same page without the style block. Returns the page to open
-// and its plain twin (for a page set: the frameset pages).
+// lines, the same page without the style block, its lines in one block of
+// the height the runs give every line (that of a line of the preformatted
+// block, also for the Japanese headings). Returns the page to open and its
+// plain twin (for a page set: the frameset pages).
 function makeReports(source, form) {
   const dir = path.join(pagesDir, form.replace(' ', '-'));
   fs.mkdirSync(dir, { recursive: true });
@@ -56,7 +58,11 @@ function makeReports(source, form) {
     const start = text.indexOf('<SCRIPT ID="lineRuns">');
     const end = text.indexOf('</SCRIPT>', start) + '</SCRIPT>\r\n'.length;
     assert.ok(start > 0 && end > start, `${file} holds the style block`);
-    return text.slice(0, start) + text.slice(end);
+    assert.equal(text.split('<pre>').length, 2, `${file} holds one preformatted block`);
+    return (text.slice(0, start) + text.slice(end))
+      // (The line end after "<pre>", which the parser drops, goes first.)
+      .replace(/<pre>(\r?\n)?/, '<pre><span style="display:block;line-height:1lh">')
+      .replace('</pre>', '</span></pre>');
   };
   if (form === 'single page') {
     const plain = path.join(dir, 'plain.htm');

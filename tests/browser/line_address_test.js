@@ -260,5 +260,27 @@ for (const target of ['wwwx', 'www']) {
       assert.deepEqual(errors, []);
       await page.close();
     });
+
+    // Each line the height of every other, the ones with Japanese text (in
+    // the system's monospace font without Japanese) too: the tree bars
+    // join, and a run of lines is as high as its lines.
+    test(`${form}: every line is as high as the others`, async () => {
+      const dir = makeReport(target, frame, false);
+      const { page, errors } = await newPage(true);
+      const source = await open(page, dir, 'big.c', frame, '');
+      if (target === 'wwwx') await source.getByText('すべて開く').click();
+      const heights = await source.evaluate(() => {
+        const fields = Array.from(document.querySelectorAll('FONT[color=BLUE]')).slice(0, 60)
+          .map((font) => ({ n: parseInt(font.textContent, 10), top: font.getBoundingClientRect().top }));
+        // (Lines without a number field, such as directives, lie between.)
+        return fields.slice(1).map((field, i) =>
+          Math.round((field.top - fields[i].top) / (field.n - fields[i].n) * 100) / 100);
+      });
+      assert.ok(heights.length > 40 && heights[0] > 0, `lines measured: ${heights}`);
+      assert.deepEqual(heights.filter((height) => height !== heights[0]), [],
+        `the heights of the lines: ${heights}`);
+      assert.deepEqual(errors, []);
+      await page.close();
+    });
   }
 }
